@@ -1,0 +1,54 @@
+// The device's commands: for every parameter its codes, width, unit and default.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace zal {
+
+class CDeviceParameters;
+
+/// Begin and end a configuration session; both carry the session tag.
+inline constexpr std::uint16_t kBeginSession = 0xFFFE;
+inline constexpr std::uint16_t kEndSession = 0xFFFF;
+/// Reads the firmware revision (one byte); sent only when a session begins.
+inline constexpr std::uint16_t kReadFirmwareRev = 1;
+/// The write code of a parameter is its read code plus this.
+inline constexpr std::uint16_t kWriteOffset = 0x0100;
+/// The session tag "ZAL", without a terminating zero.
+inline constexpr std::array<std::uint8_t, 3> kSessionTag = {'Z', 'A', 'L'};
+
+/// What a parameter's device value counts.
+enum class DeviceUnit { Milliseconds, TenthsOfVolt, None };
+
+/// One of the twelve parameters that a transfer moves, in transfer order.
+struct ParameterInfo {
+  std::string_view key;          ///< name in configuration files, e.g. "ShutdownDelay"
+  std::uint16_t readCode;
+  int width;                     ///< payload width in bytes: 1, 2 or 4
+  DeviceUnit unit;
+  std::uint32_t defaultValue;
+  std::uint32_t (*get)(const CDeviceParameters&);
+  void (*set)(CDeviceParameters&, std::uint32_t);
+
+  std::uint16_t writeCode() const { return static_cast<std::uint16_t>(readCode + kWriteOffset); }
+  /// Largest value the device member holds.
+  std::uint32_t maxValue() const {
+    return width >= 4 ? 0xFFFFFFFFu : (std::uint32_t{1} << (8 * width)) - 1;
+  }
+};
+
+inline constexpr std::size_t kParameterCount = 12;
+
+/// The twelve parameters in the order in which every read and write sends them.
+const std::array<ParameterInfo, kParameterCount>& Parameters();
+
+/// The parameter with this configuration key, matched without regard to case.
+const ParameterInfo* FindParameter(std::string_view key);
+
+/// The parameter whose read or write code this is.
+const ParameterInfo* FindParameterByCode(std::uint16_t code);
+
+}  // namespace zal

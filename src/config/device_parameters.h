@@ -1,0 +1,92 @@
+// The controller's configuration as the device keeps it, and the exchanges that move it
+// between the program and the device.
+#pragma once
+
+#include <cstdint>
+
+#include "config/progress_sink.h"
+
+namespace zal {
+
+class CPortSetting;
+struct LinkContext;
+
+class CDeviceParameters {
+ public:
+  /// The device defaults; exchanges go through the application's link and port setting.
+  CDeviceParameters();
+  /// The device defaults; exchanges go through `link`, sessions take the port from `port`.
+  /// Both must outlive the set.
+  CDeviceParameters(const LinkContext& link, const CPortSetting& port);
+  virtual ~CDeviceParameters() = default;
+
+  CDeviceParameters(const CDeviceParameters&) = default;
+  CDeviceParameters& operator=(const CDeviceParameters&) = default;
+
+  // Device units: milliseconds for times, tenths of a volt for the threshold.
+  int m_nPort = 0;
+  std::uint8_t m_byFirmwareRev = 0;
+  std::uint32_t m_dwShutdownDelay = 120000;
+  std::uint16_t m_wTurnOnSettle = 1000;
+  std::uint16_t m_wTurnOffSettle = 10000;
+  std::uint16_t m_wShortPress = 1000;
+  std::uint16_t m_wLongPress = 4000;
+  std::uint16_t m_wLowBattSettle = 10000;
+  std::uint16_t m_wLowBattLevel = 70;
+  std::uint8_t m_byAux = 1;  ///< carried, never shown: read with the others, written back
+  std::uint32_t m_dwBeepTime = 10000;
+  std::uint32_t m_dwOnTimeLimit = 900000;
+  std::uint32_t m_dwMinOffTime = 5000;
+  std::uint32_t m_dwBootTime = 240000;
+
+  /// Begins a session (and fetches the firmware revision) or ends one. Both copy the
+  /// application's port index into m_nPort first.
+  bool Session(bool bBegin);
+  /// Reads or writes the twelve parameters in transfer order, one exchange each; a
+  /// failure stops nothing. `pProgress` gets the range 0..12 and one step per parameter.
+  bool ReadAll(IProgressSink* pProgress);
+  bool WriteAll(IProgressSink* pProgress);
+
+  /// One exchange for the parameter at `index` of the transfer order (0..11).
+  bool ReadParameter(std::size_t index);
+  bool WriteParameter(std::size_t index);
+
+  bool ReadShutdownDelay() { return ReadParameter(0); }
+  bool ReadTurnOnSettle() { return ReadParameter(1); }
+  bool ReadTurnOffSettle() { return ReadParameter(2); }
+  bool ReadShortPress() { return ReadParameter(3); }
+  bool ReadLongPress() { return ReadParameter(4); }
+  bool ReadLowBattSettle() { return ReadParameter(5); }
+  bool ReadLowBattLevel() { return ReadParameter(6); }
+  bool ReadAux() { return ReadParameter(7); }
+  bool ReadBeepTime() { return ReadParameter(8); }
+  bool ReadOnTimeLimit() { return ReadParameter(9); }
+  bool ReadMinOffTime() { return ReadParameter(10); }
+  bool ReadBootTime() { return ReadParameter(11); }
+  bool WriteShutdownDelay() { return WriteParameter(0); }
+  bool WriteTurnOnSettle() { return WriteParameter(1); }
+  bool WriteTurnOffSettle() { return WriteParameter(2); }
+  bool WriteShortPress() { return WriteParameter(3); }
+  bool WriteLongPress() { return WriteParameter(4); }
+  bool WriteLowBattSettle() { return WriteParameter(5); }
+  bool WriteLowBattLevel() { return WriteParameter(6); }
+  bool WriteAux() { return WriteParameter(7); }
+  bool WriteBeepTime() { return WriteParameter(8); }
+  bool WriteOnTimeLimit() { return WriteParameter(9); }
+  bool WriteMinOffTime() { return WriteParameter(10); }
+  bool WriteBootTime() { return WriteParameter(11); }
+
+  /// The parameter values only (port and firmware revision aside) are equal.
+  bool SameValues(const CDeviceParameters& other) const;
+
+ private:
+  bool Exchange(std::uint16_t code, std::uint8_t length, std::uint8_t* buffer) const;
+  void TakePortFromApp();
+  template <typename Step>
+  bool Transfer(IProgressSink* pProgress, Step step);
+
+  const LinkContext* m_pLink = nullptr;
+  const CPortSetting* m_pPortSetting = nullptr;
+};
+
+}  // namespace zal

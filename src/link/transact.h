@@ -1,0 +1,66 @@
+// The serial transaction: one request frame out, one response frame back, on a port
+// that is held for that one exchange only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "platform/message_sink.h"
+#include "platform/serial_port.h"
+
+namespace zal {
+
+/// How an exchange ended, for observers; Transact itself only returns true or false.
+enum class ExchangeOutcome {
+  Success,
+  OpenFailed,           ///< nothing was sent
+  LineSettingsRefused,  ///< the request went out, nothing was read
+  ReadError,            ///< a part of the response did not arrive in time
+  ChecksumError,        ///< every byte arrived, the checksum did not match
+};
+
+/// One finished exchange, as an observer sees it.
+struct ExchangeRecord {
+  int port;
+  std::uint16_t command;
+  std::span<const std::uint8_t> request;   ///< the request frame as built
+  std::span<const std::uint8_t> response;  ///< the response bytes in the order they arrived
+  ExchangeOutcome outcome;
+  OpenError openError;  ///< why the port did not open (OpenFailed only)
+  ReadEnd lastReadEnd;  ///< how the last short read ended (ReadError only)
+};
+
+class IExchangeObserver {
+ public:
+  virtual ~IExchangeObserver() = default;
+  /// Called once per exchange, after any message has been shown, before Transact returns.
+  virtual void OnExchange(const ExchangeRecord& record) = 0;
+};
+
+/// What a transaction runs on. Empty members take the application's defaults.
+struct LinkContext {
+  /// Makes the port object of one exchange. Empty: the termios port, with port names
+  /// resolved through the [Ports] section of the application's profile.
+  std::function<std::unique_ptr<ISerialPort>()> makePort;
+  /// Where "Read Error" and "Checksum Error" go. Null: the application's message sink.
+  IMessageSink* messages = nullptr;
+  IExchangeObserver* observer = nullptr;
+  PortTimeouts timeouts;
+};
+
+/// The context that the program's own exchanges use.
+LinkContext& AppLinkContext();
+
+/// One exchange of command `wCommand` with the first `byLength` bytes of `pBuffer` as the
+/// request's payload, on the port with index `nPort` ("COM<nPort+1>"). `pBuffer` holds at
+/// least 8 bytes and at least `byLength`. True only when the line settings were applied,
+/// the whole response arrived and its checksum matched; the buffer then holds the
+/// response's payload at its start and zeros after it up to `byLength`. Failures of the
+/// exchange are shown to the user here; one that cannot open the port shows nothing.
+bool Transact(int nPort, std::uint16_t wCommand, std::uint8_t byLength, std::uint8_t* pBuffer);
+bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
+              std::uint8_t* pBuffer);
+
+}  // namespace zal

@@ -1,0 +1,35 @@
+// Port names and the devices behind them.
+//
+// Port index i is the port named "COM<i+1>". Its device is the entry of that name in the
+// profile's [Ports] section when there is one (COM1=/dev/ttyUSB0), otherwise /dev/ttyS<i>.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zal {
+
+class ProfileFile;
+
+/// "COM" followed by index + 1, for every int (no overflow: INT_MAX gives COM2147483648).
+std::string PortName(int index);
+
+/// The index a "COMn" name stands for (matched without regard to case); nullopt when the
+/// name is not of that form or its index does not fit an int.
+std::optional<int> PortIndexFromName(std::string_view name);
+
+/// Maps a port name to the device path to open; nullopt when the name has no device.
+using PortDeviceResolver = std::function<std::optional<std::string>(const std::string& name)>;
+
+/// The device of `name`: its [Ports] entry in `profile` (when given and present), else
+/// /dev/ttyS<index>. A negative index, a name not of the COMn form or an empty entry has none.
+std::optional<std::string> ResolvePortDevice(const std::string& name, const ProfileFile* profile);
+
+/// A resolver that reads [Ports] from the profile at `profilePath` at every call, so that a
+/// changed entry takes effect with the next exchange.
+PortDeviceResolver ProfilePortResolver(std::string profilePath);
+
+}  // namespace zal

@@ -1,0 +1,16 @@
+// Where a program's profile lives: $XDG_CONFIG_HOME/<name>.INI, or ~/.config/<name>.INI.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zal {
+
+/// The configuration directory: $XDG_CONFIG_HOME when it is an absolute path, otherwise
+/// $HOME/.config (a relative XDG_CONFIG_HOME is ignored, as the XDG rules ask).
+std::string ConfigDirectory();
+
+/// The profile file of the program named `appName`.
+std::string ProfilePath(std::string_view appName);
+
+}  // namespace zal

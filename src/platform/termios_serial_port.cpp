@@ -1,0 +1,186 @@
+#include "platform/termios_serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/line_settings.h"
+#include "platform/read_timer.h"
+
+namespace zal {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+OpenFailure FailureOf(int error) {
+  switch (error) {
+    case ENOENT: case ENODEV: case ENXIO: case ENOTDIR: return OpenFailure::NoSuchDevice;
+    case EACCES: case EPERM: case EROFS: return OpenFailure::PermissionDenied;
+    case EBUSY: case EWOULDBLOCK: return OpenFailure::Busy;
+    case EISDIR: return OpenFailure::NotATerminal;
+    default: return OpenFailure::Other;
+  }
+}
+
+// Waits for `events` on fd until `deadline`; returns the revents, 0 on time-out.
+short WaitFor(int fd, short events, SteadyTime deadline) {
+  for (;;) {
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) return 0;
+    const auto sec = std::chrono::duration_cast<std::chrono::seconds>(left);
+    const timespec ts{static_cast<time_t>(sec.count()),
+                      static_cast<long>((left - sec) / std::chrono::nanoseconds(1))};
+    pollfd p{fd, events, 0};
+    const int r = ::ppoll(&p, 1, &ts, nullptr);
+    if (r > 0) return p.revents;
+    if (r == 0) return 0;
+    if (errno != EINTR) return POLLERR;
+  }
+}
+
+}  // namespace
+
+TermiosSerialPort::TermiosSerialPort(PortDeviceResolver resolver) : resolver_(std::move(resolver)) {}
+
+TermiosSerialPort::~TermiosSerialPort() {
+  if (fd_ >= 0) Close(true);
+}
+
+bool TermiosSerialPort::Fail(OpenFailure failure, const std::string& device, int error) {
+  openError_ = {failure, device, error};
+  return false;
+}
+
+bool TermiosSerialPort::Open(const std::string& name) {
+  const std::optional<std::string> device = resolver_ ? resolver_(name) : std::nullopt;
+  if (!device) return Fail(OpenFailure::NoSuchDevice, "", 0);
+  return OpenDevice(*device);
+}
+
+bool TermiosSerialPort::OpenDevice(const std::string& path) {
+  if (fd_ >= 0) Close(true);
+  openError_ = {};
+  // Nothing that is not a character device is ever opened for writing.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Fail(FailureOf(errno), path, errno);
+  if (!S_ISCHR(st.st_mode)) return Fail(OpenFailure::NotATerminal, path, 0);
+
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Fail(FailureOf(errno), path, errno);
+  if (!::isatty(fd)) {
+    ::close(fd);
+    return Fail(OpenFailure::NotATerminal, path, 0);
+  }
+  // The flock makes the port busy for every user, root included; TIOCEXCL keeps other
+  // users' opens out as well.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return Fail(err == EWOULDBLOCK ? OpenFailure::Busy : FailureOf(err), path, err);
+  }
+  if (::ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL) {
+    const int err = errno;
+    ::close(fd);
+    return Fail(FailureOf(err), path, err);
+  }
+  ::tcflush(fd, TCIFLUSH);  // bytes left over from earlier traffic
+  fd_ = fd;
+  return true;
+}
+
+bool TermiosSerialPort::ApplyLineSettings() {
+  termios t{};
+  if (fd_ < 0 || ::tcgetattr(fd_, &t) != 0) return false;
+  ApplyZalLineSettings(t);
+  if (::tcsetattr(fd_, TCSANOW, &t) != 0) return false;
+  termios actual{};
+  if (::tcgetattr(fd_, &actual) != 0 || !HasZalLineSettings(actual)) return false;
+  int lines = TIOCM_DTR | TIOCM_RTS;
+  // A pseudo-terminal has no modem lines; that is not a failure.
+  if (::ioctl(fd_, TIOCMBIC, &lines) != 0 && errno != ENOTTY && errno != EINVAL) return false;
+  return true;
+}
+
+bool TermiosSerialPort::ApplyTimeouts(const PortTimeouts& timeouts) {
+  if (fd_ < 0) return false;
+  timeouts_ = timeouts;
+  return true;
+}
+
+std::size_t TermiosSerialPort::Write(const std::uint8_t* data, std::size_t size) {
+  if (fd_ < 0) return 0;
+  const SteadyTime deadline = WriteDeadline(Clock::now(), size, timeouts_);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd_, data + done, size - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) break;
+    const short ev = WaitFor(fd_, POLLOUT, deadline);
+    if (!(ev & POLLOUT)) break;
+  }
+  return done;
+}
+
+ReadResult TermiosSerialPort::Read(std::uint8_t* data, std::size_t size) {
+  ReadResult result;
+  if (fd_ < 0) {
+    result.end = ReadEnd::Failed;
+    return result;
+  }
+  ReadTimer timer(Clock::now(), size, timeouts_);
+  bool hungUp = false;
+  while (result.count < size) {
+    const ssize_t n = ::read(fd_, data + result.count, size - result.count);
+    if (n > 0) {
+      result.count += static_cast<std::size_t>(n);
+      timer.OnBytes(Clock::now());
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EIO) {
+      result.end = ReadEnd::Disconnected;
+      return result;
+    }
+    if (n < 0 && errno != EAGAIN) {
+      result.end = ReadEnd::Failed;
+      return result;
+    }
+    // Nothing to read. With VMIN = VTIME = 0 a terminal answers 0 rather than EAGAIN, and
+    // so does one that has hung up: the poll before tells the two apart.
+    if (hungUp) {
+      result.end = ReadEnd::Disconnected;
+      return result;
+    }
+    const SteadyTime now = Clock::now();
+    const auto left = timer.Remaining(now);
+    if (!left) {
+      result.end = timer.Expired(now);
+      return result;
+    }
+    const short ev = WaitFor(fd_, POLLIN, now + *left);
+    if (ev & (POLLHUP | POLLERR | POLLNVAL)) hungUp = true;  // read what is left, then stop
+  }
+  result.end = ReadEnd::Complete;
+  return result;
+}
+
+void TermiosSerialPort::Close(bool discardPendingOutput) {
+  if (fd_ < 0) return;
+  // close() would otherwise wait out the driver's closing time for unsent output.
+  if (discardPendingOutput) ::tcflush(fd_, TCOFLUSH);
+  ::ioctl(fd_, TIOCNXCL);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace zal
