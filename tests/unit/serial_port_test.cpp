@@ -1,0 +1,139 @@
+#include "platform/termios_serial_port.h"
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+
+#include "platform/line_settings.h"
+#include "pty_peer.h"
+#include "temp_dir.h"
+
+namespace zal {
+namespace {
+
+TermiosSerialPort PortFor(const std::string& device) {
+  return TermiosSerialPort([device](const std::string&) { return device; });
+}
+
+TEST(TermiosSerialPort, OpensByNameThroughTheResolver) {
+  test::PtyPeer peer;
+  std::string asked;
+  TermiosSerialPort port([&](const std::string& name) {
+    asked = name;
+    return peer.slavePath();
+  });
+  EXPECT_TRUE(port.Open("COM3"));
+  EXPECT_EQ(asked, "COM3");
+  port.Close(false);
+}
+
+TEST(TermiosSerialPort, ANameWithoutADeviceIsNoSuchDevice) {
+  TermiosSerialPort port([](const std::string&) { return std::nullopt; });
+  EXPECT_FALSE(port.Open("COM0"));
+  EXPECT_EQ(port.LastOpenError().failure, OpenFailure::NoSuchDevice);
+}
+
+TEST(TermiosSerialPort, RefusesWhatIsNotATerminalAndWritesNothingIntoIt) {
+  test::ScratchDir dir;
+  const std::string file = dir / "regular";
+  test::WriteFile(file, "keep");
+  const std::string directory = dir / "dir";
+  std::filesystem::create_directory(directory);
+  const std::vector<std::pair<std::string, OpenFailure>> cases = {
+      {file, OpenFailure::NotATerminal},
+      {directory, OpenFailure::NotATerminal},
+      {"/dev/null", OpenFailure::NotATerminal},
+      {dir / "missing", OpenFailure::NoSuchDevice},
+      {file + "/below-a-file", OpenFailure::NoSuchDevice},
+  };
+  for (const auto& [path, failure] : cases) {
+    TermiosSerialPort port = PortFor(path);
+    EXPECT_FALSE(port.Open("COM1")) << path;
+    EXPECT_EQ(port.LastOpenError().failure, failure) << path;
+    EXPECT_EQ(port.LastOpenError().device, path);
+  }
+  EXPECT_EQ(test::ReadFile(file), "keep");
+}
+
+TEST(TermiosSerialPort, BusyWhileAnotherProcessHoldsTheLock) {
+  test::PtyPeer peer;
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int fd = ::open(peer.slavePath().c_str(), O_RDWR | O_NOCTTY);
+    const char ok = (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ? 'y' : 'n';
+    (void)!::write(ready[1], &ok, 1);
+    char c;
+    (void)!::read(release[0], &c, 1);
+    ::_exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+
+  TermiosSerialPort port = PortFor(peer.slavePath());
+  EXPECT_FALSE(port.Open("COM1"));
+  EXPECT_EQ(port.LastOpenError().failure, OpenFailure::Busy);
+
+  (void)!::write(release[1], "x", 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(port.Open("COM1")) << "free again once the other process is gone";
+  port.Close(false);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+}
+
+TEST(TermiosSerialPort, HeldPortIsBusyForASecondOpenOfOurOwn) {
+  test::PtyPeer peer;
+  TermiosSerialPort first = PortFor(peer.slavePath());
+  TermiosSerialPort second = PortFor(peer.slavePath());
+  ASSERT_TRUE(first.Open("COM1"));
+  EXPECT_FALSE(second.Open("COM1"));
+  EXPECT_EQ(second.LastOpenError().failure, OpenFailure::Busy);
+  first.Close(false);
+  EXPECT_TRUE(second.Open("COM1"));
+  second.Close(false);
+}
+
+TEST(TermiosSerialPort, TheFarEndSeesTheDeviceLinksLineSettings) {
+  test::PtyPeer peer;
+  TermiosSerialPort port = PortFor(peer.slavePath());
+  ASSERT_TRUE(port.Open("COM1"));
+  termios before{};
+  ASSERT_EQ(::tcgetattr(peer.master(), &before), 0);
+  EXPECT_FALSE(HasZalLineSettings(before));
+  EXPECT_TRUE(port.ApplyLineSettings());
+  termios seen{};
+  ASSERT_EQ(::tcgetattr(peer.master(), &seen), 0);
+  EXPECT_TRUE(HasZalLineSettings(seen));
+  port.Close(false);
+}
+
+TEST(TermiosSerialPort, BytesLeftFromEarlierTrafficAreDiscardedOnOpen) {
+  test::PtyPeer peer;
+  {
+    TermiosSerialPort port = PortFor(peer.slavePath());
+    ASSERT_TRUE(port.Open("COM1"));
+    ASSERT_TRUE(port.ApplyLineSettings());
+    port.Close(false);
+  }
+  const std::uint8_t stale[] = {1, 2, 3};
+  ASSERT_EQ(::write(peer.master(), stale, 3), 3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  TermiosSerialPort port = PortFor(peer.slavePath());
+  ASSERT_TRUE(port.Open("COM1"));
+  PortTimeouts quick;
+  quick.readConstant = std::chrono::milliseconds(50);
+  port.ApplyTimeouts(quick);
+  std::uint8_t buf[3];
+  const ReadResult r = port.Read(buf, 3);
+  EXPECT_EQ(r.count, 0u);
+  EXPECT_EQ(r.end, ReadEnd::TotalTimeout);
+  port.Close(false);
+}
+
+}  // namespace
+}  // namespace zal

@@ -1,0 +1,150 @@
+// The serial transaction against a real pseudo-terminal peer.
+#include <gtest/gtest.h>
+
+#include "link/transact.h"
+#include "platform/termios_serial_port.h"
+#include "pty_peer.h"
+#include "scripted_port.h"
+
+namespace zal {
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+using test::HangUp;
+using test::Pause;
+using test::Step;
+
+// The device link's time-outs, made short so that failures do not take seconds.
+PortTimeouts ShortTimeouts() {
+  PortTimeouts t;
+  t.readInterval = 150ms;
+  t.readPerByte = 5ms;
+  t.readConstant = 150ms;
+  t.writePerByte = 5ms;
+  t.writeConstant = 150ms;
+  return t;
+}
+
+struct Observed : IExchangeObserver {
+  ReadEnd lastEnd = ReadEnd::Complete;
+  void OnExchange(const ExchangeRecord& r) override { lastEnd = r.lastReadEnd; }
+};
+
+struct PtyCase {
+  const char* name;
+  std::uint16_t code;
+  std::uint8_t length;
+  std::vector<Step> answer;
+  bool result;
+  std::vector<std::string> messages;
+  Bytes bufferAfter;  // 10 bytes; the caller's own were 0xAA from the request length on
+  bool reopens = true;
+};
+
+constexpr std::uint8_t A = 0xAA;
+
+class TransactPty : public testing::TestWithParam<PtyCase> {};
+
+TEST_P(TransactPty, ResultMessageAndBuffer) {
+  const PtyCase& c = GetParam();
+  test::PtyPeer peer;
+  test::RecordingSink sink;
+  Observed observer;
+  LinkContext link;
+  const std::string device = peer.slavePath();
+  link.makePort = [device] {
+    return std::make_unique<TermiosSerialPort>([device](const std::string&) { return device; });
+  };
+  link.messages = &sink;
+  link.observer = &observer;
+  link.timeouts = ShortTimeouts();
+
+  Bytes buffer(10, A);
+  std::fill_n(buffer.begin(), c.length, 0x01);
+  peer.Answer(c.answer);
+  EXPECT_EQ(Transact(link, 0, c.code, c.length, buffer.data()), c.result);
+  EXPECT_EQ(sink.shown, c.messages);
+  EXPECT_EQ(buffer, c.bufferAfter);
+  Bytes expectedRequest = {static_cast<std::uint8_t>(c.code), static_cast<std::uint8_t>(c.code >> 8),
+                           c.length};
+  expectedRequest.insert(expectedRequest.end(), c.length, 0x01);
+  std::uint8_t sum = 0;
+  for (auto b : expectedRequest) sum = static_cast<std::uint8_t>(sum + b);
+  expectedRequest.push_back(sum);
+  EXPECT_EQ(peer.Request(), expectedRequest);
+
+  if (c.reopens) {
+    TermiosSerialPort again([](const std::string&) { return std::nullopt; });
+    EXPECT_TRUE(again.OpenDevice(device)) << "the port was released";
+    again.Close(false);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peer, TransactPty,
+    testing::Values(
+        PtyCase{"GoodAnswer", 4, 2, {Bytes{0x04, 0x00, 0x02, 0x60, 0xEA, 0x50}}, true, {},
+                {0x60, 0xEA, A, A, A, A, A, A, A, A}},
+        PtyCase{"NoAnswer", 2, 4, {}, false, {"Read Error"}, {0, 0, 0, 0, A, A, A, A, A, A}},
+        PtyCase{"CutShortInsideThePayload", 2, 4, {Bytes{0x02, 0x00, 0x04, 0x60, 0xEA}}, false,
+                {"Read Error"}, {0x60, 0xEA, 0, 0, A, A, A, A, A, A}},
+        PtyCase{"ChecksumByteMissing", 2, 4, {Bytes{0x02, 0x00, 0x04, 1, 2, 3, 4}}, false,
+                {"Read Error"}, {1, 2, 3, 4, A, A, A, A, A, A}},
+        PtyCase{"WrongChecksum", 4, 2, {Bytes{0x04, 0x00, 0x02, 0x60, 0xEA, 0x51}}, false,
+                {"Checksum Error"}, {0x60, 0xEA, A, A, A, A, A, A, A, A}},
+        PtyCase{"LengthEightAfterARequestOfTwo", 4, 2,
+                {Bytes{0x04, 0x00, 0x08, 1, 2, 3, 4, 5, 6, 7, 8, 0x30}}, true, {},
+                {1, 2, 3, 4, 5, 6, 7, 8, A, A}},
+        PtyCase{"LengthNine", 4, 2, {Bytes{0x04, 0x00, 0x09, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0x3A}},
+                false, {"Checksum Error"}, {0, 0, A, A, A, A, A, A, A, A}},
+        PtyCase{"OtherCommandFieldWithMatchingSum", 4, 2,
+                {Bytes{0x07, 0x00, 0x02, 0x60, 0xEA, 0x53}}, true, {},
+                {0x60, 0xEA, A, A, A, A, A, A, A, A}},
+        PtyCase{"SlowButWithinTheInterval", 4, 2,
+                {Bytes{0x04}, Pause{60}, Bytes{0x00, 0x02}, Pause{60}, Bytes{0x60, 0xEA, 0x50}},
+                true, {}, {0x60, 0xEA, A, A, A, A, A, A, A, A}},
+        PtyCase{"PeerHangsUpMidAnswer", 2, 4, {Bytes{0x02, 0x00, 0x04, 0x60}, Pause{50}, HangUp{}}, false,
+                {"Read Error"}, {0x60, 0, 0, 0, A, A, A, A, A, A}, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(TransactPtyTimeouts, AGapAfterAByteEndsTheReadOnTheInterval) {
+  test::PtyPeer peer;
+  test::RecordingSink sink;
+  Observed observer;
+  LinkContext link;
+  const std::string device = peer.slavePath();
+  link.makePort = [device] {
+    return std::make_unique<TermiosSerialPort>([device](const std::string&) { return device; });
+  };
+  link.messages = &sink;
+  link.observer = &observer;
+  link.timeouts = ShortTimeouts();
+  link.timeouts.readConstant = 5000ms;  // only the interval can end the payload read early
+  std::uint8_t buffer[8] = {};
+  peer.Answer({Bytes{0x02, 0x00, 0x04, 0x60}, Pause{800}, Bytes{0xEA}});
+  EXPECT_FALSE(Transact(link, 0, 2, 4, buffer));
+  EXPECT_EQ(observer.lastEnd, ReadEnd::IntervalTimeout);
+}
+
+TEST(TransactPtyTimeouts, NoDeviceWaitsOutTheDeviceLinksFullTimes) {
+  test::PtyPeer peer;
+  test::RecordingSink sink;
+  LinkContext link;
+  const std::string device = peer.slavePath();
+  link.makePort = [device] {
+    return std::make_unique<TermiosSerialPort>([device](const std::string&) { return device; });
+  };
+  link.messages = &sink;
+  std::uint8_t buffer[8] = {};
+  peer.Answer({});
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(Transact(link, 0, 2, 4, buffer));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  // Command 1100 ms, length 1050 ms, checksum 1050 ms: never less than that.
+  EXPECT_GE(waited, 3200ms);
+  EXPECT_EQ(sink.shown, std::vector<std::string>{"Read Error"});
+}
+
+}  // namespace
+}  // namespace zal

@@ -1,0 +1,156 @@
+// The serial transaction against a scripted port: the outcomes a real peer cannot produce,
+// and the exact order of writes, reads, messages and release.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+#include "link/transact.h"
+#include "scripted_port.h"
+
+namespace zal {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using test::Script;
+
+struct Case {
+  const char* name;
+  std::uint16_t code;
+  std::uint8_t length;
+  Bytes buffer;  // the caller's buffer before the call (10 bytes)
+  std::function<void(Script&)> arrange;
+  bool result;
+  std::vector<std::string> messages;
+  Bytes bufferAfter;
+  std::vector<Bytes> writes;
+  std::vector<std::size_t> reads;
+  int closes;
+};
+
+const Bytes kTag = {'Z', 'A', 'L', 0, 0, 0, 0, 0, 0xAA, 0xBB};
+const Bytes kRead4 = {0, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB};
+const std::vector<Bytes> kRead4Writes = {{0x02, 0x00}, {0x04}, {0, 0, 0, 0}, {0x06}};
+const std::vector<std::size_t> kNoPayloadReads = {2, 1, 1};
+
+void Respond(Script& s, Bytes bytes) { s.response.assign(bytes.begin(), bytes.end()); }
+
+class TransactScripted : public testing::TestWithParam<Case> {};
+
+TEST_P(TransactScripted, FollowsTheExchangeSteps) {
+  const Case& c = GetParam();
+  Script script;
+  if (c.arrange) c.arrange(script);
+  test::RecordingSink sink;
+  LinkContext link;
+  link.makePort = [&] { return std::make_unique<test::ScriptedPort>(script); };
+  link.messages = &sink;
+
+  Bytes buffer = c.buffer;
+  EXPECT_EQ(Transact(link, 1, c.code, c.length, buffer.data()), c.result);
+  EXPECT_EQ(sink.shown, c.messages);
+  EXPECT_EQ(buffer, c.bufferAfter);
+  EXPECT_EQ(script.writes, c.writes);
+  EXPECT_EQ(script.reads, c.reads);
+  EXPECT_EQ(script.closes, c.closes);
+  EXPECT_EQ(script.openNow, 0) << "the port is released on every path";
+  EXPECT_EQ(script.opened, std::vector<std::string>{"COM2"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, TransactScripted,
+    testing::Values(
+        Case{"OpenFails", 2, 4, kRead4, [](Script& s) { s.openFails = true; }, false, {}, kRead4,
+             {}, {}, 0},
+        Case{"LineSettingsRefused", 2, 4, kRead4, [](Script& s) { s.lineSettingsFail = true; },
+             false, {}, kRead4, kRead4Writes, {}, 1},
+        Case{"TimeoutsRefused", 2, 4, kRead4, [](Script& s) { s.timeoutsFail = true; }, false, {},
+             kRead4, kRead4Writes, {}, 1},
+        Case{"RefusedSettingsKeepTheSessionTag", 0xFFFE, 3, kTag,
+             [](Script& s) { s.lineSettingsFail = true; }, false, {}, kTag,
+             {{0xFE, 0xFF}, {0x03}, {'Z', 'A', 'L'}, {0xE7}}, {}, 1},
+        Case{"FailedWritesAreNotExamined", 2, 4, kRead4,
+             [](Script& s) {
+               s.writesFail = true;
+               Respond(s, {0x02, 0x00, 0x04, 0x60, 0xEA, 0x00, 0x00, 0x50});
+             },
+             true, {}, {0x60, 0xEA, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB}, kRead4Writes,
+             {2, 1, 4, 1}, 1},
+        Case{"ShortPayloadZeroFillsUpToTheRequestLength", 2, 4, kRead4,
+             [](Script& s) { Respond(s, {0x02, 0x00, 0x02, 0x10, 0x27, 0x3B}); }, true, {},
+             {0x10, 0x27, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB}, kRead4Writes, {2, 1, 2, 1}, 1},
+        Case{"NoAnswer", 2, 4, kRead4, nullptr, false, {"Read Error"},
+             {0, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB}, kRead4Writes, kNoPayloadReads, 1},
+        Case{"HangUpIsAReadError", 2, 4, kRead4,
+             [](Script& s) {
+               s.hangUpWhenEmpty = true;
+               Respond(s, {0x02, 0x00, 0x04, 0x60});
+             },
+             false, {"Read Error"}, {0x60, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB},
+             kRead4Writes, {2, 1, 4, 1}, 1},
+        Case{"ReadErrorWinsOverAChecksumThatWouldAlsoFail", 2, 4, kRead4,
+             [](Script& s) { Respond(s, {0x02, 0x00, 0x04, 0x60, 0xEA}); }, false,
+             {"Read Error"}, {0x60, 0xEA, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB}, kRead4Writes,
+             {2, 1, 4, 1}, 1},
+        Case{"OverLongMatchingSumIsStillAChecksumError", 2, 4, kRead4,
+             // 02 00 09 and then 0B: the byte after the length equals the header's sum.
+             [](Script& s) { Respond(s, {0x02, 0x00, 0x09, 0x0B, 1, 2, 3}); }, false,
+             {"Checksum Error"}, {0, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB}, kRead4Writes,
+             kNoPayloadReads, 1},
+        Case{"EmptyRequestIsThreeWritesAndLeavesTheBuffer", 0x0004, 0, kRead4,
+             [](Script& s) { Respond(s, {0x04, 0x00, 0x00, 0x04}); }, true, {}, kRead4,
+             {{0x04, 0x00}, {0x00}, {0x04}}, kNoPayloadReads, 1}),
+    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+TEST(TransactPortName, IsComFollowedByTheIndexPlusOne) {
+  for (const auto& [index, name] : std::vector<std::pair<int, std::string>>{
+           {0, "COM1"}, {3, "COM4"}, {-1, "COM0"}, {2147483647, "COM2147483648"}}) {
+    Script script;
+    script.openFails = true;
+    LinkContext link;
+    link.makePort = [&] { return std::make_unique<test::ScriptedPort>(script); };
+    std::uint8_t buffer[8] = {};
+    EXPECT_FALSE(Transact(link, index, 2, 4, buffer));
+    EXPECT_EQ(script.opened, std::vector<std::string>{name});
+  }
+}
+
+// Records what an observer is told.
+struct Observer : IExchangeObserver {
+  std::vector<ExchangeOutcome> outcomes;
+  std::vector<Bytes> responses;
+  void OnExchange(const ExchangeRecord& r) override {
+    outcomes.push_back(r.outcome);
+    responses.emplace_back(r.response.begin(), r.response.end());
+  }
+};
+
+TEST(TransactObserver, SeesEveryOutcomeWithTheBytesReceived) {
+  Script script;
+  test::RecordingSink sink;
+  Observer observer;
+  LinkContext link;
+  link.makePort = [&] { return std::make_unique<test::ScriptedPort>(script); };
+  link.messages = &sink;
+  link.observer = &observer;
+  std::uint8_t buffer[8] = {};
+
+  Respond(script, {0x04, 0x00, 0x02, 0x60, 0xEA, 0x50});
+  EXPECT_TRUE(Transact(link, 0, 4, 2, buffer));
+  Respond(script, {0x04, 0x00, 0x02, 0x60, 0xEA, 0x51});
+  EXPECT_FALSE(Transact(link, 0, 4, 2, buffer));
+  script.response.clear();
+  EXPECT_FALSE(Transact(link, 0, 4, 2, buffer));
+  script.openFails = true;
+  EXPECT_FALSE(Transact(link, 0, 4, 2, buffer));
+
+  EXPECT_EQ(observer.outcomes,
+            (std::vector<ExchangeOutcome>{ExchangeOutcome::Success, ExchangeOutcome::ChecksumError,
+                                          ExchangeOutcome::ReadError,
+                                          ExchangeOutcome::OpenFailed}));
+  EXPECT_EQ(observer.responses[1], (Bytes{0x04, 0x00, 0x02, 0x60, 0xEA, 0x51}));
+  EXPECT_TRUE(observer.responses[2].empty());
+}
+
+}  // namespace
+}  // namespace zal
