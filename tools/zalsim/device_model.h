@@ -1,0 +1,69 @@
+// What the simulated device remembers: the twelve parameters and its firmware revision,
+// and the state file that keeps them between runs.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/command_table.h"
+
+namespace zal::sim {
+
+inline constexpr std::uint8_t kDefaultFirmwareRev = 7;
+/// The state file's key for the firmware revision; the parameters use the table's keys.
+inline constexpr std::string_view kFirmwareKey = "FirmwareRev";
+
+/// The device's memory. Parameters are addressed by their index in the command table.
+class DeviceModel {
+ public:
+  /// The device defaults of the command table, firmware revision 7.
+  DeviceModel();
+
+  std::uint32_t value(std::size_t index) const { return values_.at(index); }
+  /// Keeps `value` as the device would: only the bits that fit the parameter's width.
+  void setValue(std::size_t index, std::uint32_t value);
+
+  std::uint8_t firmwareRev() const { return firmwareRev_; }
+  void setFirmwareRev(std::uint8_t rev) { firmwareRev_ = rev; }
+
+  bool operator==(const DeviceModel&) const = default;
+
+ private:
+  std::array<std::uint32_t, kParameterCount> values_{};
+  std::uint8_t firmwareRev_ = kDefaultFirmwareRev;
+};
+
+/// The result of reading a state file.
+struct StateParse {
+  std::optional<std::string> error;  ///< set when the text is malformed; names the line
+  bool firmwareGiven = false;        ///< the text had a FirmwareRev entry
+};
+
+/// Reads state text (an INI file with a [ZAL] section of Key=value lines, in device units)
+/// into `model`. Keys missing from the text keep their value in `model`. On an error
+/// `model` is left as it was.
+StateParse ParseState(std::string_view text, DeviceModel& model);
+
+/// The state text of `model`: [ZAL], FirmwareRev, then the twelve parameters in table order.
+std::string RenderState(const DeviceModel& model);
+
+/// The result of loading a state file from disk.
+struct StateLoad {
+  std::optional<std::string> error;  ///< unreadable or malformed: what and where
+  bool exists = false;
+  bool firmwareGiven = false;
+};
+
+/// Loads `path` into `model` when the file exists; a missing file leaves `model` alone.
+StateLoad LoadStateFile(const std::string& path, DeviceModel& model);
+
+/// Replaces `path` with the state of `model`: a temporary file in the same directory,
+/// then a rename, so that a reader sees either the old file or the new one, never half.
+/// Returns an error text on failure.
+std::optional<std::string> SaveStateFile(const std::string& path, const DeviceModel& model);
+
+}  // namespace zal::sim

@@ -1,0 +1,39 @@
+// What the device makes of one request frame: the answer it gives, the value it keeps, or
+// why it stays silent. Pure logic on the device model, no I/O.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device_model.h"
+#include "frame_reader.h"
+
+namespace zal::sim {
+
+/// A parameter value that the device is to keep.
+struct ParameterWrite {
+  std::size_t index;  ///< in the command table
+  std::uint32_t value;
+};
+
+struct Reply {
+  bool answers = false;
+  std::uint16_t code = 0;                  ///< the answer's command field
+  std::vector<std::uint8_t> payload;       ///< the answer's payload
+  std::optional<ParameterWrite> write;     ///< what a write request asks the device to keep
+  /// For the log on standard error: what was done ("read ShutdownDelay -> 120000"), or why
+  /// the frame got no answer.
+  std::string summary;
+
+  /// The answer as it goes on the line: code, length, payload, checksum.
+  std::vector<std::uint8_t> frame() const;
+};
+
+/// The device's reply to `request`. Does not change `model`: a write comes back in
+/// Reply::write for the caller to keep (or not, when it simulates a forgetful device).
+Reply Respond(const DeviceModel& model, const ReceivedFrame& request);
+
+}  // namespace zal::sim

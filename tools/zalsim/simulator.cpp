@@ -1,0 +1,219 @@
+#include "simulator.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "faults.h"
+#include "line_check.h"
+#include "responder.h"
+#include "sender.h"
+#include "stop_signal.h"
+
+namespace zal::sim {
+namespace {
+
+// After the first half of a hung-up answer, the line stays up this long so that a reader
+// waiting on it takes those bytes: closing the master discards what the slave has not read.
+constexpr std::chrono::milliseconds kHangupLinger{500};
+
+std::string Hex(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  char byte[4];
+  for (std::uint8_t b : bytes) {
+    std::snprintf(byte, sizeof byte, "%s%02X", text.empty() ? "" : " ", b);
+    text += byte;
+  }
+  return text;
+}
+
+void WriteLine(int fd, const std::string& line) {
+  const std::string text = line + "\n";
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+Simulator::Simulator(SimOptions options, DeviceModel model)
+    : options_(std::move(options)),
+      model_(model),
+      reader_(options_.pace ? Clock::duration(kByteTime9600) : Clock::duration::zero()) {}
+
+Simulator::~Simulator() {
+  if (!options_.linkPath.empty() && line_.isOpen())
+    RemoveLink(options_.linkPath, line_.slavePath());
+  if (logFd_ >= 0) ::close(logFd_);
+}
+
+void Simulator::Say(const std::string& line) const {
+  if (!options_.quiet) std::fprintf(stderr, "zalsim: %s\n", line.c_str());
+}
+
+// The device path goes to standard output, one line per line opened, flushed at once:
+// whoever started zalsim waits for it.
+bool Simulator::OpenLine() {
+  if (const auto error = line_.Open()) {
+    std::fprintf(stderr, "zalsim: %s\n", error->c_str());
+    return false;
+  }
+  if (!options_.linkPath.empty()) {
+    if (const auto error = PointLink(options_.linkPath, line_.slavePath())) {
+      std::fprintf(stderr, "zalsim: %s\n", error->c_str());
+      return false;
+    }
+  }
+  ++lineGeneration_;
+  std::fprintf(stdout, "%s\n", line_.slavePath().c_str());
+  std::fflush(stdout);
+  return true;
+}
+
+void Simulator::LogFrame(const std::vector<std::uint8_t>& bytes) {
+  if (logFd_ >= 0) WriteLine(logFd_, Hex(bytes));
+}
+
+int Simulator::Run() {
+  if (!InstallStopSignals()) {
+    std::fprintf(stderr, "zalsim: cannot install the signal handlers: %s\n", std::strerror(errno));
+    return 1;
+  }
+  if (!options_.logPath.empty()) {
+    logFd_ = ::open(options_.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC,
+                    0644);
+    if (logFd_ < 0) {
+      std::fprintf(stderr, "zalsim: cannot open the log %s: %s\n", options_.logPath.c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+  }
+  if (!OpenLine()) return 1;
+
+  Say("ZAL device, firmware revision " + std::to_string(model_.firmwareRev()) + ", listening on " +
+      line_.slavePath() + (options_.linkPath.empty() ? "" : " (link " + options_.linkPath + ")") +
+      (options_.pace ? ", at 9600 bit/s" : ""));
+  for (const FaultRule& rule : options_.faults) Say("fault " + DescribeRule(rule));
+  Say("use it with: zalctl --port " + line_.slavePath() + " read   (or COM1=" +
+      line_.slavePath() + " under [Ports] in ~/.config/ZalConfig.INI)");
+  Say("stop with Ctrl-C, or kill " + std::to_string(::getpid()));
+
+  std::uint8_t buffer[512];
+  while (!StopRequested()) {
+    int timeout = -1;
+    if (const auto deadline = reader_.StallDeadline()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+      timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+    }
+    pollfd fds[2] = {{line_.master(), POLLIN, 0}, {StopFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, timeout);
+    if (ready < 0 && errno != EINTR) {
+      std::fprintf(stderr, "zalsim: poll: %s\n", std::strerror(errno));
+      return 1;
+    }
+    if (StopRequested()) break;
+
+    const Clock::time_point now = Clock::now();
+    if (const auto dropped = reader_.DiscardStalled(now); !dropped.empty()) {
+      Say("dropped an incomplete frame after a pause: " + Hex(dropped));
+      line_.EndExclusiveUse();
+    }
+    if (ready <= 0) continue;
+
+    if (fds[0].revents & POLLIN) {
+      const ssize_t n = ::read(line_.master(), buffer, sizeof buffer);
+      if (n > 0) {
+        // A hang-up while serving leaves the rest of these bytes on the old line.
+        const unsigned generation = lineGeneration_;
+        for (ssize_t i = 0; i < n && !StopRequested() && generation == lineGeneration_; ++i)
+          if (auto frame = reader_.Push(buffer[i], now)) Serve(*frame);
+        if (lineLost_) return 1;
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    }
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLIN)) {
+      // The slave this process holds keeps the master up, so this is something unusual
+      // (a forced hang-up of the slave): start over on a new line.
+      Say("the line hung up; opening a new one");
+      reader_.Reset();
+      if (!OpenLine()) return 1;
+    }
+  }
+  Say("stopped");
+  return 0;
+}
+
+void Simulator::Serve(const ReceivedFrame& frame) {
+  LogFrame(frame.bytes);
+  // A frame counts as received only once the line could have carried it.
+  if (!SleepUntil(frame.readyAt)) return;
+
+  const std::optional<termios> settings = line_.LineSettings();
+  const std::string problem = settings ? LineSettingsProblem(*settings) : "settings unreadable";
+  if (!problem.empty()) {
+    Say("line is not 9600 8N1 raw (" + problem + "); not answering " + Hex(frame.bytes));
+    line_.EndExclusiveUse();
+    return;
+  }
+
+  const Reply reply = Respond(model_, frame);
+  if (!reply.answers) {
+    Say("ignored " + Hex(frame.bytes) + ": " + reply.summary);
+    line_.EndExclusiveUse();
+    return;
+  }
+
+  Transmission t;
+  t.bytes = reply.frame();
+  const std::vector<FaultKind> applied =
+      ApplyFaults(options_.faults, {frame.code(), options_.lateDelay}, t);
+  std::string summary = reply.summary;
+  for (FaultKind kind : applied) summary += " [fault " + std::string(Describe(kind).name) + "]";
+
+  if (reply.write) {
+    if (t.keepWrite) {
+      model_.setValue(reply.write->index, reply.write->value);
+      if (!options_.statePath.empty())
+        if (const auto error = SaveStateFile(options_.statePath, model_))
+          std::fprintf(stderr, "zalsim: %s\n", error->c_str());
+    } else {
+      summary += ", keeping " + std::to_string(model_.value(reply.write->index));
+    }
+  }
+  Say(summary);
+
+  const Clock::time_point first = frame.readyAt + options_.turnaround + t.firstByteDelay;
+  const Clock::duration gap = t.byteGap ? Clock::duration(*t.byteGap)
+                              : options_.pace ? Clock::duration(kByteTime9600)
+                                              : Clock::duration::zero();
+  const SendResult sent = SendOnSchedule(line_.master(), t.bytes, std::max(first, Clock::now()), gap);
+  if (sent == SendResult::Failed) Say("the answer could not be sent: nobody reads the line");
+  line_.EndExclusiveUse();
+  if (sent == SendResult::Sent && t.hangUpAfter) HangUpAndReturn();
+}
+
+void Simulator::HangUpAndReturn() {
+  if (!SleepUntil(Clock::now() + kHangupLinger)) return;
+  const std::string old = line_.slavePath();
+  line_.Close();
+  reader_.Reset();
+  Say("hung up " + old);
+  if (!OpenLine()) {
+    std::fprintf(stderr, "zalsim: cannot come back after the hang-up\n");
+    lineLost_ = true;
+    return;
+  }
+  Say("back on " + line_.slavePath());
+}
+
+}  // namespace zal::sim
