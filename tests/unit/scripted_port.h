@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_sink.h"
 #include "platform/serial_port.h"
 
 namespace zal::test {

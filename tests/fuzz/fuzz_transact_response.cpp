@@ -1,0 +1,123 @@
+// Arbitrary bytes from the device, whole and in chunks, through the serial transaction
+// and through a parameter read. The rules: no crash, nothing outside the payload buffer
+// touched, success only for a well-formed response whose checksum matches, at most one
+// message, and a parameter changed only by a successful read.
+#include <algorithm>
+#include <cstring>
+
+#include "../unit/scripted_port.h"
+#include "app/port_setting.h"
+#include "config/command_table.h"
+#include "config/device_parameters.h"
+#include "fuzz_check.h"
+#include "link/frame.h"
+#include "link/transact.h"
+
+namespace {
+
+using namespace zal;
+using Bytes = std::vector<std::uint8_t>;
+
+// Hands the response out in pieces whose sizes the input chooses.
+class ChunkedPort : public test::ScriptedPort {
+ public:
+  ChunkedPort(test::Script& s, Bytes chunks) : ScriptedPort(s), chunks_(std::move(chunks)) {}
+  ReadResult Read(std::uint8_t* data, std::size_t size) override {
+    if (chunks_.empty()) return ScriptedPort::Read(data, size);
+    const std::size_t piece = 1 + chunks_[next_++ % chunks_.size()] % 8;
+    ReadResult total;
+    while (total.count < size) {
+      const ReadResult r = ScriptedPort::Read(data + total.count, std::min(piece, size - total.count));
+      total.count += r.count;
+      total.end = r.end;
+      if (r.end != ReadEnd::Complete) break;
+    }
+    return total;
+  }
+
+ private:
+  Bytes chunks_;
+  std::size_t next_ = 0;
+};
+
+struct CountingSink : IMessageSink {
+  int shown = 0;
+  void Show(const std::string&) override { ++shown; }
+};
+
+// A response frame that Transact may call a success: length at most 8, all bytes there,
+// checksum right.
+bool WellFormed(const Bytes& r) {
+  if (r.size() < 4 || r[2] > kMaxResponsePayload || r.size() < 4u + r[2]) return false;
+  return Checksum({r.data(), 3u + r[2]}) == r[3 + r[2]];
+}
+
+void CheckTransaction(std::uint8_t requestLength, const Bytes& chunks, const Bytes& response) {
+  test::Script script;
+  script.response.assign(response.begin(), response.end());
+  CountingSink sink;
+  LinkContext link;
+  link.makePort = [&] { return std::make_unique<ChunkedPort>(script, chunks); };
+  link.messages = &sink;
+
+  constexpr std::size_t kGuard = 16, kRoom = 8;
+  std::uint8_t memory[kGuard + kRoom + kGuard];
+  std::memset(memory, 0xCC, sizeof memory);
+  std::uint8_t* buffer = memory + kGuard;
+  std::memset(buffer, 0x01, requestLength);
+
+  const bool ok = Transact(link, 0, 2, requestLength, buffer);
+  for (std::size_t i = 0; i < kGuard; ++i) {
+    FUZZ_CHECK(memory[i] == 0xCC);
+    FUZZ_CHECK(memory[kGuard + kRoom + i] == 0xCC);
+  }
+  FUZZ_CHECK(sink.shown <= 1);
+  FUZZ_CHECK(script.openNow == 0);
+  if (ok) {
+    FUZZ_CHECK(sink.shown == 0);
+    FUZZ_CHECK(WellFormed(response));
+    const std::size_t len = response[2];
+    FUZZ_CHECK(std::equal(buffer, buffer + len, response.begin() + 3));
+    for (std::size_t i = len; i < requestLength; ++i) FUZZ_CHECK(buffer[i] == 0);
+  } else {
+    FUZZ_CHECK(sink.shown == 1);
+  }
+}
+
+void CheckParameterRead(std::size_t index, const Bytes& chunks, const Bytes& response) {
+  test::Script script;
+  script.response.assign(response.begin(), response.end());
+  CountingSink sink;
+  LinkContext link;
+  link.makePort = [&] { return std::make_unique<ChunkedPort>(script, chunks); };
+  link.messages = &sink;
+  CPortSetting port;
+  CDeviceParameters params(link, port);
+  const ParameterInfo& p = Parameters()[index];
+  const std::uint32_t before = 0xA5A5A5A5u & p.maxValue();
+  p.set(params, before);
+
+  const bool ok = params.ReadParameter(index);
+  const std::uint32_t after = p.get(params);
+  if (!ok) {
+    FUZZ_CHECK(after == before);
+    return;
+  }
+  FUZZ_CHECK(WellFormed(response));
+  std::uint8_t expected[kMaxResponsePayload] = {};
+  std::copy_n(response.begin() + 3, response[2], expected);
+  FUZZ_CHECK(after == GetValue(expected, p.width));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const std::size_t chunkCount = data[1] % 4;
+  if (size < 2 + chunkCount) return 0;
+  const Bytes chunks(data + 2, data + 2 + chunkCount);
+  const Bytes response(data + 2 + chunkCount, data + size);
+  CheckTransaction(static_cast<std::uint8_t>(data[0] % 9), chunks, response);
+  CheckParameterRead(data[0] % kParameterCount, chunks, response);
+  return 0;
+}
