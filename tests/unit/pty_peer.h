@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -43,6 +45,11 @@ class PtyPeer {
   /// In the background: read one request frame, then play `steps`.
   void Answer(std::vector<Step> steps) {
     thread_ = std::thread([this, steps = std::move(steps)] {
+      // Signals a test sends to interrupt the exchange are meant for the exchange alone.
+      sigset_t alarm;
+      sigemptyset(&alarm);
+      sigaddset(&alarm, SIGALRM);
+      pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
       request_ = ReadFrame();
       for (const Step& step : steps) {
         if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&step)) {

@@ -1,6 +1,10 @@
 // The serial transaction against a real pseudo-terminal peer.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/time.h>
+
+#include "link/frame.h"
 #include "link/transact.h"
 #include "platform/termios_serial_port.h"
 #include "pty_peer.h"
@@ -144,6 +148,73 @@ TEST(TransactPtyTimeouts, NoDeviceWaitsOutTheDeviceLinksFullTimes) {
   // Command 1100 ms, length 1050 ms, checksum 1050 ms: never less than that.
   EXPECT_GE(waited, 3200ms);
   EXPECT_EQ(sink.shown, std::vector<std::string>{"Read Error"});
+}
+
+}  // namespace
+}  // namespace zal
+
+namespace zal {
+namespace {
+
+extern "C" void OnTick(int) {}
+
+// A 1 ms interval timer whose signal interrupts every blocking call (no SA_RESTART).
+class SignalStorm {
+ public:
+  SignalStorm() {
+    struct sigaction sa {};
+    sa.sa_handler = OnTick;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    sigaction(SIGALRM, &sa, &old_);
+    const itimerval every{{0, 1000}, {0, 1000}};
+    setitimer(ITIMER_REAL, &every, nullptr);
+  }
+  ~SignalStorm() {
+    const itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
+    sigaction(SIGALRM, &old_, nullptr);
+  }
+
+ private:
+  struct sigaction old_ {};
+};
+
+TEST(TransactPtySignals, InterruptedExchangesEndAsUninterruptedOnes) {
+  struct Run {
+    std::vector<Step> answer;
+    bool result;
+    std::vector<std::string> messages;
+  };
+  const std::vector<Run> runs = {
+      {{Bytes{0x04, 0x00}, Pause{30}, Bytes{0x02, 0x60}, Pause{30}, Bytes{0xEA, 0x50}}, true, {}},
+      {{}, false, {"Read Error"}},
+      {{Bytes{0x04, 0x00, 0x02, 0x60, 0xEA, 0x51}}, false, {"Checksum Error"}},
+  };
+  for (const Run& run : runs) {
+    test::PtyPeer peer;
+    test::RecordingSink sink;
+    LinkContext link;
+    const std::string device = peer.slavePath();
+    link.makePort = [device] {
+      return std::make_unique<TermiosSerialPort>([device](const std::string&) { return device; });
+    };
+    link.messages = &sink;
+    link.timeouts = ShortTimeouts();
+    std::uint8_t buffer[8] = {};
+    peer.Answer(run.answer);
+    bool result;
+    {
+      SignalStorm storm;
+      result = Transact(link, 0, 4, 2, buffer);
+    }
+    EXPECT_EQ(result, run.result);
+    EXPECT_EQ(sink.shown, run.messages);
+    EXPECT_EQ(peer.Request(), (Bytes{0x04, 0x00, 0x02, 0x00, 0x00, 0x06}));
+    if (run.result) {
+      EXPECT_EQ(GetValue(buffer, 2), 60000u);
+    }
+  }
 }
 
 }  // namespace
