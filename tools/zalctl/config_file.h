@@ -1,0 +1,49 @@
+// The configuration file: what `read` prints and `write` and `verify` take.
+//
+//   [ZAL]
+//   FirmwareRev=7
+//   ShutdownDelay=120000
+//   ...
+//
+// Device units (milliseconds, tenths of a volt), one key per line, in the [ZAL] section.
+// Blank lines and lines starting with ';' or '#' are comments. A file may name only some
+// of the parameters.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "config/command_table.h"
+#include "values.h"
+
+namespace zal {
+class CDeviceParameters;
+}
+
+namespace zalctl {
+
+/// The values a file names, by the parameter's place in the transfer order.
+struct ConfigFile {
+  std::array<std::optional<std::uint32_t>, zal::kParameterCount> values{};
+  std::optional<std::uint8_t> firmwareRev;
+
+  bool Empty() const;
+};
+
+/// Reads the text of a configuration file; `source` names it in messages ("backup.ini",
+/// "standard input"). Refuses malformed lines, unknown and duplicate keys, values beyond a
+/// parameter's width, with the line number and the allowed range.
+std::variant<ConfigFile, InputError> ParseConfigFile(std::string_view text, std::string_view source);
+
+/// The file for these values; the firmware revision line only when it is known.
+std::string FormatConfigFile(const zal::CDeviceParameters& values,
+                             std::optional<std::uint8_t> firmwareRev);
+
+/// Index of a parameter in the transfer order.
+std::size_t IndexOf(const zal::ParameterInfo& p);
+
+}  // namespace zalctl

@@ -1,0 +1,146 @@
+#include "options.h"
+
+#include <optional>
+
+#include "config/command_table.h"
+
+namespace zalctl {
+namespace {
+
+constexpr const char* kTryHelp = " (zalctl --help lists the commands and options)";
+
+InputError Usage(const std::string& message) { return {message + kTryHelp}; }
+
+std::optional<Command> CommandFromName(const std::string& name) {
+  static const std::pair<const char*, Command> kNames[] = {
+      {"read", Command::Read},         {"write", Command::Write},
+      {"set", Command::Set},           {"verify", Command::Verify},
+      {"defaults", Command::Defaults}, {"probe", Command::Probe},
+  };
+  for (const auto& [n, c] : kNames)
+    if (name == n) return c;
+  return std::nullopt;
+}
+
+}  // namespace
+
+const char* CommandName(Command c) {
+  switch (c) {
+    case Command::Read: return "read";
+    case Command::Write: return "write";
+    case Command::Set: return "set";
+    case Command::Verify: return "verify";
+    case Command::Defaults: return "defaults";
+    case Command::Probe: return "probe";
+  }
+  return "";
+}
+
+std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vector<std::string>& args) {
+  Options o;
+  std::vector<std::string> words;  // the command and its arguments
+  bool optionsEnded = false;
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
+      words.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    // The value of --port: "--port X", "--port=X", "-p X" or "-pX".
+    std::optional<std::string> port;
+    if (a == "-p" || a == "--port") {
+      if (i + 1 >= args.size()) return Usage(a + " needs a port, such as COM1 or /dev/ttyUSB0");
+      port = args[++i];
+    } else if (a.starts_with("--port=")) {
+      port = a.substr(7);
+    } else if (a.starts_with("-p") && a.size() > 2 && a[1] != '-') {
+      port = a.substr(2);
+    }
+    if (port) {
+      if (port->empty()) return Usage(a + " needs a port, such as COM1 or /dev/ttyUSB0");
+      o.ports.push_back(*port);
+      continue;
+    }
+    if (a == "-h" || a == "--help") return InfoRequest{true};
+    if (a == "--version") return InfoRequest{false};
+    if (a == "--json") o.json = true;
+    else if (a == "-q" || a == "--quiet") o.quiet = true;
+    else if (a == "--dry-run" || a == "-n") o.dryRun = true;
+    else if (a == "--trace") o.trace = true;
+    else return Usage("unknown option '" + a + "'");
+  }
+
+  if (words.empty()) return Usage("no command given");
+  const std::optional<Command> command = CommandFromName(words[0]);
+  if (!command) return Usage("unknown command '" + words[0] + "'");
+  o.command = *command;
+  const std::string name = words[0];
+  const std::size_t extra = words.size() - 1;
+
+  switch (o.command) {
+    case Command::Read:
+    case Command::Defaults:
+    case Command::Probe:
+      if (extra) return Usage(name + " takes no arguments, got '" + words[1] + "'");
+      break;
+    case Command::Write:
+    case Command::Verify:
+      if (extra != 1)
+        return Usage(name + (extra ? " takes one file, got " + std::to_string(extra)
+                                   : " needs a configuration file, or - for standard input"));
+      o.file = words[1];
+      break;
+    case Command::Set:
+      if (!extra) return Usage("set needs at least one NAME=VALUE, such as ShutdownDelay=120s");
+      o.assignments.assign(words.begin() + 1, words.end());
+      break;
+  }
+  if (o.dryRun && o.command != Command::Write && o.command != Command::Set)
+    return Usage("--dry-run applies to write and set only");
+  if (o.command == Command::Defaults && !o.ports.empty())
+    return Usage("defaults needs no device: --port does not apply");
+  return o;
+}
+
+std::string UsageText() {
+  std::string names;
+  for (const auto& p : zal::Parameters()) names += " " + std::string(p.key);
+  return
+      "Usage: zalctl [OPTIONS] COMMAND [ARGUMENTS]\n"
+      "Reads, writes and checks the configuration of a ZAL power-supply controller.\n"
+      "\n"
+      "Commands:\n"
+      "  read               read the device and print its configuration file\n"
+      "  write FILE|-       write the values that FILE (or standard input) names; the\n"
+      "                     others keep the device's. Reads back and reports each value\n"
+      "  set NAME=VALUE...  change the named values, write, read back and report\n"
+      "  verify FILE|-      read the device and list where it differs from FILE\n"
+      "  defaults           print the device defaults; no device needed\n"
+      "  probe              look for devices on the ports (COM1 to COM4 by default)\n"
+      "\n"
+      "Options:\n"
+      "  -p, --port PORT    COM1, COM2, ... or a device path such as /dev/ttyUSB0;\n"
+      "                     repeat it to configure several devices at once. Without it,\n"
+      "                     the port chosen in ZalConfig's Communication Setup\n"
+      "  -n, --dry-run      write, set: show the changes and the frames, send only reads\n"
+      "      --json         one JSON object per port (one per line) on standard output\n"
+      "      --trace        every frame on the line, in hex with a time stamp, on stderr\n"
+      "  -q, --quiet        no progress bar\n"
+      "  -h, --help         show this help\n"
+      "      --version      show the version\n"
+      "\n"
+      "Values are in device units (milliseconds, tenths of a volt), or with a unit:\n"
+      "120s, 4000ms, 15min, 1.5s for times, 7.2V for LowBattLevel.\n"
+      "Names:" + names + "\n"
+      "\n"
+      "Exit status: 0 success; 1 a device did not answer, an exchange failed or a value\n"
+      "did not take; 2 bad usage or bad input (nothing was sent); 3 verify found\n"
+      "differences. With several ports, the worst counts: 2, then 1, then 3, then 0.\n";
+}
+
+}  // namespace zalctl

@@ -1,0 +1,39 @@
+// The command line of zalctl.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "values.h"
+
+namespace zalctl {
+
+enum class Command { Read, Write, Set, Verify, Defaults, Probe };
+
+struct Options {
+  Command command = Command::Read;
+  std::vector<std::string> ports;        ///< as given with --port, in order
+  std::string file;                      ///< write, verify: a path, or "-" for standard input
+  std::vector<std::string> assignments;  ///< set: the NAME=VALUE arguments as given
+  bool json = false;
+  bool quiet = false;
+  bool dryRun = false;
+  bool trace = false;
+};
+
+/// --help or --version: print and leave with status 0.
+struct InfoRequest {
+  bool help = false;  ///< false: --version
+};
+
+/// Parses the arguments after the program name. Options may come before or after the
+/// command; "--" ends them. Values of NAME=VALUE are checked later, with the file.
+std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vector<std::string>& args);
+
+/// The text of --help.
+std::string UsageText();
+
+const char* CommandName(Command c);
+
+}  // namespace zalctl

@@ -1,0 +1,284 @@
+#include "port_run.h"
+
+#include <algorithm>
+
+#include "link/frame.h"
+#include "open_diagnosis.h"
+#include "platform/termios_serial_port.h"
+#include "progress_bar.h"
+#include "trace.h"
+
+namespace zalctl {
+
+Values ValuesOf(const zal::CDeviceParameters& p) {
+  Values v{};
+  for (std::size_t i = 0; i < zal::kParameterCount; ++i) v[i] = zal::Parameters()[i].get(p);
+  return v;
+}
+
+void SetValues(zal::CDeviceParameters& p, const Values& v) {
+  for (std::size_t i = 0; i < zal::kParameterCount; ++i) zal::Parameters()[i].set(p, v[i]);
+}
+
+// The termios port, as the core would make it, with two additions: once the run has
+// stopped it opens nothing, and it notes when a request starts to go out.
+class PortRun::LinePort : public zal::ISerialPort {
+ public:
+  LinePort(PortRun& run) : run_(run), port_(run.report_.port.resolver) {}
+
+  bool Open(const std::string& name) override {
+    if (run_.stopped_) return false;
+    first_ = true;
+    return port_.Open(name);
+  }
+  bool ApplyLineSettings() override { return port_.ApplyLineSettings(); }
+  bool ApplyTimeouts(const zal::PortTimeouts& t) override { return port_.ApplyTimeouts(t); }
+  std::size_t Write(const std::uint8_t* data, std::size_t size) override {
+    if (first_) run_.sentAt_ = std::chrono::system_clock::now();
+    first_ = false;
+    return port_.Write(data, size);
+  }
+  zal::ReadResult Read(std::uint8_t* data, std::size_t size) override {
+    return port_.Read(data, size);
+  }
+  void Close(bool discard) override { port_.Close(discard); }
+  zal::OpenError LastOpenError() const override { return port_.LastOpenError(); }
+
+ private:
+  PortRun& run_;
+  zal::TermiosSerialPort port_;
+  bool first_ = true;
+};
+
+PortRun::PortRun(PortTarget target, const Job& job, Console& console)
+    : job_(job), console_(console), params_(link_, setting_) {
+  report_.port = std::move(target);
+  report_.command = job.command;
+  slot_ = console_.AddSlot(report_.port.name);
+  setting_.m_nPort = report_.port.index;
+  link_.makePort = [this] { return std::make_unique<LinePort>(*this); };
+  link_.messages = this;
+  link_.observer = this;
+}
+
+void PortRun::Error(const std::string& message) {
+  report_.errors.push_back(message);
+  if (job_.command != Command::Probe) console_.Line("zalctl: " + message);
+}
+
+void PortRun::OnExchange(const zal::ExchangeRecord& r) {
+  if (stopped_ && r.outcome == zal::ExchangeOutcome::OpenFailed) return;  // never tried
+  const std::string label = report_.port.Label();
+  const auto now = std::chrono::system_clock::now();
+  if (r.outcome == zal::ExchangeOutcome::OpenFailed) sentAt_ = now;
+  if (job_.trace) console_.Line(TraceLines(report_.port.name, r, sentAt_, now));
+
+  if (r.command == zal::kBeginSession) beginResponse_.assign(r.response.begin(), r.response.end());
+  const bool ok = r.outcome == zal::ExchangeOutcome::Success;
+  if (const zal::ParameterInfo* p = zal::FindParameterByCode(r.command); p && r.command == p->readCode)
+    readOk_[IndexOf(*p)] = ok;
+  const std::string core = coreMessage_;
+  coreMessage_.clear();
+
+  switch (r.outcome) {
+    case zal::ExchangeOutcome::Success: return;
+    case zal::ExchangeOutcome::OpenFailed: {
+      stopped_ = true;
+      report_.opened = false;
+      const DeviceFacts facts = GatherFacts(r.openError, job_.profilePath);
+      const std::string explanation = ExplainOpenError(report_.port, r.openError, facts);
+      // The first line, without the port's name in front: the reports name the port.
+      report_.problem = explanation.substr(0, explanation.find('\n')).substr(label.size() + 2);
+      Error(explanation);
+      return;
+    }
+    case zal::ExchangeOutcome::ReadError:
+      if (r.command == zal::kBeginSession && r.response.empty()) {
+        // Nothing at all on the line: the other 14 exchanges would only wait out their
+        // time-outs too.
+        stopped_ = true;
+        report_.answered = false;
+        report_.problem = "no device answers";
+        Error("no device answers on " + label);
+        return;
+      }
+      Error(label + ": " + (core.empty() ? "Read Error" : core) + " on command " +
+            CommandLabel(r.command) + ": " + OutcomeWords(r).substr(std::string("Read Error: ").size()));
+      return;
+    case zal::ExchangeOutcome::ChecksumError:
+      Error(label + ": " + (core.empty() ? "Checksum Error" : core) + " on command " +
+            CommandLabel(r.command) + ": the answer was " + HexBytes(r.response));
+      return;
+    case zal::ExchangeOutcome::LineSettingsRefused:
+      Error(label + ": the port refused the line settings (9600 bit/s, 8 data bits, no parity, "
+            "1 stop bit) on command " + CommandLabel(r.command));
+      return;
+  }
+}
+
+PortRun::TransferResult PortRun::Transfer(bool write, const char* phase) {
+  TransferResult t;
+  readOk_.fill(false);
+  t.begun = params_.Session(true);
+  if (stopped_) return t;
+  std::optional<TerminalProgress> progress;
+  if (console_.ShowsProgress() && !job_.quiet) progress.emplace(console_, slot_, phase);
+  zal::IProgressSink* sink = progress ? &*progress : nullptr;
+  t.transferred = write ? params_.WriteAll(sink) : params_.ReadAll(sink);
+  console_.Finish(slot_);
+  if (stopped_) {
+    t.transferred = false;
+    return t;
+  }
+  t.ended = params_.Session(false);
+  return t;
+}
+
+void PortRun::RunRead() {
+  const TransferResult t = Transfer(false, "read");
+  if (t.transferred) {
+    report_.before = ValuesOf(params_);
+    if (t.begun) report_.firmware = params_.m_byFirmwareRev;
+  } else if (report_.problem.empty()) {
+    report_.problem = "the device's values could not all be read";
+  }
+}
+
+void PortRun::DryRunFrames(const Values& target) {
+  auto add = [&](std::uint16_t code, std::span<const std::uint8_t> payload) {
+    report_.frames.push_back({HexBytes(zal::BuildRequest(code, payload).view()), CommandWords(code)});
+  };
+  add(zal::kBeginSession, zal::kSessionTag);
+  // The firmware query carries the first payload byte of the begin answer, as the read
+  // that just ran shows it.
+  const std::uint8_t query = beginResponse_.size() > 3 && beginResponse_[2] > 0 &&
+                                     beginResponse_[2] <= zal::kMaxResponsePayload
+                                 ? beginResponse_[3]
+                                 : 0;
+  add(zal::kReadFirmwareRev, std::span(&query, 1));
+  for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
+    const zal::ParameterInfo& p = zal::Parameters()[i];
+    std::uint8_t payload[4];
+    zal::PutValue(payload, target[i], p.width);
+    add(p.writeCode(), std::span(payload, static_cast<std::size_t>(p.width)));
+    report_.frames.back().words += " = " + std::to_string(target[i]);
+  }
+  add(zal::kEndSession, zal::kSessionTag);
+}
+
+void PortRun::RunWrite() {
+  const TransferResult first = Transfer(false, "read");
+  if (!first.transferred) {
+    if (report_.problem.empty()) report_.problem = "the device's values could not all be read";
+    report_.problem += "; nothing was written";
+    return;
+  }
+  const Values before = ValuesOf(params_);
+  report_.before = before;
+  if (first.begun) report_.firmware = params_.m_byFirmwareRev;
+
+  Values target = before;
+  for (std::size_t i = 0; i < zal::kParameterCount; ++i)
+    if (job_.file.values[i]) target[i] = *job_.file.values[i];
+  report_.target = target;
+  if (job_.file.firmwareRev && report_.firmware && *job_.file.firmwareRev != *report_.firmware)
+    report_.notes.push_back("FirmwareRev: the file says " + std::to_string(*job_.file.firmwareRev) +
+                            ", the device has " + std::to_string(*report_.firmware) +
+                            "; it is the device's own and is not written");
+
+  if (job_.dryRun) {
+    for (std::size_t i = 0; i < zal::kParameterCount; ++i)
+      if (before[i] != target[i]) report_.differences.push_back(i);
+    DryRunFrames(target);
+    return;
+  }
+
+  SetValues(params_, target);
+  const TransferResult written = Transfer(true, "write");
+  if (stopped_) {
+    report_.problem += "; the write did not finish";
+    return;
+  }
+  const TransferResult back = Transfer(false, "verify");
+  if (stopped_) {
+    report_.problem += "; the values written could not be read back";
+    return;
+  }
+  // What a failed read-back leaves in the set is the target, not the device's value.
+  const Values after = ValuesOf(params_);
+  report_.after = after;
+  std::vector<std::string> mismatched, unverified;
+  for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
+    const std::string key(zal::Parameters()[i].key);
+    if (!readOk_[i]) {
+      report_.outcomes[i] = ParameterOutcome::NotVerified;
+      unverified.push_back(key);
+      (*report_.after)[i] = target[i];
+    } else if (after[i] != target[i]) {
+      report_.outcomes[i] = ParameterOutcome::Mismatch;
+      mismatched.push_back(key);
+    } else {
+      report_.outcomes[i] = before[i] == target[i] ? ParameterOutcome::Unchanged : ParameterOutcome::Changed;
+    }
+  }
+  auto join = [](const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& k : v) s += (s.empty() ? "" : ", ") + k;
+    return s;
+  };
+  std::string problem;
+  if (!mismatched.empty()) problem = "the device kept other values for " + join(mismatched);
+  if (!unverified.empty())
+    problem += (problem.empty() ? "" : "; ") + std::string("could not read back ") + join(unverified);
+  if (problem.empty() && (!written.transferred || !back.transferred || !first.begun))
+    problem = "an exchange failed";
+  report_.problem = problem;
+}
+
+void PortRun::RunVerify() {
+  const TransferResult t = Transfer(false, "read");
+  if (!t.transferred) {
+    if (report_.problem.empty()) report_.problem = "the device's values could not all be read";
+    return;
+  }
+  report_.before = ValuesOf(params_);
+  if (t.begun) report_.firmware = params_.m_byFirmwareRev;
+  Values wanted = *report_.before;
+  for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
+    if (!job_.file.values[i]) continue;
+    wanted[i] = *job_.file.values[i];
+    if (wanted[i] != (*report_.before)[i]) report_.differences.push_back(i);
+  }
+  report_.target = wanted;
+  if (job_.file.firmwareRev && report_.firmware && *job_.file.firmwareRev != *report_.firmware)
+    report_.notes.push_back("FirmwareRev: the file says " + std::to_string(*job_.file.firmwareRev) +
+                            ", the device has " + std::to_string(*report_.firmware) +
+                            " (not a configuration value; not counted as a difference)");
+}
+
+void PortRun::RunProbe() {
+  const bool begun = params_.Session(true);
+  if (stopped_) return;
+  params_.Session(false);
+  if (begun) report_.firmware = params_.m_byFirmwareRev;
+  else report_.problem = "something answers, but not as a ZAL device does";
+}
+
+PortReport PortRun::Run() {
+  switch (job_.command) {
+    case Command::Read: RunRead(); break;
+    case Command::Write:
+    case Command::Set: RunWrite(); break;
+    case Command::Verify: RunVerify(); break;
+    case Command::Probe: RunProbe(); break;
+    case Command::Defaults: break;
+  }
+  const bool failed = !report_.errors.empty() || !report_.problem.empty();
+  if (job_.command == Command::Probe) report_.status = report_.firmware ? 0 : 1;
+  else if (failed) report_.status = 1;
+  else if (job_.command == Command::Verify && !report_.differences.empty()) report_.status = 3;
+  else report_.status = 0;
+  return std::move(report_);
+}
+
+}  // namespace zalctl

@@ -1,0 +1,87 @@
+#include "port_target.h"
+
+#include <sys/stat.h>
+
+#include "app/port_setting.h"
+#include "platform/profile.h"
+
+namespace zalctl {
+namespace {
+
+PortTarget NamedPort(int index, const std::string& profilePath) {
+  PortTarget t;
+  t.name = zal::PortName(index);
+  t.index = index;
+  t.resolver = zal::ProfilePortResolver(profilePath);
+  t.device = t.resolver(t.name);
+  return t;
+}
+
+PortTarget PathPort(const std::string& path) {
+  PortTarget t;
+  t.name = path;
+  t.index = 0;
+  t.device = path;
+  // The session names its port COM1; that name stands for this device and no other.
+  t.resolver = [path, name = zal::PortName(0)](const std::string& n) -> std::optional<std::string> {
+    if (n == name) return path;
+    return std::nullopt;
+  };
+  return t;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string PortTarget::Label() const {
+  if (name.find('/') != std::string::npos || !device) return name;
+  return name + " (" + *device + ")";
+}
+
+std::variant<std::vector<PortTarget>, InputError> ResolveTargets(
+    const std::vector<std::string>& given, Command command, const std::string& profilePath) {
+  std::vector<PortTarget> targets;
+  if (given.empty()) {
+    if (command == Command::Probe) {
+      for (int i = 0; i < 4; ++i) targets.push_back(NamedPort(i, profilePath));
+    } else {
+      zal::CPortSetting setting;
+      setting.Load(zal::ProfileFile(profilePath));
+      targets.push_back(NamedPort(setting.m_nPort, profilePath));
+      targets.back().fromProfile = true;
+    }
+    return targets;
+  }
+
+  for (const std::string& spec : given) {
+    if (spec.find('/') != std::string::npos) {
+      targets.push_back(PathPort(spec));
+      continue;
+    }
+    const std::optional<int> index = zal::PortIndexFromName(spec);
+    if (index && *index >= 0) {
+      targets.push_back(NamedPort(*index, profilePath));
+      continue;
+    }
+    std::string message = "--port " + spec + ": expected COM1, COM2, ... or a device path such as /dev/ttyUSB0";
+    if (Exists("/dev/" + spec)) message += "; did you mean /dev/" + spec + "?";
+    return InputError{message};
+  }
+
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j) {
+      const bool sameName = targets[i].name == targets[j].name;
+      const bool sameDevice = targets[i].device && targets[j].device &&
+                              *targets[i].device == *targets[j].device;
+      if (sameName || sameDevice)
+        return InputError{"--port " + given[j] + " and --port " + given[i] +
+                          " are the same device: give each port once"};
+    }
+  return targets;
+}
+
+}  // namespace zalctl

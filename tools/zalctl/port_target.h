@@ -1,0 +1,33 @@
+// Which devices a run talks to: the ports of --port, or the one the program's profile names.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "options.h"
+#include "platform/port_names.h"
+#include "values.h"
+
+namespace zalctl {
+
+struct PortTarget {
+  std::string name;                   ///< "COM3", or the device path given
+  int index = 0;                      ///< the port index the session uses
+  std::optional<std::string> device;  ///< the device behind it, when it has one
+  zal::PortDeviceResolver resolver;   ///< maps the session's port name to the device
+  bool fromProfile = false;           ///< taken from the program's profile, not --port
+
+  /// How messages name the port: "COM3 (/dev/ttyS2)", or the path.
+  std::string Label() const;
+};
+
+/// The targets of a run. `given` are the --port values; without any, `probe` takes COM1 to
+/// COM4 and the other commands the port saved in the profile at `profilePath` (which is
+/// only read). COMn names map through the profile's [Ports] section, as in the program.
+/// Refuses names that are neither COMn nor a path, and two names for one device.
+std::variant<std::vector<PortTarget>, InputError> ResolveTargets(
+    const std::vector<std::string>& given, Command command, const std::string& profilePath);
+
+}  // namespace zalctl

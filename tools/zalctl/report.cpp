@@ -1,0 +1,197 @@
+#include "report.h"
+
+#include <algorithm>
+
+#include "config/device_parameters.h"
+#include "json_writer.h"
+
+namespace zalctl {
+namespace {
+
+const char* OutcomeName(ParameterOutcome o) {
+  switch (o) {
+    case ParameterOutcome::Unchanged: return "unchanged";
+    case ParameterOutcome::Changed: return "changed";
+    case ParameterOutcome::Mismatch: return "mismatch";
+    case ParameterOutcome::NotVerified: return "not-verified";
+  }
+  return "";
+}
+
+std::string Pad(std::string s, std::size_t width) {
+  if (s.size() < width) s.append(width - s.size(), ' ');
+  return s;
+}
+
+std::string PadLeft(std::string s, std::size_t width) {
+  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+
+constexpr std::size_t kKeyWidth = 15;
+
+std::string Key(std::size_t i) { return std::string(zal::Parameters()[i].key); }
+
+std::string WriteReport(const PortReport& r) {
+  const std::string label = r.port.Label();
+  std::string out;
+  if (r.frames.size()) {  // a dry run
+    out += label + ": dry run, nothing is written";
+    if (r.firmware) out += " (firmware revision " + std::to_string(*r.firmware) + ")";
+    out += "\n";
+    if (r.differences.empty()) out += "  no differences: the device holds these values already\n";
+    for (std::size_t i : r.differences)
+      out += "  " + Pad(Key(i), kKeyWidth) + PadLeft(std::to_string((*r.before)[i]), 10) + " -> " +
+             std::to_string((*r.target)[i]) + "\n";
+    out += "  a write would send:\n";
+    for (const FrameLine& f : r.frames) out += "    " + Pad(f.hex, 26) + f.words + "\n";
+    out += "  and then read all values back\n";
+    return out;
+  }
+  if (!r.after) return out;
+  out += label + ":";
+  if (r.firmware) out += " firmware revision " + std::to_string(*r.firmware);
+  out += "\n";
+  int changed = 0, unchanged = 0, bad = 0;
+  for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
+    const std::uint32_t before = (*r.before)[i], target = (*r.target)[i], after = (*r.after)[i];
+    std::string values = before == target ? std::to_string(before)
+                                          : std::to_string(before) + " -> " + std::to_string(target);
+    std::string words;
+    switch (r.outcomes[i]) {
+      case ParameterOutcome::Unchanged: words = "unchanged"; ++unchanged; break;
+      case ParameterOutcome::Changed: words = "changed, verified"; ++changed; break;
+      case ParameterOutcome::Mismatch:
+        words = "MISMATCH: the device holds " + std::to_string(after);
+        ++bad;
+        break;
+      case ParameterOutcome::NotVerified: words = "NOT VERIFIED: the read-back failed"; ++bad; break;
+    }
+    out += "  " + Pad(Key(i), kKeyWidth) + Pad(values, 22) + words + "\n";
+  }
+  out += "  " + std::to_string(changed) + " changed and verified, " + std::to_string(unchanged) +
+         " unchanged";
+  if (bad) out += ", " + std::to_string(bad) + " did not take";
+  return out + "\n";
+}
+
+std::string VerifyReport(const PortReport& r) {
+  if (!r.before) return "";
+  const std::string label = r.port.Label();
+  if (r.differences.empty()) return label + ": the device matches the file\n";
+  std::string out = label + ": " + std::to_string(r.differences.size()) +
+                    (r.differences.size() == 1 ? " difference\n" : " differences\n");
+  out += "  " + Pad("", kKeyWidth) + PadLeft("device", 10) + "  " + PadLeft("file", 10) + "\n";
+  for (std::size_t i : r.differences)
+    out += "  " + Pad(Key(i), kKeyWidth) + PadLeft(std::to_string((*r.before)[i]), 10) + "  " +
+           PadLeft(std::to_string((*r.target)[i]), 10) + "\n";
+  return out;
+}
+
+void ValuesObject(JsonWriter& j, const Values& v) {
+  j.BeginObject();
+  for (std::size_t i = 0; i < zal::kParameterCount; ++i) j.Key(Key(i)).Number(v[i]);
+  j.EndObject();
+}
+
+}  // namespace
+
+std::string TextReport(const PortReport& r, bool batch) {
+  std::string out;
+  switch (r.command) {
+    case Command::Read:
+      if (!r.before) return batch ? "; " + r.port.Label() + ": " + r.problem + "\n\n" : "";
+      if (batch) out += "; " + r.port.Label() + "\n";
+      {
+        zal::CDeviceParameters p;
+        SetValues(p, *r.before);
+        out += FormatConfigFile(p, r.firmware);
+      }
+      if (batch) out += "\n";
+      break;
+    case Command::Write:
+    case Command::Set: out = WriteReport(r); break;
+    case Command::Verify: out = VerifyReport(r); break;
+    case Command::Probe:
+      out = Pad(r.port.Label(), 24) + "  ";
+      if (r.firmware) out += "a ZAL device answers, firmware revision " + std::to_string(*r.firmware);
+      else out += r.problem.empty() ? "no answer" : r.problem;
+      out += "\n";
+      break;
+    case Command::Defaults: break;
+  }
+  for (const std::string& n : r.notes) out += "  note: " + n + "\n";
+  return out;
+}
+
+std::string JsonReport(const PortReport& r) {
+  JsonWriter j;
+  j.BeginObject();
+  j.Key("port").String(r.port.name);
+  j.Key("device");
+  r.port.device ? j.String(*r.port.device) : j.Null();
+  j.Key("command").String(CommandName(r.command));
+  j.Key("status").Number(static_cast<std::uint64_t>(r.status));
+  j.Key("result");
+  if (r.problem.empty()) j.String(r.status == 3 ? "differences" : "ok");
+  else j.String(r.problem);
+  j.Key("firmware");
+  r.firmware ? j.Number(*r.firmware) : j.Null();
+
+  if (r.command == Command::Probe) j.Key("answers").Bool(r.firmware.has_value());
+  if (r.before) {
+    j.Key(r.command == Command::Write || r.command == Command::Set ? "before" : "values");
+    ValuesObject(j, *r.before);
+  }
+  if (r.command == Command::Write || r.command == Command::Set) {
+    j.Key("dryRun").Bool(!r.frames.empty());
+    if (r.target) ValuesObject(j.Key("target"), *r.target);
+    if (r.after) ValuesObject(j.Key("after"), *r.after);
+    if (r.after) {
+      j.Key("parameters").BeginArray();
+      for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
+        j.BeginObject().Key("name").String(Key(i));
+        j.Key("before").Number((*r.before)[i]).Key("target").Number((*r.target)[i]);
+        j.Key("after").Number((*r.after)[i]).Key("result").String(OutcomeName(r.outcomes[i]));
+        j.EndObject();
+      }
+      j.EndArray();
+    }
+    if (!r.frames.empty()) {
+      j.Key("frames").BeginArray();
+      for (const FrameLine& f : r.frames) j.String(f.hex);
+      j.EndArray();
+    }
+  }
+  if ((r.command == Command::Verify && r.target) || !r.frames.empty()) {
+    j.Key("differences").BeginArray();
+    for (std::size_t i : r.differences) {
+      j.BeginObject().Key("name").String(Key(i)).Key("device").Number((*r.before)[i]);
+      j.Key("wanted").Number((*r.target)[i]).EndObject();
+    }
+    j.EndArray();
+  }
+  j.Key("errors").BeginArray();
+  for (const std::string& e : r.errors) j.String(e);
+  j.EndArray();
+  j.Key("notes").BeginArray();
+  for (const std::string& n : r.notes) j.String(n);
+  j.EndArray();
+  j.EndObject();
+  return j.str();
+}
+
+std::string DefaultsText() {
+  const zal::CDeviceParameters defaults;
+  return FormatConfigFile(defaults, std::nullopt);
+}
+
+std::string DefaultsJson() {
+  JsonWriter j;
+  j.BeginObject().Key("command").String("defaults");
+  ValuesObject(j.Key("values"), ValuesOf(zal::CDeviceParameters{}));
+  j.EndObject();
+  return j.str();
+}
+
+}  // namespace zalctl

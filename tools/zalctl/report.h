@@ -1,0 +1,20 @@
+// What a run prints on standard output: text for people, JSON for programs.
+#pragma once
+
+#include <string>
+
+#include "port_run.h"
+
+namespace zalctl {
+
+/// The text report of one port; `batch` when there are others, so that each names its port.
+std::string TextReport(const PortReport& report, bool batch);
+
+/// One JSON object (one line, no line ending) for one port.
+std::string JsonReport(const PortReport& report);
+
+/// The defaults, as the configuration file or as JSON.
+std::string DefaultsText();
+std::string DefaultsJson();
+
+}  // namespace zalctl

@@ -1,0 +1,76 @@
+#include "trace.h"
+
+#include <ctime>
+
+#include "config/command_table.h"
+
+namespace zalctl {
+
+std::string HexBytes(std::span<const std::uint8_t> bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::uint8_t b : bytes) {
+    if (!out.empty()) out += ' ';
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+std::string TimeOfDay(std::chrono::system_clock::time_point t) {
+  const std::time_t secs = std::chrono::system_clock::to_time_t(t);
+  std::tm tm{};
+  ::localtime_r(&secs, &tm);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", tm.tm_hour, tm.tm_min, tm.tm_sec,
+                static_cast<int>(ms));
+  return buf;
+}
+
+std::string CommandWords(std::uint16_t code) {
+  if (code == zal::kBeginSession) return "begin session";
+  if (code == zal::kEndSession) return "end session";
+  if (code == zal::kReadFirmwareRev) return "read FirmwareRev";
+  if (const zal::ParameterInfo* p = zal::FindParameterByCode(code))
+    return std::string(code == p->readCode ? "read " : "write ") + std::string(p->key);
+  return "unknown command";
+}
+
+std::string CommandLabel(std::uint16_t code) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%04X", code);
+  return std::string(hex) + " (" + CommandWords(code) + ")";
+}
+
+std::string OutcomeWords(const zal::ExchangeRecord& r) {
+  switch (r.outcome) {
+    case zal::ExchangeOutcome::Success: return "ok";
+    case zal::ExchangeOutcome::OpenFailed: return "the port did not open";
+    case zal::ExchangeOutcome::LineSettingsRefused: return "the port refused the line settings";
+    case zal::ExchangeOutcome::ChecksumError: return "Checksum Error";
+    case zal::ExchangeOutcome::ReadError: break;
+  }
+  if (r.response.empty()) return "Read Error: no answer";
+  std::string how;
+  switch (r.lastReadEnd) {
+    case zal::ReadEnd::Disconnected: how = "then the line hung up"; break;
+    case zal::ReadEnd::Failed: how = "then the read failed"; break;
+    default: how = "then silence"; break;
+  }
+  return "Read Error: the answer stopped after " + std::to_string(r.response.size()) +
+         (r.response.size() == 1 ? " byte, " : " bytes, ") + how;
+}
+
+std::string TraceLines(const std::string& port, const zal::ExchangeRecord& r,
+                       std::chrono::system_clock::time_point sent,
+                       std::chrono::system_clock::time_point ended) {
+  std::string out = TimeOfDay(sent) + " " + port + " > " + HexBytes(r.request) + "  " +
+                    CommandWords(r.command);
+  if (r.outcome == zal::ExchangeOutcome::OpenFailed) return out + "  (not sent: the port did not open)";
+  out += "\n" + TimeOfDay(ended) + " " + port + " < " + HexBytes(r.response);
+  if (!r.response.empty()) out += "  ";
+  return out + OutcomeWords(r);
+}
+
+}  // namespace zalctl

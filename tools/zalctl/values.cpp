@@ -1,0 +1,178 @@
+#include "values.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <span>
+
+namespace zalctl {
+namespace {
+
+using zal::DeviceUnit;
+using zal::ParameterInfo;
+
+bool IsDigits(std::string_view s) {
+  return !s.empty() && std::ranges::all_of(s, [](unsigned char c) { return std::isdigit(c); });
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::string UnitName(DeviceUnit u) {
+  switch (u) {
+    case DeviceUnit::Milliseconds: return "ms";
+    case DeviceUnit::TenthsOfVolt: return "tenths of a volt";
+    case DeviceUnit::None: return "";
+  }
+  return "";
+}
+
+struct UnitScale {
+  std::string_view suffix;
+  std::uint64_t factor;  // device units per one of this unit
+};
+
+// The units a parameter accepts besides its bare device units, longest suffix first so
+// that "ms" is not taken for "s".
+std::span<const UnitScale> UnitsOf(DeviceUnit u) {
+  static constexpr std::array<UnitScale, 3> kTime = {{{"min", 60000}, {"ms", 1}, {"s", 1000}}};
+  static constexpr std::array<UnitScale, 1> kVolt = {{{"v", 10}}};
+  switch (u) {
+    case DeviceUnit::Milliseconds: return kTime;
+    case DeviceUnit::TenthsOfVolt: return kVolt;
+    case DeviceUnit::None: return {};
+  }
+  return {};
+}
+
+// The units a value could be written in, to tell what a wrong one is: any suffix of
+// letters after the number.
+std::string_view TrailingLetters(std::string_view s) {
+  std::size_t i = s.size();
+  while (i > 0 && std::isalpha(static_cast<unsigned char>(s[i - 1]))) --i;
+  return s.substr(i);
+}
+
+InputError Refuse(const ParameterInfo& p, std::string_view text, std::string_view why,
+                  bool withUnits) {
+  return {std::string(p.key) + "=" + std::string(text) + ": " + std::string(why) + "; " +
+          std::string(p.key) + " takes " + AllowedRange(p, withUnits)};
+}
+
+// number × factor, where number is decimal text with an optional fraction; the result must
+// be a whole number within `max`.
+std::variant<std::uint32_t, InputError> Scale(const ParameterInfo& p, std::string_view full,
+                                              std::string_view number, std::uint64_t factor,
+                                              bool withUnits) {
+  auto refuse = [&](std::string_view why) { return Refuse(p, full, why, withUnits); };
+  const std::size_t dot = number.find('.');
+  std::string_view whole = number.substr(0, dot);
+  std::string_view fraction = dot == std::string_view::npos ? "" : number.substr(dot + 1);
+  if ((!whole.empty() && !IsDigits(whole)) || (!fraction.empty() && !IsDigits(fraction)) ||
+      (whole.empty() && fraction.empty()))
+    return refuse("not a number");
+  while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  // Beyond these lengths no value fits 32 bits, or no fraction comes out whole.
+  if (whole.size() > 10) return refuse("too large");
+  const std::string unit = UnitName(p.unit);
+  const std::string notWhole =
+      unit.empty() ? "not a whole number" : "not a whole number of " + unit;
+  if (fraction.size() > 9) return refuse(notWhole);
+
+  std::uint64_t digits = 0;
+  for (char c : whole) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+  std::uint64_t denominator = 1;
+  for (char c : fraction) {
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    denominator *= 10;
+  }
+  // digits < 10^19 fits; the product may not, so check before multiplying.
+  std::uint64_t scaled = 0;
+  if (__builtin_mul_overflow(digits, factor, &scaled)) return refuse("too large");
+  if (scaled % denominator != 0) return refuse(notWhole);
+  const std::uint64_t value = scaled / denominator;
+  if (value > p.maxValue()) return refuse("too large");
+  return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+std::string AllowedRange(const ParameterInfo& p, bool withUnits) {
+  const std::string range = "0 to " + std::to_string(p.maxValue());
+  switch (p.unit) {
+    case DeviceUnit::Milliseconds: return range + (withUnits ? " ms (or in s, min)" : " ms");
+    case DeviceUnit::TenthsOfVolt:
+      return range + (withUnits ? " tenths of a volt (or volts with V, as in 7.2V)"
+                                : " tenths of a volt");
+    case DeviceUnit::None: return range + ", without a unit";
+  }
+  return range;
+}
+
+std::variant<std::uint32_t, InputError> ParseDeviceValue(const ParameterInfo& p,
+                                                         std::string_view text) {
+  const std::string_view t = Trim(text);
+  if (t.empty()) return Refuse(p, text, "no value", false);
+  if (t.front() == '-') return Refuse(p, text, "negative", false);
+  if (!IsDigits(t)) return Refuse(p, text, "not a whole number in device units", false);
+  return Scale(p, text, t, 1, false);
+}
+
+std::variant<std::uint32_t, InputError> ParseValueWithUnit(const ParameterInfo& p,
+                                                           std::string_view text) {
+  const std::string_view t = Trim(text);
+  if (t.empty()) return Refuse(p, text, "no value", true);
+  if (t.front() == '-') return Refuse(p, text, "negative", true);
+  const std::string_view letters = TrailingLetters(t);
+  const std::string_view number = t.substr(0, t.size() - letters.size());
+  if (letters.empty()) return Scale(p, text, t, 1, true);
+  const std::string unit = Lower(letters);
+  for (const UnitScale& u : UnitsOf(p.unit))
+    if (unit == u.suffix) return Scale(p, text, Trim(number), u.factor, true);
+  return Refuse(p, text, "the unit '" + std::string(letters) + "' does not fit " + std::string(p.key),
+                true);
+}
+
+std::variant<Assignment, InputError> ParseAssignment(std::string_view argument) {
+  const std::size_t eq = argument.find('=');
+  if (eq == std::string_view::npos)
+    return InputError{"'" + std::string(argument) + "': expected NAME=VALUE, such as ShutdownDelay=120s"};
+  const std::string_view name = Trim(argument.substr(0, eq));
+  const std::string_view value = argument.substr(eq + 1);
+  if (name.empty())
+    return InputError{"'" + std::string(argument) + "': no name before '='"};
+  if (Lower(name) == "firmwarerev")
+    return InputError{"FirmwareRev: the firmware revision is read from the device, never written"};
+  const ParameterInfo* p = zal::FindParameter(name);
+  if (!p) {
+    std::string names;
+    for (const auto& q : zal::Parameters()) names += " " + std::string(q.key);
+    return InputError{"'" + std::string(name) + "': no such parameter; the names are" + names};
+  }
+  auto parsed = ParseValueWithUnit(*p, value);
+  if (auto* e = std::get_if<InputError>(&parsed)) return *e;
+  return Assignment{p, std::get<std::uint32_t>(parsed)};
+}
+
+std::string DescribeValue(const ParameterInfo& p, std::uint32_t value) {
+  switch (p.unit) {
+    case DeviceUnit::Milliseconds: return std::to_string(value) + " ms";
+    case DeviceUnit::TenthsOfVolt:
+      return std::to_string(value) + " (" + std::to_string(value / 10) + "." +
+             std::to_string(value % 10) + " V)";
+    case DeviceUnit::None: return std::to_string(value);
+  }
+  return std::to_string(value);
+}
+
+}  // namespace zalctl

@@ -1,0 +1,116 @@
+#include "zalctl.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "batch.h"
+#include "config_file.h"
+#include "options.h"
+#include "platform/profile_location.h"
+#include "port_target.h"
+#include "report.h"
+
+#ifndef ZALCTL_VERSION
+#define ZALCTL_VERSION "0"
+#endif
+
+namespace zalctl {
+namespace {
+
+constexpr int kBadInput = 2;
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "zalctl: %s\n", message.c_str());
+  return kBadInput;
+}
+
+// The text of FILE, or of standard input for "-"; nullopt with a message when unreadable.
+std::optional<std::string> ReadInput(const std::string& file, std::string& error) {
+  if (file == "-") {
+    std::ostringstream s;
+    s << std::cin.rdbuf();
+    return s.str();
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file + ": cannot be read: " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) {
+    error = file + ": cannot be read";
+    return std::nullopt;
+  }
+  return s.str();
+}
+
+}  // namespace
+
+int Main(const std::vector<std::string>& args) {
+  auto parsed = ParseCommandLine(args);
+  if (auto* e = std::get_if<InputError>(&parsed)) return Refuse(e->message);
+  if (auto* info = std::get_if<InfoRequest>(&parsed)) {
+    std::fputs(info->help ? UsageText().c_str() : "zalctl " ZALCTL_VERSION "\n", stdout);
+    return 0;
+  }
+  const Options& o = std::get<Options>(parsed);
+
+  if (o.command == Command::Defaults) {
+    std::fputs((o.json ? DefaultsJson() + "\n" : DefaultsText()).c_str(), stdout);
+    return 0;
+  }
+
+  // Everything the user gave is checked before any port is opened.
+  Job job;
+  job.command = o.command;
+  job.dryRun = o.dryRun;
+  job.trace = o.trace;
+  job.quiet = o.quiet;
+  job.profilePath = zal::ProfilePath("ZalConfig");
+  if (o.command == Command::Write || o.command == Command::Verify) {
+    std::string error;
+    const std::optional<std::string> text = ReadInput(o.file, error);
+    if (!text) return Refuse(error);
+    auto file = ParseConfigFile(*text, o.file == "-" ? "standard input" : o.file);
+    if (auto* e = std::get_if<InputError>(&file)) return Refuse(e->message);
+    job.file = std::get<ConfigFile>(file);
+  }
+  if (o.command == Command::Set) {
+    std::array<bool, zal::kParameterCount> named{};
+    for (const std::string& a : o.assignments) {
+      auto assignment = ParseAssignment(a);
+      if (auto* e = std::get_if<InputError>(&assignment)) return Refuse(e->message);
+      const Assignment& as = std::get<Assignment>(assignment);
+      const std::size_t i = IndexOf(*as.parameter);
+      if (named[i]) return Refuse(std::string(as.parameter->key) + " is named twice");
+      named[i] = true;
+      job.file.values[i] = as.value;
+    }
+  }
+  auto targets = ResolveTargets(o.ports, o.command, job.profilePath);
+  if (auto* e = std::get_if<InputError>(&targets)) return Refuse(e->message);
+
+  Console console(stderr, !o.quiet && ::isatty(STDERR_FILENO));
+  const std::vector<PortReport> reports =
+      RunBatch(std::get<std::vector<PortTarget>>(targets), job, console);
+
+  const bool batch = reports.size() > 1;
+  std::vector<int> statuses;
+  for (const PortReport& r : reports) {
+    statuses.push_back(r.status);
+    const std::string out = o.json ? JsonReport(r) + "\n" : TextReport(r, batch);
+    std::fputs(out.c_str(), stdout);
+  }
+  std::fflush(stdout);
+  return CombinedStatus(o.command, statuses);
+}
+
+}  // namespace zalctl
