@@ -5,11 +5,13 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 namespace zalctl {
 namespace {
@@ -46,6 +48,35 @@ std::string Join(const std::vector<std::string>& items, const std::string& inden
   return out;
 }
 
+// The processes that hold a flock on the file (st_dev, st_ino), from /proc/locks: each line
+// is "N: FLOCK ADVISORY WRITE PID MAJ:MIN:INODE START END", major and minor in hex.
+std::vector<int> LockHolders(dev_t dev, ino_t ino) {
+  std::vector<int> pids;
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream in(line);
+    std::string number, kind, mode, access, pid, where;
+    in >> number >> kind;
+    if (kind == "->") in >> kind;  // a waiter, shown under the holder
+    in >> mode >> access >> pid >> where;
+    unsigned major = 0, minor = 0;
+    unsigned long inode = 0;
+    if (kind != "FLOCK" || std::sscanf(where.c_str(), "%x:%x:%lu", &major, &minor, &inode) != 3)
+      continue;
+    if (major == ::major(dev) && minor == ::minor(dev) && inode == ino)
+      pids.push_back(std::atoi(pid.c_str()));
+  }
+  return pids;
+}
+
+std::string CommandOf(int pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string command;
+  std::getline(comm, command);
+  return command.empty() ? "?" : command;
+}
+
 std::vector<ProcessInfo> Holders(dev_t rdev, bool& complete) {
   std::vector<ProcessInfo> out;
   complete = true;
@@ -78,12 +109,7 @@ std::vector<ProcessInfo> Holders(dev_t rdev, bool& complete) {
       }
     }
     ::closedir(fds);
-    if (holds) {
-      std::ifstream comm(std::string("/proc/") + n + "/comm");
-      std::string command;
-      std::getline(comm, command);
-      out.push_back({pid, command});
-    }
+    if (holds) out.push_back({pid, CommandOf(pid)});
   }
   ::closedir(proc);
   std::ranges::sort(out, {}, &ProcessInfo::pid);
@@ -138,8 +164,13 @@ DeviceFacts GatherFacts(const zal::OpenError& error, const std::string& profileP
       f.groupInSession = std::ranges::find(groups, st.st_gid) != groups.end();
     if (::getegid() == st.st_gid) f.groupInSession = true;
   }
-  if (error.failure == zal::OpenFailure::Busy && S_ISCHR(st.st_mode))
-    f.holders = Holders(st.st_rdev, f.holdersComplete);
+  if (error.failure == zal::OpenFailure::Busy && S_ISCHR(st.st_mode)) {
+    // The lock names the one process that holds the port; without a lock (another user's
+    // program with exclusive use), every process that has it open is a suspect.
+    for (int pid : LockHolders(st.st_dev, st.st_ino)) f.holders.push_back({pid, CommandOf(pid)});
+    f.holdersLock = !f.holders.empty();
+    if (f.holders.empty()) f.holders = Holders(st.st_rdev, f.holdersComplete);
+  }
   return f;
 }
 
@@ -199,7 +230,8 @@ std::string ExplainOpenError(const PortTarget& port, const zal::OpenError& error
         std::vector<std::string> lines;
         for (const auto& h : facts.holders)
           lines.push_back("process " + std::to_string(h.pid) + " (" + h.command + ")");
-        s += "\n  Held by:" + Join(lines, "    ") + "\n  Close that program and try again";
+        s += std::string("\n  ") + (facts.holdersLock ? "Locked by:" : "Open in:") +
+             Join(lines, "    ") + "\n  Close that program and try again";
       } else if (!facts.holdersComplete) {
         s += "\n  The system does not tell which process holds it (other users' processes "
              "cannot be looked at); 'sudo fuser -v " + dev + "' does";

@@ -25,7 +25,8 @@ struct DeviceFacts {
   bool groupGrantsAccess = false;          ///< the group may read and write the device
   bool memberOfGroup = false;              ///< listed in the group database...
   bool groupInSession = false;             ///< ...and this process has the group
-  std::vector<ProcessInfo> holders;        ///< processes that have the device open
+  std::vector<ProcessInfo> holders;        ///< processes that lock the device, or have it open
+  bool holdersLock = false;                ///< the holders hold its lock
   bool holdersComplete = true;             ///< every process could be looked at
   std::string profilePath;                 ///< where [Ports] maps COMn names
 };

@@ -20,6 +20,21 @@ void SetValues(zal::CDeviceParameters& p, const Values& v) {
   for (std::size_t i = 0; i < zal::kParameterCount; ++i) zal::Parameters()[i].set(p, v[i]);
 }
 
+namespace {
+
+// What the bytes before the checksum add up to, where the answer was read whole.
+std::string ChecksumDetail(std::span<const std::uint8_t> response) {
+  if (response.size() < 4 || response[2] > zal::kMaxResponsePayload ||
+      response.size() != 4u + response[2])
+    return response.size() >= 3 && response[2] > zal::kMaxResponsePayload
+               ? " (a length above " + std::to_string(zal::kMaxResponsePayload) + ")"
+               : "";
+  const std::uint8_t sum = zal::Checksum(response.first(response.size() - 1));
+  return " (its bytes add up to " + HexBytes(std::span(&sum, 1)) + ")";
+}
+
+}  // namespace
+
 // The termios port, as the core would make it, with two additions: once the run has
 // stopped it opens nothing, and it notes when a request starts to go out.
 class PortRun::LinePort : public zal::ISerialPort {
@@ -107,7 +122,8 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
       return;
     case zal::ExchangeOutcome::ChecksumError:
       Error(label + ": " + (core.empty() ? "Checksum Error" : core) + " on command " +
-            CommandLabel(r.command) + ": the answer was " + HexBytes(r.response));
+            CommandLabel(r.command) + ": the answer was " + HexBytes(r.response) +
+            ChecksumDetail(r.response));
       return;
     case zal::ExchangeOutcome::LineSettingsRefused:
       Error(label + ": the port refused the line settings (9600 bit/s, 8 data bits, no parity, "
@@ -274,6 +290,10 @@ PortReport PortRun::Run() {
     case Command::Defaults: break;
   }
   const bool failed = !report_.errors.empty() || !report_.problem.empty();
+  // Open failures and silence were told as they happened; the rest is told here.
+  if (!report_.problem.empty() && report_.opened && report_.answered &&
+      job_.command != Command::Probe)
+    console_.Line("zalctl: " + report_.port.Label() + ": " + report_.problem);
   if (job_.command == Command::Probe) report_.status = report_.firmware ? 0 : 1;
   else if (failed) report_.status = 1;
   else if (job_.command == Command::Verify && !report_.differences.empty()) report_.status = 3;
