@@ -1,0 +1,30 @@
+#include "app/config_app.h"
+
+#include "ui/config_dialog.h"
+#include "ui/message_box.h"
+
+namespace zal {
+
+CConfigApp theApp;
+
+CConfigApp::CConfigApp() { SetAppPortSetting(&m_portSetting); }
+
+CConfigApp::~CConfigApp() {
+  if (AppPortSetting() == &m_portSetting) SetAppPortSetting(nullptr);
+}
+
+bool CConfigApp::InitInstance() {
+  // The core's messages ("Read Error", "Checksum Error") become message boxes.
+  static CMessageBoxSink messageBoxes;
+  SetAppMessageSink(&messageBoxes);
+
+  CConfigDialog dlg;
+  AfxSetMainWnd(&dlg);
+  m_portSetting.Load();
+  dlg.DoModal();
+  // However the dialog ended.
+  m_portSetting.Save();
+  return false;
+}
+
+}  // namespace zal

@@ -1,0 +1,14 @@
+// ZalConfig: configures a ZAL power-supply controller over a serial line.
+#include <QApplication>
+
+#include "app/config_app.h"
+#include "ui/config_dialog.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setWindowIcon(zal::LoadAppIcon());
+  zal::theApp.SetExecutableFromProcess();
+  // The main dialog's modal loop is the program's only loop.
+  zal::theApp.InitInstance();
+  return 0;
+}

@@ -1,0 +1,172 @@
+#include "ui/config_dialog.h"
+
+#include <QMenu>
+
+#include "ui/about_box.h"
+#include "ui/com_setup_dialog.h"
+#include "ui/transfer_dialog.h"
+#include "ui_config_dialog.h"
+
+namespace zal {
+namespace {
+
+// The largest entries that the device's members can hold once converted: 16-bit
+// milliseconds, 32-bit milliseconds counted in seconds or minutes, 16-bit tenths of a volt.
+constexpr std::uint32_t kMax16BitMs = 65535;
+constexpr std::uint32_t kMax16BitSec = 65535 / 1000;
+constexpr std::uint32_t kMax32BitSec = 4294967295u / 1000;
+constexpr std::uint32_t kMax32BitMin = 4294967295u / 60000;
+constexpr double kMaxVolts = 6553.5;
+
+}  // namespace
+
+QIcon LoadAppIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48})
+    icon.addFile(QStringLiteral(":/icons/zalconfig-%1.png").arg(size), QSize(size, size));
+  return icon;
+}
+
+CConfigDialog::CConfigDialog(QWidget* pParent)
+    : CDialog(IDD, pParent), m_hIcon(LoadAppIcon()), m_ui(std::make_unique<Ui::ConfigDialog>()) {
+  OnCommandId(IDC_WRITE, [this] { OnWrite(); });
+  OnCommandId(IDC_READ, [this] { OnRead(); });
+  OnCommandId(IDC_COM_SETUP, [this] { OnComSetup(); });
+}
+
+CConfigDialog::~CConfigDialog() = default;
+
+void CConfigDialog::LoadTemplate() { m_ui->setupUi(this); }
+
+void CConfigDialog::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, IDC_FIRMWARE_REV, m_nFirmwareRev);
+  DDX_Text(pDX, IDC_SHUTDOWN_DELAY, m_dwShutdownDelaySec);
+  DDV_MinMaxDWord(pDX, m_dwShutdownDelaySec, 10, 6000);
+  // Each entry is checked right after it is read against what its device member holds,
+  // so that nothing is cut to fit on the way to the device.
+  DDX_Text(pDX, IDC_TURN_ON_SETTLE, m_dwTurnOnSettleMs);
+  DDV_MinMaxDWord(pDX, m_dwTurnOnSettleMs, 0, kMax16BitMs);
+  DDX_Text(pDX, IDC_TURN_OFF_SETTLE, m_dwTurnOffSettleMs);
+  DDV_MinMaxDWord(pDX, m_dwTurnOffSettleMs, 0, kMax16BitMs);
+  DDX_Text(pDX, IDC_SHORT_PRESS, m_dwShortPressMs);
+  DDV_MinMaxDWord(pDX, m_dwShortPressMs, 0, kMax16BitMs);
+  DDX_Text(pDX, IDC_LONG_PRESS, m_dwLongPressMs);
+  DDV_MinMaxDWord(pDX, m_dwLongPressMs, 0, kMax16BitMs);
+  DDX_Text(pDX, IDC_LOW_BATT_SETTLE, m_dwLowBattSettleSec);
+  DDV_MinMaxDWord(pDX, m_dwLowBattSettleSec, 0, kMax16BitSec);
+  DDX_Text(pDX, IDC_BEEP_TIME, m_dwBeepTimeSec);
+  DDV_MinMaxDWord(pDX, m_dwBeepTimeSec, 0, kMax32BitSec);
+  DDX_Text(pDX, IDC_ON_TIME_LIMIT, m_dwOnTimeLimitMin);
+  DDV_MinMaxDWord(pDX, m_dwOnTimeLimitMin, 0, kMax32BitMin);
+  DDX_Text(pDX, IDC_MIN_OFF_TIME, m_dwMinOffTimeSec);
+  DDV_MinMaxDWord(pDX, m_dwMinOffTimeSec, 0, kMax32BitSec);
+  DDX_Text(pDX, IDC_BOOT_TIME, m_dwBootTimeSec);
+  DDV_MinMaxDWord(pDX, m_dwBootTimeSec, 0, kMax32BitSec);
+  // The threshold comes last, after the boot time.
+  DDX_Text(pDX, IDC_LOW_BATT_LEVEL, m_dLowBattVolts);
+  DDV_MinMaxDouble(pDX, m_dLowBattVolts, 0.0, kMaxVolts);
+}
+
+void CConfigDialog::ParametersToFields() {
+  m_nFirmwareRev = m_params.m_byFirmwareRev;
+  m_dwShutdownDelaySec = m_params.m_dwShutdownDelay / 1000;
+  m_dwTurnOnSettleMs = m_params.m_wTurnOnSettle;
+  m_dwTurnOffSettleMs = m_params.m_wTurnOffSettle;
+  m_dwShortPressMs = m_params.m_wShortPress;
+  m_dwLongPressMs = m_params.m_wLongPress;
+  m_dwLowBattSettleSec = m_params.m_wLowBattSettle / 1000u;
+  m_dLowBattVolts = m_params.m_wLowBattLevel * 0.1;
+  m_dwBeepTimeSec = m_params.m_dwBeepTime / 1000;
+  m_dwOnTimeLimitMin = m_params.m_dwOnTimeLimit / 60000;
+  m_dwMinOffTimeSec = m_params.m_dwMinOffTime / 1000;
+  m_dwBootTimeSec = m_params.m_dwBootTime / 1000;
+}
+
+void CConfigDialog::FieldsToParameters() {
+  // The data exchange has checked every value against its member's width.
+  m_params.m_dwShutdownDelay = m_dwShutdownDelaySec * 1000;
+  m_params.m_wTurnOnSettle = static_cast<std::uint16_t>(m_dwTurnOnSettleMs);
+  m_params.m_wTurnOffSettle = static_cast<std::uint16_t>(m_dwTurnOffSettleMs);
+  m_params.m_wShortPress = static_cast<std::uint16_t>(m_dwShortPressMs);
+  m_params.m_wLongPress = static_cast<std::uint16_t>(m_dwLongPressMs);
+  m_params.m_wLowBattSettle = static_cast<std::uint16_t>(m_dwLowBattSettleSec * 1000);
+  m_params.m_wLowBattLevel = static_cast<std::uint16_t>(m_dLowBattVolts * 10.0);
+  m_params.m_dwBeepTime = m_dwBeepTimeSec * 1000;
+  m_params.m_dwOnTimeLimit = m_dwOnTimeLimitMin * 60000;
+  m_params.m_dwMinOffTime = m_dwMinOffTimeSec * 1000;
+  m_params.m_dwBootTime = m_dwBootTimeSec * 1000;
+}
+
+bool CConfigDialog::OnInitDialog() {
+  ParametersToFields();
+  CDialog::OnInitDialog();
+
+  // Window managers keep a window's system menu to themselves, so the About entry goes
+  // into the dialog's own menu of window commands.
+  if (QMenu* pSysMenu = GetSystemMenu()) {
+    const QString strAboutMenu = LoadResString(IDS_ABOUTBOX);
+    if (!strAboutMenu.isEmpty()) {
+      pSysMenu->addSeparator();
+      pSysMenu->addAction(strAboutMenu)->setData(IDM_ABOUTBOX);
+    }
+  }
+
+  setWindowIcon(m_hIcon);
+  return true;
+}
+
+void CConfigDialog::OnSysCommand(unsigned nID, long lParam) {
+  if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+    CAboutBox dlgAbout;
+    dlgAbout.DoModal();
+  } else {
+    CDialog::OnSysCommand(nID, lParam);
+  }
+}
+
+void CConfigDialog::OnOK() { CDialog::OnOK(); }
+
+void CConfigDialog::OnWrite() {
+  const CBusyInput busy(this);
+  CTransferDialog dlg(this);
+  dlg.Create(CTransferDialog::IDD);
+  dlg.CenterWindow();
+  dlg.ShowWindow(SW_SHOW);
+  dlg.UpdateWindow();
+
+  // A refused entry is reported while the progress window is on screen.
+  if (UpdateData(true)) {
+    FieldsToParameters();
+    m_params.Session(true);
+    const bool ok = m_params.WriteAll(&dlg.m_progress);
+    m_params.Session(false);
+    // After a failed write the fields keep the text as typed.
+    if (ok) UpdateData(false);
+  }
+}  // the progress window goes, however the write ended
+
+void CConfigDialog::OnRead() {
+  const CBusyInput busy(this);
+  CTransferDialog dlg(this);
+  dlg.Create(CTransferDialog::IDD);
+  dlg.CenterWindow();
+  dlg.ShowWindow(SW_SHOW);
+  dlg.UpdateWindow();
+
+  m_params.Session(true);
+  const bool ok = m_params.ReadAll(&dlg.m_progress);
+  m_params.Session(false);
+  // After a failed read no field changes, although some members may hold device values.
+  if (ok) {
+    ParametersToFields();
+    UpdateData(false);
+  }
+}
+
+void CConfigDialog::OnComSetup() {
+  CComSetupDialog dlg;
+  dlg.DoModal();
+}
+
+}  // namespace zal

@@ -1,0 +1,407 @@
+#include "ui/dialog.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include "ui/ddx_rules.h"
+#include "ui/help.h"
+#include "ui/message_box.h"
+#include "ui/progress_ctrl.h"
+
+namespace zal {
+namespace {
+
+// A caption, a system menu with its close box and a frame that does not resize; no
+// minimize or maximize box.
+constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowCloseButtonHint;
+
+// How long UpdateWindow waits for the window system to put a new window on screen.
+constexpr int kExposeWaitMs = 2000;
+
+bool IsOwnedBy(const QWidget* w, const QWidget* owner) {
+  for (; w; w = w->parentWidget())
+    if (w == owner) return true;
+  return false;
+}
+
+// Template widths are given in dialog units ("dluWidth" on a control): a quarter of the
+// dialog font's average character width each, so that proportions hold in any font.
+// Fields and lists take exactly their width (never less than their content needs);
+// buttons and bars at least theirs, so that no text is clipped.
+void ApplyDialogUnits(QWidget* dialog) {
+  const QFontMetrics fm(dialog->font());
+  const double baseX =
+      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+      52.0;
+  for (QWidget* w : dialog->findChildren<QWidget*>()) {
+    const QVariant dlu = w->property("dluWidth");
+    if (!dlu.isValid()) continue;
+    const int px = int(dlu.toInt() * baseX / 4.0 + 0.5);
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
+      w->setFixedWidth(std::max(px, w->minimumSizeHint().width()));
+    else
+      w->setMinimumWidth(px);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// CDataExchange
+
+CDataExchange::CDataExchange(CDialog* pDlgWnd, bool bSaveAndValidate)
+    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+
+QWidget* CDataExchange::PrepareCtrl(int nIDC) {
+  QWidget* ctrl = m_pDlgWnd->GetDlgItem(nIDC);
+  m_pLastControl = ctrl;
+  return ctrl;
+}
+
+QLineEdit* CDataExchange::PrepareEditCtrl(int nIDC) {
+  return qobject_cast<QLineEdit*>(PrepareCtrl(nIDC));
+}
+
+void CDataExchange::Fail() {
+  m_bFailed = true;
+  // Only an entry read from the screen can be refused; showing a value cannot fail.
+  if (m_bSaveAndValidate && m_pLastControl) m_pDlgWnd->GotoDlgCtrl(m_pLastControl);
+}
+
+// ---------------------------------------------------------------------------------------
+// Data exchange and validation
+
+namespace {
+
+template <typename T, typename Parse, typename Format>
+void ExchangeText(CDataExchange* pDX, int nIDC, T& value, Parse parse, Format format,
+                  const QString& prompt) {
+  if (pDX->Failed()) return;
+  QLineEdit* edit = pDX->PrepareEditCtrl(nIDC);
+  if (!edit) return;
+  if (!pDX->m_bSaveAndValidate) {
+    edit->setText(format(value));
+    return;
+  }
+  if (const auto parsed = parse(edit->text())) {
+    value = *parsed;
+    return;
+  }
+  AfxMessageBox(prompt, MB_ICONEXCLAMATION);
+  pDX->Fail();
+}
+
+}  // namespace
+
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
+  ExchangeText(pDX, nIDC, value, ddx::ParseInt, ddx::FormatInt, ddx::PromptInt());
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, std::uint32_t& value) {
+  ExchangeText(pDX, nIDC, value, ddx::ParseDWord, ddx::FormatDWord, ddx::PromptDWord());
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
+  ExchangeText(pDX, nIDC, value, ddx::ParseDouble, ddx::FormatDouble, ddx::PromptDouble());
+}
+
+void DDV_MinMaxDWord(CDataExchange* pDX, std::uint32_t value, std::uint32_t minVal,
+                     std::uint32_t maxVal) {
+  if (pDX->Failed() || !pDX->m_bSaveAndValidate) return;
+  if (value >= minVal && value <= maxVal) return;
+  AfxMessageBox(ddx::PromptDWordRange(minVal, maxVal), MB_ICONEXCLAMATION);
+  pDX->Fail();
+}
+
+void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal) {
+  if (pDX->Failed() || !pDX->m_bSaveAndValidate) return;
+  if (value >= minVal && value <= maxVal) return;
+  AfxMessageBox(ddx::PromptDoubleRange(minVal, maxVal), MB_ICONEXCLAMATION);
+  pDX->Fail();
+}
+
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
+  if (pDX->Failed()) return;
+  auto* combo = qobject_cast<QComboBox*>(pDX->PrepareCtrl(nIDC));
+  if (!combo) return;
+  if (pDX->m_bSaveAndValidate)
+    index = combo->currentIndex();
+  else
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CProgressCtrl& rControl) {
+  if (pDX->Failed() || rControl.GetSafeHwnd()) return;
+  rControl.Attach(qobject_cast<QProgressBar*>(pDX->PrepareCtrl(nIDC)));
+}
+
+// ---------------------------------------------------------------------------------------
+// CDialog
+
+CDialog::CDialog(int nIDTemplate, QWidget* pParentWnd)
+    : QDialog(nullptr, kDialogFlags), m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {
+  setObjectName(DialogName(nIDTemplate));
+}
+
+CDialog::~CDialog() {
+  if (AfxGetMainWnd() == this) AfxSetMainWnd(nullptr);
+}
+
+bool CDialog::CreateWindow(QWidget* pOwner) {
+  if (!m_bCreated) {
+    LoadTemplate();
+    setWindowFlags(kDialogFlags);
+    if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
+    ApplyDialogUnits(this);
+    // The framework's buttons: each click is the command of the button's id. None of
+    // them becomes the default on its own; a template marks its default button itself.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+      if (const int id = ControlId(button->objectName()))
+        connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
+    }
+    m_bCreated = true;
+  }
+  if (pOwner == this) pOwner = nullptr;
+  if (parentWidget() != pOwner) setParent(pOwner, kDialogFlags);
+
+  if (OnInitDialog()) {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+      if (IsOwnedBy(w, this) && w->window() == this && (w->focusPolicy() & Qt::TabFocus) &&
+          w->isEnabled() && !w->isHidden()) {
+        GotoDlgCtrl(w);
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+int CDialog::DoModal() {
+  QWidget* owner = m_pParentWnd ? m_pParentWnd.data() : AfxGetMainWnd();
+  if (!CreateWindow(owner)) return -1;
+  // Modal to the owner and its owners only: the help window stays usable.
+  setWindowModality(Qt::WindowModal);
+  const int result = exec();
+  if (AfxGetMainWnd() == this) {
+    // The main window has ended: the help window closes with it.
+    AfxSetMainWnd(nullptr);
+    QuitHelp();
+  }
+  return result;
+}
+
+bool CDialog::Create(int nIDTemplate, QWidget* pParentWnd) {
+  Q_UNUSED(nIDTemplate);  // the template is the class's own
+  return CreateWindow(pParentWnd ? pParentWnd : AfxGetMainWnd());
+}
+
+bool CDialog::UpdateData(bool bSaveAndValidate) {
+  CDataExchange dx(this, bSaveAndValidate);
+  DoDataExchange(&dx);
+  return !dx.Failed();
+}
+
+void CDialog::EndDialog(int nResult) { done(nResult); }
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+bool CDialog::OnInitDialog() {
+  UpdateData(false);
+  return true;
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(true)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::OnSysCommand(unsigned nID, long) {
+  if ((nID & 0xFFF0) == SC_CLOSE) close();
+}
+
+void CDialog::OnHelp() { AfxAppHelp(GetHelpContext(), this); }
+
+void CDialog::OnCommandId(int nID, std::function<void()> handler) {
+  m_commands[nID] = std::move(handler);
+}
+
+void CDialog::OnCommand(int nID) {
+  if (const auto it = m_commands.find(nID); it != m_commands.end()) {
+    it->second();
+  } else if (nID == IDOK) {
+    OnOK();
+  } else if (nID == IDCANCEL) {
+    OnCancel();
+  }
+}
+
+void CDialog::accept() { OnCommand(IDOK); }
+void CDialog::reject() { OnCommand(IDCANCEL); }
+
+void CDialog::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  const int key = event->key();
+  if (key == Qt::Key_F1 && mods == Qt::NoModifier) {
+    OnHelp();
+    return;
+  }
+  if (key == Qt::Key_F10 && mods == Qt::ShiftModifier && m_pSystemMenu) {
+    QWidget* at = focusWidget() ? focusWidget() : this;
+    ShowSystemMenu(at->mapToGlobal(at->rect().center()));
+    return;
+  }
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+    // Enter presses the focused button; elsewhere the default button, and where there
+    // is none, it is command id 1.
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        focused && focused->window() == this && focused->isEnabled()) {
+      focused->click();
+      return;
+    }
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+      if (button->isDefault() && button->isVisible()) {
+        if (button->isEnabled()) button->click();
+        return;
+      }
+    }
+    OnCommand(IDOK);
+    return;
+  }
+  QDialog::keyPressEvent(event);  // Esc
+}
+
+QMenu* CDialog::GetSystemMenu() {
+  if (!m_pSystemMenu) {
+    m_pSystemMenu = new QMenu(this);
+    m_pSystemMenu->setObjectName(QStringLiteral("SystemMenu"));
+    m_pSystemMenu->addAction(QStringLiteral("&Close\tAlt+F4"))->setData(SC_CLOSE);
+  }
+  return m_pSystemMenu;
+}
+
+void CDialog::contextMenuEvent(QContextMenuEvent* event) {
+  if (!m_pSystemMenu) {
+    event->ignore();
+    return;
+  }
+  ShowSystemMenu(event->globalPos());
+}
+
+void CDialog::ShowSystemMenu(const QPoint& globalPos) {
+  if (QAction* chosen = m_pSystemMenu->exec(globalPos)) OnSysCommand(chosen->data().toUInt(), 0);
+}
+
+QWidget* CDialog::GetDlgItem(int nID) const {
+  return findChild<QWidget*>(ControlName(nID));
+}
+
+void CDialog::GotoDlgCtrl(QWidget* pCtrl) {
+  if (!pCtrl) return;
+  // As the window system does when a control of an inactive window takes the focus.
+  if (isVisible() && !isActiveWindow()) activateWindow();
+  pCtrl->setFocus(Qt::TabFocusReason);
+  if (auto* edit = qobject_cast<QLineEdit*>(pCtrl)) edit->selectAll();
+}
+
+void CDialog::CenterWindow() {
+  QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  adjustSize();
+  QScreen* screen = owner ? owner->screen() : this->screen();
+  const QRect work = screen ? screen->availableGeometry() : QRect();
+  const bool ownerShown = owner && owner->isVisible() && !owner->isMinimized();
+  QRect frame(QPoint(0, 0), frameGeometry().size());
+  frame.moveCenter(ownerShown ? owner->frameGeometry().center() : work.center());
+  if (work.isValid()) {
+    if (frame.right() > work.right()) frame.moveRight(work.right());
+    if (frame.bottom() > work.bottom()) frame.moveBottom(work.bottom());
+    if (frame.left() < work.left()) frame.moveLeft(work.left());
+    if (frame.top() < work.top()) frame.moveTop(work.top());
+  }
+  move(frame.topLeft());
+}
+
+void CDialog::ShowWindow(int nCmdShow) {
+  if (nCmdShow == SW_HIDE) {
+    hide();
+    return;
+  }
+  show();
+  raise();
+  activateWindow();
+}
+
+void CDialog::UpdateWindow() {
+  if (!isVisible()) return;
+  // A new window reaches the screen only when the window system has mapped it; until
+  // then nothing can be drawn. Wait for that without taking any input.
+  QTimer wake;
+  wake.start(10);
+  const QDeadlineTimer deadline(kExposeWaitMs);
+  while (windowHandle() && !windowHandle()->isExposed() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::WaitForMoreEvents);
+  repaint();
+}
+
+// ---------------------------------------------------------------------------------------
+// CBusyInput
+
+CBusyInput::CBusyInput(QWidget* pDialog) : m_pDialog(pDialog) { qApp->installEventFilter(this); }
+
+CBusyInput::~CBusyInput() {
+  // Deliver what arrived meanwhile while the filter still drops it.
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents();
+  qApp->removeEventFilter(this);
+}
+
+bool CBusyInput::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+      break;
+    case QEvent::Close:
+      if (!event->spontaneous()) return false;  // the program's own closing
+      break;
+    default:
+      return false;
+  }
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (!w || !m_pDialog) return false;
+  const QWidget* top = w->window();
+  // The busy dialog and its modeless windows; modal boxes above it take input.
+  const bool blocked = top == m_pDialog ||
+                       (IsOwnedBy(top, m_pDialog) && !top->testAttribute(Qt::WA_ShowModal));
+  if (blocked && event->type() == QEvent::Close) event->ignore();  // the window stays
+  return blocked;
+}
+
+}  // namespace zal

@@ -1,0 +1,53 @@
+#include "ui/progress_ctrl.h"
+
+#include <QProgressBar>
+
+namespace zal {
+
+CProgressCtrl::~CProgressCtrl() { DestroyWindow(); }
+
+void CProgressCtrl::Attach(QProgressBar* pBar) {
+  m_pBar = pBar;
+  if (m_pBar) {
+    m_nLower = m_pBar->minimum();
+    m_nUpper = m_pBar->maximum();
+    m_nPos = m_pBar->value() < m_nLower ? m_nLower : m_pBar->value();
+    Show();
+  }
+}
+
+void CProgressCtrl::DestroyWindow() {
+  delete m_pBar.data();
+  m_pBar = nullptr;
+}
+
+void CProgressCtrl::SetRange(int nLower, int nUpper) {
+  m_nLower = nLower;
+  m_nUpper = nUpper;
+  if (m_nPos < m_nLower) m_nPos = m_nLower;
+  if (m_nPos > m_nUpper) m_nPos = m_nUpper;
+  Show();
+}
+
+void CProgressCtrl::SetPos(int nPos) {
+  m_nPos = nPos < m_nLower ? m_nLower : nPos > m_nUpper ? m_nUpper : nPos;
+  Show();
+}
+
+void CProgressCtrl::SetStep(int nStep) { m_nStep = nStep; }
+
+void CProgressCtrl::StepIt() {
+  m_nPos += m_nStep;
+  if (m_nPos > m_nUpper) m_nPos = m_nLower + (m_nPos - m_nUpper);
+  Show();
+}
+
+void CProgressCtrl::Show() {
+  if (!m_pBar) return;
+  m_pBar->setRange(m_nLower, m_nUpper);
+  m_pBar->setValue(m_nPos);
+  // Paint now: the event loop does not run again before the transfer ends.
+  m_pBar->repaint();
+}
+
+}  // namespace zal
