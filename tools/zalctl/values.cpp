@@ -136,6 +136,7 @@ std::variant<std::uint32_t, InputError> ParseValueWithUnit(const ParameterInfo& 
   const std::string_view letters = TrailingLetters(t);
   const std::string_view number = t.substr(0, t.size() - letters.size());
   if (letters.empty()) return Scale(p, text, t, 1, true);
+  if (Trim(number).empty()) return Refuse(p, text, "not a number", true);
   const std::string unit = Lower(letters);
   for (const UnitScale& u : UnitsOf(p.unit))
     if (unit == u.suffix) return Scale(p, text, Trim(number), u.factor, true);

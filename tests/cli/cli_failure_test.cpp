@@ -1,0 +1,177 @@
+// zalctl when things go wrong: each failure class has its exit status and its words, and
+// bad input sends nothing at all.
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "cli_fixture.h"
+
+namespace zalctl::test {
+namespace {
+
+class Failure : public CliTest {};
+
+TEST_F(Failure, NoAnswerToTheBeginStopsTheRunAtOnce) {
+  Sim sim({"--fault", "silent:all"});
+  sim.Start();
+  const CliResult r = Zalctl({"write", "-p", sim.path(), "-"}, WithInput("[ZAL]\nAux=2\n"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zalctl: no device answers on " + sim.path() + "\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(sim.Received(1), (Frames{"FE FF 03 5A 41 4C E7"}));
+}
+
+TEST_F(Failure, ABadChecksumNamesThePortAndTheCommand) {
+  Sim sim({"--fault", "bad-checksum:4"});
+  sim.Start();
+  const CliResult r = Zalctl({"read", "-p", sim.path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "") << "a configuration read in part is no backup";
+  EXPECT_NE(r.err.find("zalctl: " + sim.path() +
+                       ": Checksum Error on command 0x0004 (read TurnOnSettle): the answer was "
+                       "04 00 02 E8 03 F2 (its bytes add up to F1)\n"),
+            std::string::npos) << r.err;
+  EXPECT_EQ(sim.Received(15), kReadSession) << "the other exchanges still run";
+}
+
+TEST_F(Failure, AFailedWriteExchangeIsReportedAndEverythingIsStillVerified) {
+  // The device takes the value but its answer is lost: the read-back shows that it took.
+  Sim sim({"--fault", "silent:0x10A"});
+  sim.Start();
+  const CliResult r = Zalctl({"set", "LowBattLevel=7.2V", "BeepTime=1s", "-p", sim.path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(sim.path() + ": Read Error on command 0x010A (write LowBattLevel): no answer"),
+            std::string::npos) << r.err;
+  const std::string out = Squeezed(r.out);
+  EXPECT_NE(out.find("LowBattLevel 70 -> 72 changed, verified"), std::string::npos) << r.out;
+  EXPECT_NE(out.find("BeepTime 10000 -> 1000 changed, verified"), std::string::npos) << r.out;
+  EXPECT_EQ(sim.Received(45).size(), 45u);
+}
+
+TEST_F(Failure, AWriteThatDoesNotTakeIsCaughtByTheReadBack) {
+  Sim sim({"--fault", "forget:0x102"});
+  sim.Start();
+  const CliResult r = Zalctl({"set", "ShutdownDelay=60s", "TurnOffSettle=2s", "-p", sim.path()});
+  EXPECT_EQ(r.status, 1);
+  const std::string out = Squeezed(r.out);
+  EXPECT_NE(out.find("ShutdownDelay 120000 -> 60000 MISMATCH: the device holds 120000"), std::string::npos) << r.out;
+  EXPECT_NE(out.find("TurnOffSettle 10000 -> 2000 changed, verified"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find(sim.path() + ": the device kept other values for ShutdownDelay"), std::string::npos) << r.err;
+  const Frames frames = sim.Received(45);
+  ASSERT_EQ(frames.size(), 45u);
+  EXPECT_EQ(frames[17], "02 01 04 60 EA 00 00 51") << "the write went out";
+  EXPECT_EQ(sim.state().at("ShutdownDelay"), "120000");
+}
+
+TEST_F(Failure, ANonexistentDeviceIsExplainedWithTheDevicesThatExist) {
+  const CliResult r = Zalctl({"read", "-p", "/dev/zal-no-such-port"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.err.starts_with("zalctl: /dev/zal-no-such-port: no such device /dev/zal-no-such-port\n")) << r.err;
+  const bool listed = r.err.find("Serial devices on this system:") != std::string::npos;
+  const bool none = r.err.find("No serial devices found") != std::string::npos;
+  EXPECT_TRUE(listed != none) << r.err;
+}
+
+TEST_F(Failure, SomethingThatIsNoSerialDeviceIsNeverWritten) {
+  const std::string file = WriteFile("not-a-port", "untouched");
+  const CliResult r = Zalctl({"set", "Aux=2", "-p", file});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zalctl: " + file + ": " + file +
+                       " is not a serial device (-rw-r--r--); nothing was sent to it\n");
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
+}
+
+TEST_F(Failure, ABusyPortNamesTheProcessThatHoldsIt) {
+  Sim sim;
+  sim.Start();
+  const int fd = ::open(sim.path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const CliResult r = Zalctl({"read", "-p", sim.path()});
+  ::close(fd);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("zalctl: " + sim.path() + ": busy: another program has the port open\n"
+                       "  Locked by:\n    process " + std::to_string(::getpid()) + " ("),
+            std::string::npos) << r.err;
+  EXPECT_TRUE(sim.process().logLines().empty());
+}
+
+TEST_F(Failure, PermissionDeniedNamesTheGroupAndHowToJoinIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run zalctl as nobody";
+  if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs setpriv (util-linux)";
+  const group* dialout = ::getgrnam("dialout");
+  if (!dialout) GTEST_SKIP() << "needs the group dialout";
+  Sim sim;
+  sim.Start();
+  // As a serial adapter is on Debian: root's, group dialout, rw for both.
+  ASSERT_EQ(::chown(sim.path().c_str(), 0, dialout->gr_gid), 0);
+  ASSERT_EQ(::chmod(sim.path().c_str(), 0660), 0);
+  std::filesystem::permissions(config.path(), std::filesystem::perms::all);
+
+  CliSettings asNobody;
+  asNobody.runAs = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+  const CliResult r = Zalctl({"read", "-p", sim.path()}, asNobody);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zalctl: " + sim.path() + ": permission denied (" + sim.path() +
+                       " is crw-rw----, group dialout)\n"
+                       "  Members of the group dialout may use it. Join it with\n"
+                       "    sudo usermod -aG dialout nobody\n"
+                       "  then log out and in again\n");
+  EXPECT_TRUE(sim.process().logLines().empty());
+}
+
+struct BadInput {
+  std::vector<std::string> args;  // the simulator's path is added
+  std::string input;              // standard input, for write -
+  std::string message;            // what zalctl says, after "zalctl: "
+};
+
+TEST_F(Failure, BadInputExitsWithTwoAndSendsNothing) {
+  Sim sim;
+  sim.Start();
+  const std::string hint = " (zalctl --help lists the commands and options)";
+  const std::string missing = (config / "missing.ini").string();
+  const BadInput cases[] = {
+      {{"raed"}, "", "unknown command 'raed'" + hint},
+      {{"read", "--verbose"}, "", "unknown option '--verbose'" + hint},
+      {{"set", "ShutdownDelay:60s"}, "", "'ShutdownDelay:60s': expected NAME=VALUE, such as ShutdownDelay=120s"},
+      {{"set", "Beep=1"}, "", "'Beep': no such parameter; the names are ShutdownDelay TurnOnSettle TurnOffSettle "
+                              "ShortPress LongPress LowBattSettle LowBattLevel Aux BeepTime OnTimeLimit MinOffTime BootTime"},
+      {{"set", "TurnOnSettle=70000"}, "", "TurnOnSettle=70000: too large; TurnOnSettle takes 0 to 65535 ms (or in s, min)"},
+      {{"set", "Aux=-1"}, "", "Aux=-1: negative; Aux takes 0 to 255, without a unit"},
+      {{"set", "ShutdownDelay=7.2V"}, "",
+       "ShutdownDelay=7.2V: the unit 'V' does not fit ShutdownDelay; ShutdownDelay takes 0 to 4294967295 ms (or in s, min)"},
+      {{"set", "BeepTime=1s", "ShutdownDelay=1s", "beeptime=2s"}, "", "BeepTime is named twice"},
+      {{"set", "FirmwareRev=8"}, "", "FirmwareRev: the firmware revision is read from the device, never written"},
+      {{"write", "-"}, "[ZAL]\nBeepTime=1000\nBootTime\n",
+       "standard input, line 3: 'BootTime': expected KEY=VALUE, a [ZAL] header or a ';' comment"},
+      {{"write", "-"}, "[ZAL]\nBeep=1000\n",
+       "standard input, line 2: unknown key 'Beep'; the keys are FirmwareRev ShutdownDelay TurnOnSettle TurnOffSettle "
+       "ShortPress LongPress LowBattSettle LowBattLevel Aux BeepTime OnTimeLimit MinOffTime BootTime"},
+      {{"write", "-"}, "[ZAL]\nAux=1\nAux=2\n", "standard input, line 3: Aux given twice (first on line 2)"},
+      {{"verify", "-"}, "[ZAL]\nLowBattLevel=65536\n",
+       "standard input, line 2: LowBattLevel=65536: too large; LowBattLevel takes 0 to 65535 tenths of a volt"},
+      {{"write", missing}, "", missing + ": cannot be read: No such file or directory"},
+      {{"read", "-p", "ttyUSB0"}, "", "--port ttyUSB0: expected COM1, COM2, ... or a device path such as /dev/ttyUSB0"},
+      {{"read", "--dry-run"}, "", "--dry-run applies to write and set only" + hint},
+  };
+  for (const BadInput& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-p", sim.path()});
+    const CliResult r = Zalctl(args, WithInput(c.input));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zalctl: " + c.message + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_TRUE(sim.process().logLines().empty()) << "nothing reached the line";
+  EXPECT_TRUE(sim.process().stderrText().find("hung up") == std::string::npos);
+}
+
+}  // namespace
+}  // namespace zalctl::test

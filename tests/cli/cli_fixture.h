@@ -1,0 +1,79 @@
+// What the end-to-end tests of zalctl share: the frames of the program's sequences as the
+// device link defines them, and a simulator on a pseudo-terminal with its own profile
+// directory, so that no test reads the profile of the user who runs it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/sim_process.h"
+#include "support/temp_dir.h"
+#include "zalctl_process.h"
+
+namespace zalctl::test {
+
+using Frames = std::vector<std::string>;
+
+// A read: begin (the firmware query carries the first byte of the begin answer, 'Z' from
+// zalsim), the twelve read codes with zero payloads of the parameters' widths, end.
+inline const Frames kReadSession = {
+    "FE FF 03 5A 41 4C E7",    "01 00 01 5A 5C",          "02 00 04 00 00 00 00 06",
+    "04 00 02 00 00 06",       "05 00 02 00 00 07",       "06 00 02 00 00 08",
+    "07 00 02 00 00 09",       "09 00 02 00 00 0B",       "0A 00 02 00 00 0C",
+    "0B 00 01 00 0C",          "0C 00 04 00 00 00 00 10", "0D 00 04 00 00 00 00 11",
+    "0E 00 04 00 00 00 00 12", "0F 00 04 00 00 00 00 13", "FF FF 03 5A 41 4C E8",
+};
+
+inline Frames Concat(std::initializer_list<Frames> parts) {
+  Frames all;
+  for (const Frames& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+/// `text` with every run of blanks made one blank: reports align their columns.
+inline std::string Squeezed(const std::string& text) {
+  return std::regex_replace(text, std::regex("[ ]+"), " ");
+}
+
+class Sim {
+ public:
+  explicit Sim(std::vector<std::string> args = {}) : process_(std::move(args)) {}
+  void State(const std::map<std::string, std::string>& entries) { process_.writeState(entries); }
+  std::string Start() { return path_ = process_.start(); }
+  const std::string& path() const { return path_; }
+  zal::test::SimProcess& process() { return process_; }
+
+  /// The frames received, once `expected` of them have arrived (or the wait gave up).
+  Frames Received(std::size_t expected) {
+    process_.waitForLogLines(expected, std::chrono::seconds(10));
+    return process_.logLines();
+  }
+  std::map<std::string, std::string> state() const { return process_.state(); }
+
+ private:
+  zal::test::SimProcess process_;
+  std::string path_;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  zal::test::TempDir config;
+
+  /// zalctl with a profile directory of the test's own.
+  CliResult Zalctl(const std::vector<std::string>& args, CliSettings settings = {}) {
+    settings.env.emplace("XDG_CONFIG_HOME", config.path().string());
+    return RunZalctl(args, settings);
+  }
+  std::string WriteFile(const std::string& name, const std::string& text) {
+    const std::string path = (config / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+};
+
+}  // namespace zalctl::test

@@ -1,0 +1,134 @@
+// The command line, and which ports it names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "options.h"
+#include "port_target.h"
+#include "support/temp_dir.h"
+
+namespace zalctl {
+namespace {
+
+Options Parse(const std::vector<std::string>& args) {
+  auto r = ParseCommandLine(args);
+  if (auto* e = std::get_if<InputError>(&r)) ADD_FAILURE() << e->message;
+  return std::holds_alternative<Options>(r) ? std::get<Options>(r) : Options{};
+}
+
+TEST(CommandLine, OptionsGoAnywhereAndPortsRepeat) {
+  const Options o = Parse({"-pCOM1", "set", "ShutdownDelay=1s", "--port", "/dev/ttyUSB0",
+                           "--port=COM3", "--json", "-q", "--dry-run", "--trace", "--", "-x=1"});
+  EXPECT_EQ(o.command, Command::Set);
+  EXPECT_EQ(o.ports, (std::vector<std::string>{"COM1", "/dev/ttyUSB0", "COM3"}));
+  EXPECT_EQ(o.assignments, (std::vector<std::string>{"ShutdownDelay=1s", "-x=1"}));
+  EXPECT_TRUE(o.json && o.quiet && o.dryRun && o.trace);
+
+  const Options w = Parse({"write", "-"});
+  EXPECT_EQ(w.command, Command::Write);
+  EXPECT_EQ(w.file, "-");
+  EXPECT_TRUE(w.ports.empty());
+}
+
+TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
+  auto help = ParseCommandLine({"bogus", "--help"});
+  ASSERT_TRUE(std::holds_alternative<InfoRequest>(help));
+  EXPECT_TRUE(std::get<InfoRequest>(help).help);
+  auto version = ParseCommandLine({"--version"});
+  ASSERT_TRUE(std::holds_alternative<InfoRequest>(version));
+  EXPECT_FALSE(std::get<InfoRequest>(version).help);
+}
+
+struct Bad {
+  std::vector<std::string> args;
+  const char* message;
+};
+
+TEST(CommandLine, RefusesBadUsageNamingTheArgument) {
+  const std::string hint = " (zalctl --help lists the commands and options)";
+  const Bad cases[] = {
+      {{}, "no command given"},
+      {{"reed"}, "unknown command 'reed'"},
+      {{"read", "--colour"}, "unknown option '--colour'"},
+      {{"read", "-x"}, "unknown option '-x'"},
+      {{"read", "extra"}, "read takes no arguments, got 'extra'"},
+      {{"write"}, "write needs a configuration file, or - for standard input"},
+      {{"verify", "a.ini", "b.ini"}, "verify takes one file, got 2"},
+      {{"set"}, "set needs at least one NAME=VALUE, such as ShutdownDelay=120s"},
+      {{"read", "--port"}, "--port needs a port, such as COM1 or /dev/ttyUSB0"},
+      {{"read", "--port="}, "--port= needs a port, such as COM1 or /dev/ttyUSB0"},
+      {{"read", "--dry-run"}, "--dry-run applies to write and set only"},
+      {{"defaults", "-p", "COM1"}, "defaults needs no device: --port does not apply"},
+  };
+  for (const Bad& c : cases) {
+    SCOPED_TRACE(c.message);
+    auto r = ParseCommandLine(c.args);
+    ASSERT_TRUE(std::holds_alternative<InputError>(r));
+    EXPECT_EQ(std::get<InputError>(r).message, c.message + hint);
+  }
+}
+
+class Targets : public ::testing::Test {
+ protected:
+  zal::test::TempDir dir;
+  std::string profile = (dir / "ZalConfig.INI").string();
+  void Profile(const std::string& text) { std::ofstream(profile) << text; }
+
+  std::vector<PortTarget> Resolve(const std::vector<std::string>& given, Command c = Command::Read) {
+    auto r = ResolveTargets(given, c, profile);
+    if (auto* e = std::get_if<InputError>(&r)) ADD_FAILURE() << e->message;
+    return std::holds_alternative<std::vector<PortTarget>>(r) ? std::get<std::vector<PortTarget>>(r)
+                                                             : std::vector<PortTarget>{};
+  }
+  std::string Refused(const std::vector<std::string>& given) {
+    auto r = ResolveTargets(given, Command::Read, profile);
+    return std::holds_alternative<InputError>(r) ? std::get<InputError>(r).message : "accepted";
+  }
+};
+
+TEST_F(Targets, WithoutAPortTheProfileChoosesAsInTheProgram) {
+  auto none = Resolve({});  // no profile: ComNum 2, that is COM3, on /dev/ttyS2
+  ASSERT_EQ(none.size(), 1u);
+  EXPECT_EQ(none[0].index, 2);
+  EXPECT_EQ(none[0].Label(), "COM3 (/dev/ttyS2)");
+  EXPECT_TRUE(none[0].fromProfile);
+
+  Profile("[Com]\nComNum=0\n[Ports]\nCOM1=/dev/ttyUSB7\n");
+  auto saved = Resolve({});
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].index, 0);
+  EXPECT_EQ(saved[0].device, "/dev/ttyUSB7");
+  EXPECT_EQ(saved[0].resolver("COM1"), "/dev/ttyUSB7");
+}
+
+TEST_F(Targets, APathStandsForItselfAndNamesMapThroughPorts) {
+  Profile("[Ports]\nCOM2=/dev/serial/by-id/usb-zal\n");
+  auto t = Resolve({"/dev/ttyACM0", "com2", "COM4"});
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[0].Label(), "/dev/ttyACM0");
+  EXPECT_EQ(t[0].resolver(zal::PortName(t[0].index)), "/dev/ttyACM0");
+  EXPECT_EQ(t[1].Label(), "COM2 (/dev/serial/by-id/usb-zal)");
+  EXPECT_EQ(t[1].index, 1);
+  EXPECT_EQ(t[2].Label(), "COM4 (/dev/ttyS3)");
+  EXPECT_FALSE(t[0].fromProfile || t[1].fromProfile || t[2].fromProfile);
+}
+
+TEST_F(Targets, ProbeLooksAtTheFirstFourPorts) {
+  auto t = Resolve({}, Command::Probe);
+  ASSERT_EQ(t.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(t[static_cast<std::size_t>(i)].index, i);
+}
+
+TEST_F(Targets, RefusesNamesThatAreNoPortAndOneDeviceTwice) {
+  EXPECT_EQ(Refused({"COM0"}), "--port COM0: expected COM1, COM2, ... or a device path such as /dev/ttyUSB0");
+  EXPECT_EQ(Refused({"usb"}), "--port usb: expected COM1, COM2, ... or a device path such as /dev/ttyUSB0");
+  EXPECT_EQ(Refused({"null"}),
+            "--port null: expected COM1, COM2, ... or a device path such as /dev/ttyUSB0; did you mean /dev/null?");
+  EXPECT_EQ(Refused({"COM1", "/dev/ttyS0"}),
+            "--port COM1 and --port /dev/ttyS0 are the same device: give each port once");
+  EXPECT_EQ(Refused({"com2", "COM2"}), "--port com2 and --port COM2 are the same device: give each port once");
+}
+
+}  // namespace
+}  // namespace zalctl

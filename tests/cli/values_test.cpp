@@ -1,0 +1,101 @@
+// Values as typed on the command line and in configuration files.
+#include <gtest/gtest.h>
+
+#include "values.h"
+
+namespace zalctl {
+namespace {
+
+struct Good {
+  const char* argument;
+  const char* key;
+  std::uint32_t value;
+};
+
+TEST(ParseAssignment, TakesDeviceUnitsAndUnitsThatFit) {
+  const Good cases[] = {
+      {"ShutdownDelay=120000", "ShutdownDelay", 120000},
+      {"ShutdownDelay=120s", "ShutdownDelay", 120000},
+      {"LongPress=4000ms", "LongPress", 4000},
+      {"OnTimeLimit=15min", "OnTimeLimit", 900000},
+      {"TurnOnSettle=1.5s", "TurnOnSettle", 1500},
+      {"BeepTime=0.25min", "BeepTime", 15000},
+      {"LowBattLevel=7.2V", "LowBattLevel", 72},
+      {"LowBattLevel=7v", "LowBattLevel", 70},
+      {"LowBattLevel=72", "LowBattLevel", 72},
+      {"lowbattlevel=6553.5V", "LowBattLevel", 65535},
+      {"TurnOnSettle=65535", "TurnOnSettle", 65535},
+      {"TurnOnSettle=65.535s", "TurnOnSettle", 65535},
+      {"BootTime=4294967295", "BootTime", 4294967295u},
+      {"BootTime=0004294967295", "BootTime", 4294967295u},
+      {"MinOffTime=0", "MinOffTime", 0},
+      {"MinOffTime=5000.000", "MinOffTime", 5000},
+      {"Aux=255", "Aux", 255},
+  };
+  for (const Good& c : cases) {
+    SCOPED_TRACE(c.argument);
+    auto r = ParseAssignment(c.argument);
+    ASSERT_TRUE(std::holds_alternative<Assignment>(r)) << std::get<InputError>(r).message;
+    EXPECT_EQ(std::get<Assignment>(r).parameter->key, c.key);
+    EXPECT_EQ(std::get<Assignment>(r).value, c.value);
+  }
+}
+
+struct Bad {
+  const char* argument;
+  const char* message;
+};
+
+TEST(ParseAssignment, RefusesWithTheArgumentAndTheAllowedRange) {
+  const Bad cases[] = {
+      {"ShutdownDelay", "'ShutdownDelay': expected NAME=VALUE, such as ShutdownDelay=120s"},
+      {"=5", "'=5': no name before '='"},
+      {"FirmwareRev=7", "FirmwareRev: the firmware revision is read from the device, never written"},
+      {"ShutdownDelay=", "ShutdownDelay=: no value; ShutdownDelay takes 0 to 4294967295 ms (or in s, min)"},
+      {"ShutdownDelay=-1", "ShutdownDelay=-1: negative; ShutdownDelay takes 0 to 4294967295 ms (or in s, min)"},
+      {"ShutdownDelay=4294967296",
+       "ShutdownDelay=4294967296: too large; ShutdownDelay takes 0 to 4294967295 ms (or in s, min)"},
+      {"ShutdownDelay=99999999999999999999s",
+       "ShutdownDelay=99999999999999999999s: too large; ShutdownDelay takes 0 to 4294967295 ms (or in s, min)"},
+      {"ShutdownDelay=71583min",
+       "ShutdownDelay=71583min: too large; ShutdownDelay takes 0 to 4294967295 ms (or in s, min)"},
+      {"TurnOnSettle=65536", "TurnOnSettle=65536: too large; TurnOnSettle takes 0 to 65535 ms (or in s, min)"},
+      {"TurnOnSettle=66s", "TurnOnSettle=66s: too large; TurnOnSettle takes 0 to 65535 ms (or in s, min)"},
+      {"ShutdownDelay=7.2V",
+       "ShutdownDelay=7.2V: the unit 'V' does not fit ShutdownDelay; ShutdownDelay takes 0 to 4294967295 ms (or in s, min)"},
+      {"LowBattLevel=7s",
+       "LowBattLevel=7s: the unit 's' does not fit LowBattLevel; LowBattLevel takes 0 to 65535 tenths of a volt (or volts with V, as in 7.2V)"},
+      {"LowBattLevel=7.25V",
+       "LowBattLevel=7.25V: not a whole number of tenths of a volt; LowBattLevel takes 0 to 65535 tenths of a volt (or volts with V, as in 7.2V)"},
+      {"TurnOnSettle=1.0005s",
+       "TurnOnSettle=1.0005s: not a whole number of ms; TurnOnSettle takes 0 to 65535 ms (or in s, min)"},
+      {"TurnOnSettle=1.5", "TurnOnSettle=1.5: not a whole number of ms; TurnOnSettle takes 0 to 65535 ms (or in s, min)"},
+      {"Aux=256", "Aux=256: too large; Aux takes 0 to 255, without a unit"},
+      {"Aux=1s", "Aux=1s: the unit 's' does not fit Aux; Aux takes 0 to 255, without a unit"},
+      {"Aux=0.5", "Aux=0.5: not a whole number; Aux takes 0 to 255, without a unit"},
+      {"BeepTime=abc", "BeepTime=abc: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
+      {"BeepTime=1.2.3s", "BeepTime=1.2.3s: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
+      {"BeepTime=1e3", "BeepTime=1e3: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
+      {"BeepTime=0x10", "BeepTime=0x10: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
+      {"BeepTime=+5", "BeepTime=+5: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
+      {"BeepTime=.s", "BeepTime=.s: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
+  };
+  for (const Bad& c : cases) {
+    SCOPED_TRACE(c.argument);
+    auto r = ParseAssignment(c.argument);
+    ASSERT_TRUE(std::holds_alternative<InputError>(r));
+    EXPECT_EQ(std::get<InputError>(r).message, c.message);
+  }
+}
+
+TEST(ParseAssignment, AnUnknownNameListsTheNames) {
+  auto r = ParseAssignment("ShutDelay=5");
+  ASSERT_TRUE(std::holds_alternative<InputError>(r));
+  EXPECT_EQ(std::get<InputError>(r).message,
+            "'ShutDelay': no such parameter; the names are ShutdownDelay TurnOnSettle "
+            "TurnOffSettle ShortPress LongPress LowBattSettle LowBattLevel Aux BeepTime "
+            "OnTimeLimit MinOffTime BootTime");
+}
+
+}  // namespace
+}  // namespace zalctl
