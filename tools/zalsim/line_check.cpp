@@ -42,12 +42,9 @@ void Add(std::string& problems, const std::string& what) {
 
 std::string LineSettingsProblem(const termios& line) {
   std::string problems;
-  const speed_t out = ::cfgetospeed(&line);
-  const speed_t in = ::cfgetispeed(&line);
-  if (out != B9600) Add(problems, std::string(SpeedName(out)) + " bit/s");
-  // An input speed of 0 means "the same as the output speed".
-  if (in != B9600 && in != B0 && in != out)
-    Add(problems, std::string("receiving at ") + SpeedName(in) + " bit/s");
+  // glibc keeps one speed for both directions in c_cflag.
+  const speed_t speed = ::cfgetospeed(&line);
+  if (speed != B9600) Add(problems, std::string(SpeedName(speed)) + " bit/s");
   if ((line.c_cflag & CSIZE) != CS8) Add(problems, "fewer than 8 data bits");
   for (const Flag& f : kMustBeOff)
     if (line.*f.field & f.bit) Add(problems, f.name);

@@ -155,6 +155,9 @@ int Simulator::Run() {
 
 void Simulator::Serve(const ReceivedFrame& frame) {
   LogFrame(frame.bytes);
+  // The program has had its say in this exchange; from here on its exclusive mode would
+  // only outlive its close (see EndExclusiveUse).
+  line_.EndExclusiveUse();
   // A frame counts as received only once the line could have carried it.
   if (!SleepUntil(frame.readyAt)) return;
 
@@ -162,14 +165,12 @@ void Simulator::Serve(const ReceivedFrame& frame) {
   const std::string problem = settings ? LineSettingsProblem(*settings) : "settings unreadable";
   if (!problem.empty()) {
     Say("line is not 9600 8N1 raw (" + problem + "); not answering " + Hex(frame.bytes));
-    line_.EndExclusiveUse();
     return;
   }
 
   const Reply reply = Respond(model_, frame);
   if (!reply.answers) {
     Say("ignored " + Hex(frame.bytes) + ": " + reply.summary);
-    line_.EndExclusiveUse();
     return;
   }
 
@@ -198,7 +199,6 @@ void Simulator::Serve(const ReceivedFrame& frame) {
                                               : Clock::duration::zero();
   const SendResult sent = SendOnSchedule(line_.master(), t.bytes, std::max(first, Clock::now()), gap);
   if (sent == SendResult::Failed) Say("the answer could not be sent: nobody reads the line");
-  line_.EndExclusiveUse();
   if (sent == SendResult::Sent && t.hangUpAfter) HangUpAndReturn();
 }
 

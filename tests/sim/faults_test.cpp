@@ -1,0 +1,139 @@
+#include "faults.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/hex.h"
+
+namespace zal::sim {
+namespace {
+
+using namespace std::chrono_literals;
+using test::HexBytes;
+using test::ParseHexBytes;
+
+TEST(FaultRules, ParseKindAndCode) {
+  struct Case {
+    const char* text;
+    FaultKind kind;
+    std::optional<std::uint16_t> code;
+  } cases[] = {
+      {"silent:2", FaultKind::Silent, 2},
+      {"bad-checksum:0xFFFE", FaultKind::BadChecksum, 0xFFFE},
+      {"short:0X10f", FaultKind::Short, 0x10F},
+      {"wrong-code:65535", FaultKind::WrongCode, 65535},
+      {"forget:all", FaultKind::Forget, std::nullopt},
+      {"hangup:0", FaultKind::Hangup, 0},
+  };
+  for (const Case& c : cases) {
+    const auto rule = ParseFaultRule(c.text);
+    ASSERT_TRUE(std::holds_alternative<FaultRule>(rule)) << c.text << ": " << std::get<std::string>(rule);
+    EXPECT_EQ(std::get<FaultRule>(rule), (FaultRule{c.kind, c.code})) << c.text;
+  }
+}
+
+TEST(FaultRules, RefuseWhatTheyCannotRead) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"silent", "KIND:CODE"},         {"loud:2", "unknown fault kind"},
+      {"silent:", "0 to 65535"},       {"silent:65536", "0 to 65535"},
+      {"silent:-1", "0 to 65535"},     {"silent:0x", "0 to 65535"},
+      {"silent:2x", "0 to 65535"},     {"silent:0x10000", "0 to 65535"},
+      {"late=300:2", "unknown fault kind"},
+  };
+  for (const Case& c : cases) {
+    const auto rule = ParseFaultRule(c.text);
+    ASSERT_TRUE(std::holds_alternative<std::string>(rule)) << c.text;
+    EXPECT_THAT(std::get<std::string>(rule), ::testing::HasSubstr(c.message)) << c.text;
+  }
+}
+
+TEST(FaultRules, TheHelpExamplesAreValidRulesOfTheirOwnKind) {
+  for (const FaultInfo& f : FaultTable()) {
+    const auto rule = ParseFaultRule(f.example);
+    ASSERT_TRUE(std::holds_alternative<FaultRule>(rule)) << f.example;
+    EXPECT_EQ(std::get<FaultRule>(rule).kind, f.kind) << f.example;
+  }
+}
+
+// What each fault makes of one answer. The read of ShutdownDelay (120000) answers
+// 02 00 04 C0 D4 01 00 9B; a write answers with an empty payload.
+struct Transformation {
+  const char* rule;
+  std::uint16_t code;
+  const char* answer;
+  const char* sent;
+  std::chrono::milliseconds firstByteDelay{0};
+  std::optional<std::chrono::milliseconds> byteGap{};
+  bool hangUpAfter = false;
+  bool keepWrite = true;
+};
+
+void PrintTo(const Transformation& t, std::ostream* os) { *os << t.rule << " on " << t.answer; }
+
+class FaultTransformation : public ::testing::TestWithParam<Transformation> {};
+
+TEST_P(FaultTransformation, ChangesTheAnswerAsDescribed) {
+  const Transformation& c = GetParam();
+  const std::vector<FaultRule> rules = {std::get<FaultRule>(ParseFaultRule(c.rule))};
+  Transmission t;
+  t.bytes = ParseHexBytes(c.answer);
+  const auto applied = ApplyFaults(rules, {c.code, 700ms}, t);
+
+  EXPECT_EQ(applied, std::vector<FaultKind>{rules[0].kind});
+  EXPECT_EQ(HexBytes(t.bytes), c.sent);
+  EXPECT_EQ(t.firstByteDelay, c.firstByteDelay);
+  EXPECT_EQ(t.byteGap, c.byteGap);
+  EXPECT_EQ(t.hangUpAfter, c.hangUpAfter);
+  EXPECT_EQ(t.keepWrite, c.keepWrite);
+}
+
+constexpr const char* kRead = "02 00 04 C0 D4 01 00 9B";
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, FaultTransformation,
+    ::testing::Values(
+        Transformation{.rule = "silent:2", .code = 2, .answer = kRead, .sent = ""},
+        Transformation{.rule = "bad-checksum:2", .code = 2, .answer = kRead, .sent = "02 00 04 C0 D4 01 00 9C"},
+        Transformation{.rule = "bad-checksum:1", .code = 1, .answer = "01 00 01 FF 01", .sent = "01 00 01 FF 02"},
+        Transformation{.rule = "short:2", .code = 2, .answer = kRead, .sent = "02 00 04 C0 D4"},
+        Transformation{.rule = "short:1", .code = 1, .answer = "01 00 01 07 09", .sent = "01 00 01"},
+        Transformation{.rule = "short:258", .code = 258, .answer = "02 01 00 03", .sent = "02 01 00"},
+        Transformation{.rule = "no-checksum:2", .code = 2, .answer = kRead, .sent = "02 00 04 C0 D4 01 00"},
+        Transformation{.rule = "overlong:2", .code = 2, .answer = kRead, .sent = "02 00 09 C0 D4 01 00 00 00 00 00 00 A0"},
+        Transformation{.rule = "overlong:258", .code = 258, .answer = "02 01 00 03", .sent = "02 01 09 00 00 00 00 00 00 00 00 00 0C"},
+        Transformation{.rule = "late:2", .code = 2, .answer = kRead, .sent = kRead, .firstByteDelay = 700ms},
+        Transformation{.rule = "trickle:2", .code = 2, .answer = kRead, .sent = kRead, .byteGap = 200ms},
+        Transformation{.rule = "garbage:2", .code = 2, .answer = kRead, .sent = "A5 5A 3C 02 00 04 C0 D4 01 00 9B"},
+        Transformation{.rule = "trailing:2", .code = 2, .answer = kRead, .sent = "02 00 04 C0 D4 01 00 9B A5 5A 3C"},
+        Transformation{.rule = "hangup:2", .code = 2, .answer = kRead, .sent = "02 00 04 C0", .hangUpAfter = true},
+        Transformation{.rule = "hangup:0xFFFE", .code = 0xFFFE, .answer = "FE FF 03 5A 41 4C E7", .sent = "FE FF 03", .hangUpAfter = true},
+        Transformation{.rule = "forget:258", .code = 258, .answer = "02 01 00 03", .sent = "02 01 00 03", .keepWrite = false},
+        Transformation{.rule = "wrong-code:2", .code = 2, .answer = kRead, .sent = "03 00 04 C0 D4 01 00 9C"},
+        Transformation{.rule = "wrong-code:0xFFFF", .code = 0xFFFF, .answer = "FF FF 00 FE", .sent = "00 00 00 00"}));
+
+TEST(FaultRules, ApplyOnlyToTheirCodeAndInTheOrderGiven) {
+  const auto rules = [](std::initializer_list<const char*> texts) {
+    std::vector<FaultRule> out;
+    for (const char* t : texts) out.push_back(std::get<FaultRule>(ParseFaultRule(t)));
+    return out;
+  };
+  const auto send = [](const std::vector<FaultRule>& r, std::uint16_t code, const char* answer) {
+    Transmission t;
+    t.bytes = ParseHexBytes(answer);
+    ApplyFaults(r, {code, kDefaultLateDelay}, t);
+    return HexBytes(t.bytes);
+  };
+
+  const auto trailingThenWrong = rules({"trailing:all", "bad-checksum:2"});
+  const auto wrongThenTrailing = rules({"bad-checksum:2", "trailing:all"});
+  EXPECT_EQ(send(trailingThenWrong, 2, kRead), "02 00 04 C0 D4 01 00 9B A5 5A 3D");
+  EXPECT_EQ(send(wrongThenTrailing, 2, kRead), "02 00 04 C0 D4 01 00 9C A5 5A 3C");
+  EXPECT_EQ(send(wrongThenTrailing, 1, "01 00 01 07 09"), "01 00 01 07 09 A5 5A 3C");
+  EXPECT_EQ(send(rules({"silent:4"}), 2, kRead), kRead);
+}
+
+}  // namespace
+}  // namespace zal::sim

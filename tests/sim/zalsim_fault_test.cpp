@@ -1,0 +1,120 @@
+// zalsim's faults, seen from the program's end of the line.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "sim_fixture.h"
+
+namespace zal::sim {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kReadShutdownDelay = "02 00 04 00 00 00 00 06";
+constexpr const char* kBegin = "FE FF 03 5A 41 4C E7";
+constexpr const char* kEnd = "FF FF 03 5A 41 4C E8";
+
+struct FaultCase {
+  const char* fault;
+  const char* request;
+  const char* answer;  // what arrives for the request, before the firmware query's answer
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.fault; }
+
+class Fault : public SimTest, public ::testing::WithParamInterface<FaultCase> {};
+
+// Each fault on the request's code, then a firmware query that the fault leaves alone. The
+// bytes up to the query's answer are exactly what the fault made of the request's answer:
+// nothing missing, nothing extra.
+TEST_P(Fault, ChangesWhatComesBack) {
+  const FaultCase& c = GetParam();
+  Start({"--fault", c.fault});
+  line_->send(test::ParseHexBytes(c.request));
+  line_->send(test::ParseHexBytes(kFirmwareQuery));
+  const std::string expected =
+      std::string(c.answer) + (*c.answer ? " " : "") + std::string(kFirmwareAnswer);
+  EXPECT_EQ(test::HexBytes(line_->receive(test::ParseHexBytes(expected).size())), expected);
+  EXPECT_TRUE(sim_->waitForStderr("[fault " + std::string(c.fault).substr(0, std::string(c.fault).find(':'))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, Fault,
+    ::testing::Values(
+        FaultCase{"silent:2", kReadShutdownDelay, ""},
+        FaultCase{"bad-checksum:2", kReadShutdownDelay, "02 00 04 C0 D4 01 00 9C"},
+        FaultCase{"short:2", kReadShutdownDelay, "02 00 04 C0 D4"},
+        FaultCase{"short:0xFFFF", kEnd, "FF FF 00"},
+        FaultCase{"no-checksum:2", kReadShutdownDelay, "02 00 04 C0 D4 01 00"},
+        FaultCase{"overlong:2", kReadShutdownDelay, "02 00 09 C0 D4 01 00 00 00 00 00 00 A0"},
+        FaultCase{"late:2", kReadShutdownDelay, "02 00 04 C0 D4 01 00 9B"},
+        FaultCase{"trickle:0xFFFE", kBegin, "FE FF 03 5A 41 4C E7"},
+        FaultCase{"garbage:65534", kBegin, "A5 5A 3C FE FF 03 5A 41 4C E7"},
+        FaultCase{"trailing:2", kReadShutdownDelay, "02 00 04 C0 D4 01 00 9B A5 5A 3C"},
+        FaultCase{"wrong-code:2", kReadShutdownDelay, "03 00 04 C0 D4 01 00 9C"},
+        FaultCase{"forget:271", "0F 01 04 81 A9 03 00 41", "0F 01 00 10"}));
+
+TEST_F(SimTest, AFaultForAllCodesTakesEveryAnswer) {
+  Start({"--fault", "bad-checksum:all"});
+  EXPECT_EQ(Exchange(kBegin, 7), "FE FF 03 5A 41 4C E8");
+  EXPECT_EQ(Exchange(kFirmwareQuery, 5), "01 00 01 07 0A");
+  EXPECT_EQ(Exchange(kReadShutdownDelay, 8), "02 00 04 C0 D4 01 00 9C");
+}
+
+TEST_F(SimTest, ASilentDeviceStillActsOnTheRequest) {
+  Start({"--fault", "silent:271"});
+  line_->send(test::ParseHexBytes("0F 01 04 81 A9 03 00 41"));  // BootTime <- 240001
+  EXPECT_EQ(Exchange("0F 00 04 00 00 00 00 13", 8), "0F 00 04 81 A9 03 00 40");
+  EXPECT_EQ(sim_->state()["BootTime"], "240001");
+}
+
+TEST_F(SimTest, AForgetfulDeviceAcknowledgesButKeepsItsValue) {
+  Start({"--fault", "forget:271"});
+  EXPECT_EQ(Exchange("0F 01 04 81 A9 03 00 41", 4), "0F 01 00 10");  // BootTime <- 240001
+  EXPECT_EQ(Exchange("0F 00 04 00 00 00 00 13", 8), "0F 00 04 80 A9 03 00 3F");
+  EXPECT_TRUE(sim_->state().empty()) << "no write was kept, so there is nothing to save";
+
+  // Other codes are kept as usual.
+  EXPECT_EQ(Exchange("0A 01 02 48 00 55", 4), "0A 01 00 0B");  // LowBattLevel <- 72
+  const auto state = sim_->state();
+  EXPECT_EQ(state.at("LowBattLevel"), "72");
+  EXPECT_EQ(state.at("BootTime"), "240000");
+}
+
+TEST_F(SimTest, AHangupCutsTheAnswerAndComesBackOnANewLine) {
+  Start({"--fault", "hangup:2"});
+  const std::string first = sim_->devicePath();
+  line_->send(test::ParseHexBytes(kReadShutdownDelay));
+  EXPECT_EQ(test::HexBytes(line_->receive(8)), "02 00 04 C0") << "the first half of the answer";
+  EXPECT_TRUE(line_->hungUp());
+
+  const std::string second = sim_->waitForNewDevice();
+  ASSERT_FALSE(second.empty()) << sim_->stderrText();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(std::filesystem::read_symlink(sim_->linkPath()), second);
+
+  line_ = std::make_unique<test::SerialLine>(sim_->linkPath());
+  EXPECT_EQ(Exchange(kFirmwareQuery, 5), kFirmwareAnswer);
+  EXPECT_EQ(sim_->stop(), 0);
+  EXPECT_FALSE(std::filesystem::is_symlink(sim_->linkPath()));
+}
+
+// Lower bounds only: the faults wait on purpose, and a busy machine can only add to that.
+TEST_F(SimTest, ALateAnswerWaitsBeforeItsFirstByte) {
+  Start({"--fault", "late:2", "--late-ms", "400"});
+  const auto sent = std::chrono::steady_clock::now();
+  line_->send(test::ParseHexBytes(kReadShutdownDelay));
+  EXPECT_EQ(test::HexBytes(line_->receive(1)), "02");
+  EXPECT_GE(std::chrono::steady_clock::now() - sent, 400ms);
+}
+
+TEST_F(SimTest, ATrickledAnswerSpacesItsBytes) {
+  Start({"--fault", "trickle:1"});
+  const auto sent = std::chrono::steady_clock::now();
+  EXPECT_EQ(Exchange(kFirmwareQuery, 5), kFirmwareAnswer);
+  EXPECT_GE(std::chrono::steady_clock::now() - sent, 4 * 200ms);
+}
+
+}  // namespace
+}  // namespace zal::sim
