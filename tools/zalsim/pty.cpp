@@ -44,6 +44,17 @@ std::optional<std::string> PseudoTerminal::Open() {
   return std::nullopt;
 }
 
+PseudoTerminal& PseudoTerminal::operator=(PseudoTerminal&& other) noexcept {
+  if (this != &other) {
+    Close();
+    master_ = std::exchange(other.master_, -1);
+    slave_ = std::exchange(other.slave_, -1);
+    slavePath_ = std::move(other.slavePath_);
+    other.slavePath_.clear();
+  }
+  return *this;
+}
+
 void PseudoTerminal::Close() {
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace zal::sim {
 
@@ -13,8 +14,9 @@ class PseudoTerminal {
  public:
   PseudoTerminal() = default;
   ~PseudoTerminal() { Close(); }
-  PseudoTerminal(const PseudoTerminal&) = delete;
-  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+  PseudoTerminal(PseudoTerminal&& other) noexcept { *this = std::move(other); }
+  /// Takes over `other`, closing this one first.
+  PseudoTerminal& operator=(PseudoTerminal&& other) noexcept;
 
   /// Opens a new pseudo-terminal, closing the current one first. Returns an error text, or
   /// nothing on success.

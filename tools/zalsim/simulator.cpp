@@ -61,18 +61,22 @@ void Simulator::Say(const std::string& line) const {
 }
 
 // The device path goes to standard output, one line per line opened, flushed at once:
-// whoever started zalsim waits for it.
+// whoever started zalsim waits for it. A line open before is closed only once the link
+// points at the new one, so that whoever follows the link never finds it dangling.
 bool Simulator::OpenLine() {
-  if (const auto error = line_.Open()) {
+  PseudoTerminal next;
+  if (const auto error = next.Open()) {
     std::fprintf(stderr, "zalsim: %s\n", error->c_str());
     return false;
   }
   if (!options_.linkPath.empty()) {
-    if (const auto error = PointLink(options_.linkPath, line_.slavePath())) {
+    if (const auto error = PointLink(options_.linkPath, next.slavePath())) {
       std::fprintf(stderr, "zalsim: %s\n", error->c_str());
       return false;
     }
   }
+  line_ = std::move(next);  // the old line's readers see a hang-up here
+  reader_.Reset();
   ++lineGeneration_;
   std::fprintf(stdout, "%s\n", line_.slavePath().c_str());
   std::fflush(stdout);
@@ -145,7 +149,6 @@ int Simulator::Run() {
       // The slave this process holds keeps the master up, so this is something unusual
       // (a forced hang-up of the slave): start over on a new line.
       Say("the line hung up; opening a new one");
-      reader_.Reset();
       if (!OpenLine()) return 1;
     }
   }
@@ -205,15 +208,12 @@ void Simulator::Serve(const ReceivedFrame& frame) {
 void Simulator::HangUpAndReturn() {
   if (!SleepUntil(Clock::now() + kHangupLinger)) return;
   const std::string old = line_.slavePath();
-  line_.Close();
-  reader_.Reset();
-  Say("hung up " + old);
   if (!OpenLine()) {
     std::fprintf(stderr, "zalsim: cannot come back after the hang-up\n");
     lineLost_ = true;
     return;
   }
-  Say("back on " + line_.slavePath());
+  Say("hung up " + old + "; back on " + line_.slavePath());
 }
 
 }  // namespace zal::sim
