@@ -27,7 +27,8 @@ TEST(FaultRules, ParseKindAndCode) {
   };
   for (const Case& c : cases) {
     const auto rule = ParseFaultRule(c.text);
-    ASSERT_TRUE(std::holds_alternative<FaultRule>(rule)) << c.text << ": " << std::get<std::string>(rule);
+    ASSERT_TRUE(std::holds_alternative<FaultRule>(rule))
+        << c.text << ": " << std::get<std::string>(rule);
     EXPECT_EQ(std::get<FaultRule>(rule), (FaultRule{c.kind, c.code})) << c.text;
   }
 }
@@ -37,10 +38,14 @@ TEST(FaultRules, RefuseWhatTheyCannotRead) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"silent", "KIND:CODE"},         {"loud:2", "unknown fault kind"},
-      {"silent:", "0 to 65535"},       {"silent:65536", "0 to 65535"},
-      {"silent:-1", "0 to 65535"},     {"silent:0x", "0 to 65535"},
-      {"silent:2x", "0 to 65535"},     {"silent:0x10000", "0 to 65535"},
+      {"silent", "KIND:CODE"},
+      {"loud:2", "unknown fault kind"},
+      {"silent:", "0 to 65535"},
+      {"silent:65536", "0 to 65535"},
+      {"silent:-1", "0 to 65535"},
+      {"silent:0x", "0 to 65535"},
+      {"silent:2x", "0 to 65535"},
+      {"silent:0x10000", "0 to 65535"},
       {"late=300:2", "unknown fault kind"},
   };
   for (const Case& c : cases) {
@@ -96,23 +101,62 @@ INSTANTIATE_TEST_SUITE_P(
     EveryKind, FaultTransformation,
     ::testing::Values(
         Transformation{.rule = "silent:2", .code = 2, .answer = kRead, .sent = ""},
-        Transformation{.rule = "bad-checksum:2", .code = 2, .answer = kRead, .sent = "02 00 04 C0 D4 01 00 9C"},
-        Transformation{.rule = "bad-checksum:1", .code = 1, .answer = "01 00 01 FF 01", .sent = "01 00 01 FF 02"},
+        Transformation{.rule = "bad-checksum:2",
+                       .code = 2,
+                       .answer = kRead,
+                       .sent = "02 00 04 C0 D4 01 00 9C"},
+        Transformation{.rule = "bad-checksum:1",
+                       .code = 1,
+                       .answer = "01 00 01 FF 01",
+                       .sent = "01 00 01 FF 02"},
         Transformation{.rule = "short:2", .code = 2, .answer = kRead, .sent = "02 00 04 C0 D4"},
-        Transformation{.rule = "short:1", .code = 1, .answer = "01 00 01 07 09", .sent = "01 00 01"},
-        Transformation{.rule = "short:258", .code = 258, .answer = "02 01 00 03", .sent = "02 01 00"},
-        Transformation{.rule = "no-checksum:2", .code = 2, .answer = kRead, .sent = "02 00 04 C0 D4 01 00"},
-        Transformation{.rule = "overlong:2", .code = 2, .answer = kRead, .sent = "02 00 09 C0 D4 01 00 00 00 00 00 00 A0"},
-        Transformation{.rule = "overlong:258", .code = 258, .answer = "02 01 00 03", .sent = "02 01 09 00 00 00 00 00 00 00 00 00 0C"},
-        Transformation{.rule = "late:2", .code = 2, .answer = kRead, .sent = kRead, .firstByteDelay = 700ms},
-        Transformation{.rule = "trickle:2", .code = 2, .answer = kRead, .sent = kRead, .byteGap = 200ms},
-        Transformation{.rule = "garbage:2", .code = 2, .answer = kRead, .sent = "A5 5A 3C 02 00 04 C0 D4 01 00 9B"},
-        Transformation{.rule = "trailing:2", .code = 2, .answer = kRead, .sent = "02 00 04 C0 D4 01 00 9B A5 5A 3C"},
-        Transformation{.rule = "hangup:2", .code = 2, .answer = kRead, .sent = "02 00 04 C0", .hangUpAfter = true},
-        Transformation{.rule = "hangup:0xFFFE", .code = 0xFFFE, .answer = "FE FF 03 5A 41 4C E7", .sent = "FE FF 03", .hangUpAfter = true},
-        Transformation{.rule = "forget:258", .code = 258, .answer = "02 01 00 03", .sent = "02 01 00 03", .keepWrite = false},
-        Transformation{.rule = "wrong-code:2", .code = 2, .answer = kRead, .sent = "03 00 04 C0 D4 01 00 9C"},
-        Transformation{.rule = "wrong-code:0xFFFF", .code = 0xFFFF, .answer = "FF FF 00 FE", .sent = "00 00 00 00"}));
+        Transformation{
+            .rule = "short:1", .code = 1, .answer = "01 00 01 07 09", .sent = "01 00 01"},
+        Transformation{
+            .rule = "short:258", .code = 258, .answer = "02 01 00 03", .sent = "02 01 00"},
+        Transformation{
+            .rule = "no-checksum:2", .code = 2, .answer = kRead, .sent = "02 00 04 C0 D4 01 00"},
+        Transformation{.rule = "overlong:2",
+                       .code = 2,
+                       .answer = kRead,
+                       .sent = "02 00 09 C0 D4 01 00 00 00 00 00 00 A0"},
+        Transformation{.rule = "overlong:258",
+                       .code = 258,
+                       .answer = "02 01 00 03",
+                       .sent = "02 01 09 00 00 00 00 00 00 00 00 00 0C"},
+        Transformation{
+            .rule = "late:2", .code = 2, .answer = kRead, .sent = kRead, .firstByteDelay = 700ms},
+        Transformation{
+            .rule = "trickle:2", .code = 2, .answer = kRead, .sent = kRead, .byteGap = 200ms},
+        Transformation{.rule = "garbage:2",
+                       .code = 2,
+                       .answer = kRead,
+                       .sent = "A5 5A 3C 02 00 04 C0 D4 01 00 9B"},
+        Transformation{.rule = "trailing:2",
+                       .code = 2,
+                       .answer = kRead,
+                       .sent = "02 00 04 C0 D4 01 00 9B A5 5A 3C"},
+        Transformation{.rule = "hangup:2",
+                       .code = 2,
+                       .answer = kRead,
+                       .sent = "02 00 04 C0",
+                       .hangUpAfter = true},
+        Transformation{.rule = "hangup:0xFFFE",
+                       .code = 0xFFFE,
+                       .answer = "FE FF 03 5A 41 4C E7",
+                       .sent = "FE FF 03",
+                       .hangUpAfter = true},
+        Transformation{.rule = "forget:258",
+                       .code = 258,
+                       .answer = "02 01 00 03",
+                       .sent = "02 01 00 03",
+                       .keepWrite = false},
+        Transformation{
+            .rule = "wrong-code:2", .code = 2, .answer = kRead, .sent = "03 00 04 C0 D4 01 00 9C"},
+        Transformation{.rule = "wrong-code:0xFFFF",
+                       .code = 0xFFFF,
+                       .answer = "FF FF 00 FE",
+                       .sent = "00 00 00 00"}));
 
 TEST(FaultRules, ApplyOnlyToTheirCodeAndInTheOrderGiven) {
   const auto rules = [](std::initializer_list<const char*> texts) {

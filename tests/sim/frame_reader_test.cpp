@@ -12,7 +12,8 @@ using namespace std::chrono_literals;
 using test::HexBytes;
 using test::ParseHexBytes;
 
-std::vector<ReceivedFrame> PushAll(FrameReader& reader, std::string_view hex, Clock::time_point at) {
+std::vector<ReceivedFrame> PushAll(FrameReader& reader, std::string_view hex,
+                                   Clock::time_point at) {
   std::vector<ReceivedFrame> frames;
   for (std::uint8_t b : ParseHexBytes(hex))
     if (auto frame = reader.Push(b, at)) frames.push_back(*frame);
@@ -31,7 +32,9 @@ TEST(FrameReader, SplitsAStreamByTheLengthBytes) {
   for (int i = 0; i < 255; ++i) longFrame += " 01";
   longFrame += " 0E";  // 0x10 + 0xFF + 255 * 1 = 0x20E
   const std::string stream =
-      "03 00 00 03 " "FE FF 03 5A 41 4C E7 " + longFrame + " 02 00 04 00 00 00 00 06";
+      "03 00 00 03 "
+      "FE FF 03 5A 41 4C E7 " +
+      longFrame + " 02 00 04 00 00 00 00 06";
 
   FrameReader reader;
   const auto frames = PushAll(reader, stream, Clock::now());

@@ -22,8 +22,8 @@ TEST(Responder, StaysSilentOnMalformedRequests) {
       {"00 00 00 00", "unknown"},
       {"03 00 00 03", "unknown"},
       {"08 00 02 00 00 0A", "unknown"},
-      {"01 01 01 00 03", "unknown"},        // 257: the firmware revision is not written
-      {"08 01 02 00 00 0B", "unknown"},     // 264: no parameter behind it
+      {"01 01 01 00 03", "unknown"},     // 257: the firmware revision is not written
+      {"08 01 02 00 00 0B", "unknown"},  // 264: no parameter behind it
       {"02 02 04 00 00 00 00 08", "unknown"},
       {"FD FF 03 5A 41 4C E6", "unknown"},
       {"02 00 02 00 00 04", "takes 4 payload bytes, got 2"},

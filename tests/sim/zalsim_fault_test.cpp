@@ -36,7 +36,8 @@ TEST_P(Fault, ChangesWhatComesBack) {
   const std::string expected =
       std::string(c.answer) + (*c.answer ? " " : "") + std::string(kFirmwareAnswer);
   EXPECT_EQ(test::HexBytes(line_->receive(test::ParseHexBytes(expected).size())), expected);
-  EXPECT_TRUE(sim_->waitForStderr("[fault " + std::string(c.fault).substr(0, std::string(c.fault).find(':'))));
+  EXPECT_TRUE(sim_->waitForStderr("[fault " +
+                                  std::string(c.fault).substr(0, std::string(c.fault).find(':'))));
 }
 
 INSTANTIATE_TEST_SUITE_P(

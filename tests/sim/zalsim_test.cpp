@@ -1,11 +1,10 @@
 // zalsim from outside: started as a process, spoken to over its pseudo-terminal.
 #include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -57,7 +56,8 @@ TEST_F(Zalsim, AnswersTheSessionAndFirmwareCommands) {
       {"01 00 01 00 02", "01 00 01 07 09"},
       {"FF FF 03 5A 41 4C E8", "FF FF 00 FE"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Exchange(c.request, Bytes(c.answer)), c.answer) << c.request;
+  for (const Case& c : cases)
+    EXPECT_EQ(Exchange(c.request, Bytes(c.answer)), c.answer) << c.request;
 }
 
 TEST_F(Zalsim, ReadsEveryParameterWithItsDefault) {
@@ -87,7 +87,8 @@ TEST_F(Zalsim, LoadsTheStateFileAtStart) {
   Begin();
   EXPECT_EQ(Exchange("02 00 04 00 00 00 00 06", 8), "02 00 04 60 EA 00 00 50");
   EXPECT_EQ(Exchange("0B 00 01 00 0C", 5), "0B 00 01 00 0C");
-  EXPECT_EQ(Exchange("04 00 02 00 00 06", 6), "04 00 02 E8 03 F1") << "a missing key keeps its default";
+  EXPECT_EQ(Exchange("04 00 02 00 00 06", 6), "04 00 02 E8 03 F1")
+      << "a missing key keeps its default";
   EXPECT_EQ(Exchange(kFirmwareQuery, 5), "01 00 01 09 0B");
 }
 
@@ -126,8 +127,9 @@ TEST(ZalsimStart, HelpExplainsFaultsAndHowToConnect) {
     EXPECT_THAT(run.out, HasSubstr("    " + std::string(f.name) + " "));
     EXPECT_THAT(run.out, HasSubstr("--fault " + std::string(f.example)));
   }
-  for (const char* text : {"[Ports]", "COM1=/dev/pts/", "ZalConfig.INI", "zalctl --port", "--late-ms",
-                           "--turnaround", "--pace", "--state", "--link", "--log", "SIGTERM"})
+  for (const char* text :
+       {"[Ports]", "COM1=/dev/pts/", "ZalConfig.INI", "zalctl --port", "--late-ms", "--turnaround",
+        "--pace", "--state", "--link", "--log", "SIGTERM"})
     EXPECT_THAT(run.out, HasSubstr(text));
 
   const test::SimRun version = test::SimProcess::Run({"--version"});
@@ -170,13 +172,13 @@ TEST_F(Zalsim, AnswersOnlyALineAt9600BitsRaw) {
 TEST_F(Zalsim, IgnoresMalformedFramesAndStaysInStep) {
   Start();
   // All in one write: zalsim must frame them by their length bytes.
-  line_->send(test::ParseHexBytes(
-      "02 00 04 00 00 00 00 07 "  // bad checksum
-      "03 00 00 03 "              // unknown code 3
-      "01 01 01 00 03 "           // unknown code 257
-      "02 00 02 00 00 04 "        // ShutdownDelay read with 2 bytes instead of 4
-      "FE FF 03 5A 41 58 F3 "     // begin without the ZAL tag
-      "01 00 01 00 02"));
+  line_->send(
+      test::ParseHexBytes("02 00 04 00 00 00 00 07 "  // bad checksum
+                          "03 00 00 03 "              // unknown code 3
+                          "01 01 01 00 03 "           // unknown code 257
+                          "02 00 02 00 00 04 "     // ShutdownDelay read with 2 bytes instead of 4
+                          "FE FF 03 5A 41 58 F3 "  // begin without the ZAL tag
+                          "01 00 01 00 02"));
   EXPECT_EQ(test::HexBytes(line_->receive(5)), kFirmwareAnswer);
   EXPECT_THAT(sim_->waitForLogLines(6),
               ElementsAre("02 00 04 00 00 00 00 07", "03 00 00 03", "01 01 01 00 03",

@@ -61,7 +61,8 @@ void SerialLine::send(std::span<const std::uint8_t> bytes) {
   }
 }
 
-std::vector<std::uint8_t> SerialLine::receive(std::size_t count, std::chrono::milliseconds timeout) {
+std::vector<std::uint8_t> SerialLine::receive(std::size_t count,
+                                              std::chrono::milliseconds timeout) {
   std::vector<std::uint8_t> bytes;
   hungUp_ = false;
   const Clock::time_point deadline = Clock::now() + timeout;

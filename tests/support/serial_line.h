@@ -36,7 +36,8 @@ class SerialLine {
 
   /// Reads until `count` bytes have arrived, the line hangs up, or `timeout` passes;
   /// returns what arrived.
-  std::vector<std::uint8_t> receive(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(3));
+  std::vector<std::uint8_t> receive(std::size_t count,
+                                    std::chrono::milliseconds timeout = std::chrono::seconds(3));
 
   /// Whether the last receive ended because the line hung up.
   bool hungUp() const { return hungUp_; }

@@ -136,7 +136,8 @@ void SimProcess::writeStateText(const std::string& text) const {
 
 std::string SimProcess::start(std::chrono::milliseconds timeout) {
   if (pid_ >= 0) throw std::logic_error("zalsim is started already");
-  std::vector<std::string> args = {"--log", logPath(), "--state", statePath(), "--link", linkPath()};
+  std::vector<std::string> args = {"--log",     logPath(), "--state",
+                                   statePath(), "--link",  linkPath()};
   args.insert(args.end(), args_.begin(), args_.end());
   const Spawned child = Spawn(executable_, args, stderrPath());
   pid_ = child.pid;
@@ -234,9 +235,8 @@ std::map<std::string, std::string> SimProcess::state() const {
 std::string SimProcess::stderrText() const { return ReadFile(stderrPath()); }
 
 bool SimProcess::waitForStderr(std::string_view text, std::chrono::milliseconds timeout) const {
-  return WaitForDirectoryChange(dir_.path(), Clock::now() + timeout, [&] {
-    return stderrText().find(text) != std::string::npos;
-  });
+  return WaitForDirectoryChange(dir_.path(), Clock::now() + timeout,
+                                [&] { return stderrText().find(text) != std::string::npos; });
 }
 
 SimRun SimProcess::Run(const std::vector<std::string>& args, std::chrono::milliseconds timeout,
@@ -258,7 +258,8 @@ SimRun SimProcess::Run(const std::vector<std::string>& args, std::chrono::millis
     }
   }
   ::close(child.out);
-  std::optional<int> status = WaitForExit(child.pid, std::chrono::milliseconds(MillisecondsLeft(deadline)));
+  std::optional<int> status =
+      WaitForExit(child.pid, std::chrono::milliseconds(MillisecondsLeft(deadline)));
   if (!status) {
     ::kill(child.pid, SIGKILL);
     WaitForExit(child.pid, 5s);

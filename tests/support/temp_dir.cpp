@@ -11,7 +11,8 @@ namespace zal::test {
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "zaltest.XXXXXX").string();
   if (!::mkdtemp(pattern.data()))
-    throw std::runtime_error("cannot create a temporary directory: " + std::string(std::strerror(errno)));
+    throw std::runtime_error("cannot create a temporary directory: " +
+                             std::string(std::strerror(errno)));
   path_ = pattern;
 }
 

@@ -22,9 +22,8 @@ std::string_view Trim(std::string_view s) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
+  return std::ranges::equal(
+      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // Plain decimal digits only: the file is in device units, with no sign and no suffix.
@@ -103,13 +102,14 @@ StateParse ParseState(std::string_view text, DeviceModel& model) {
 
     const ParameterInfo* p = FindParameter(key);
     if (!p) {
-      result.error = LineError(number, line, "unknown key (known: FirmwareRev and the twelve parameters)");
+      result.error =
+          LineError(number, line, "unknown key (known: FirmwareRev and the twelve parameters)");
       return result;
     }
     if (!value || *value > p->maxValue()) {
-      result.error = LineError(number, line,
-                               std::string(p->key) + " must be a number from 0 to " +
-                                   std::to_string(p->maxValue()));
+      result.error = LineError(
+          number, line,
+          std::string(p->key) + " must be a number from 0 to " + std::to_string(p->maxValue()));
       return result;
     }
     parsed.setValue(static_cast<std::size_t>(p - Parameters().data()),
@@ -131,7 +131,8 @@ StateLoad LoadStateFile(const std::string& path, DeviceModel& model) {
   StateLoad result;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT) result.error = "cannot read state file " + path + ": " + std::strerror(errno);
+    if (errno != ENOENT)
+      result.error = "cannot read state file " + path + ": " + std::strerror(errno);
     return result;
   }
   result.exists = true;

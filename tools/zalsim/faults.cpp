@@ -42,7 +42,8 @@ void NoChecksum(Transmission& t, const FaultContext&) {
 // than a response may carry.
 void Overlong(Transmission& t, const FaultContext&) {
   if (t.bytes.size() < 4) return;
-  std::vector<std::uint8_t> payload(t.bytes.begin() + 3, t.bytes.begin() + 3 + PayloadLength(t.bytes));
+  std::vector<std::uint8_t> payload(t.bytes.begin() + 3,
+                                    t.bytes.begin() + 3 + PayloadLength(t.bytes));
   payload.resize(9, 0);
   std::vector<std::uint8_t> b = {t.bytes[0], t.bytes[1], 9};
   b.insert(b.end(), payload.begin(), payload.end());
@@ -85,8 +86,8 @@ constexpr FaultInfo kFaults[] = {
     {FaultKind::Short, "short",
      "the answer stops half-way through its payload (after the length byte when it has none)",
      "short:2", &Short},
-    {FaultKind::NoChecksum, "no-checksum", "the answer without its checksum byte",
-     "no-checksum:1", &NoChecksum},
+    {FaultKind::NoChecksum, "no-checksum", "the answer without its checksum byte", "no-checksum:1",
+     &NoChecksum},
     {FaultKind::Overlong, "overlong",
      "length byte 9 and nine payload bytes (the answer's, then zeros), correct checksum",
      "overlong:4", &Overlong},
@@ -102,8 +103,8 @@ constexpr FaultInfo kFaults[] = {
      "the first half of the answer, then the line hangs up; a new line opens at once, its path "
      "is printed on a new line of standard output and --link follows it",
      "hangup:258", &Hangup},
-    {FaultKind::Forget, "forget",
-     "a write is answered as usual but the device keeps its old value", "forget:all", &Forget},
+    {FaultKind::Forget, "forget", "a write is answered as usual but the device keeps its old value",
+     "forget:all", &Forget},
     {FaultKind::WrongCode, "wrong-code",
      "the answer carries the request's code plus one, with a correct checksum", "wrong-code:5",
      &WrongCode},
@@ -162,7 +163,8 @@ std::string DescribeRule(const FaultRule& rule) {
   std::string text(Describe(rule.kind).name);
   if (!rule.code) return text + " on every code";
   char code[32];
-  std::snprintf(code, sizeof code, " on code %u (0x%04X)", unsigned{*rule.code}, unsigned{*rule.code});
+  std::snprintf(code, sizeof code, " on code %u (0x%04X)", unsigned{*rule.code},
+                unsigned{*rule.code});
   return text + code;
 }
 

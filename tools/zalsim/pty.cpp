@@ -74,7 +74,7 @@ void PseudoTerminal::EndExclusiveUse() const {
 }
 
 std::optional<std::string> PointLink(const std::string& link, const std::string& target) {
-  struct stat st{};
+  struct stat st {};
   if (::lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))
     return link + " exists and is not a symbolic link; not replacing it";
   // A new link beside the old one, renamed over it: the name never goes missing.

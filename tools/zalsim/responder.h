@@ -21,9 +21,9 @@ struct ParameterWrite {
 
 struct Reply {
   bool answers = false;
-  std::uint16_t code = 0;                  ///< the answer's command field
-  std::vector<std::uint8_t> payload;       ///< the answer's payload
-  std::optional<ParameterWrite> write;     ///< what a write request asks the device to keep
+  std::uint16_t code = 0;               ///< the answer's command field
+  std::vector<std::uint8_t> payload;    ///< the answer's payload
+  std::optional<ParameterWrite> write;  ///< what a write request asks the device to keep
   /// For the log on standard error: what was done ("read ShutdownDelay -> 120000"), or why
   /// the frame got no answer.
   std::string summary;

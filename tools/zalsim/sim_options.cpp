@@ -174,10 +174,11 @@ the payload "ZAL"; 1 reads the firmware revision. The parameters, in device unit
 )";
   for (const ParameterInfo& p : Parameters()) {
     char row[128];
-    std::snprintf(row, sizeof row, "  %-14s read %2u (0x%04X), write %3u (0x%04X), %d byte%s, default %u\n",
+    std::snprintf(row, sizeof row,
+                  "  %-14s read %2u (0x%04X), write %3u (0x%04X), %d byte%s, default %u\n",
                   std::string(p.key).c_str(), unsigned{p.readCode}, unsigned{p.readCode},
-                  unsigned{p.writeCode()}, unsigned{p.writeCode()}, p.width, p.width == 1 ? "" : "s",
-                  p.defaultValue);
+                  unsigned{p.writeCode()}, unsigned{p.writeCode()}, p.width,
+                  p.width == 1 ? "" : "s", p.defaultValue);
     text += row;
   }
   text += R"(

@@ -13,15 +13,24 @@
 namespace zal::sim {
 
 struct SimOptions {
-  std::string linkPath;                   ///< --link: a symbolic link to the device; empty for none
-  std::string statePath;                  ///< --state: the parameters between runs; empty for none
-  std::string logPath;                    ///< --log: every received frame in hex; empty for none
-  std::optional<std::uint8_t> firmwareRev;  ///< --firmware; otherwise the state file's, or 7
-  bool pace = false;                      ///< --pace: the real speed of 9600 bit/s
-  std::chrono::milliseconds turnaround{0};  ///< --turnaround: think time before an answer
-  std::chrono::milliseconds lateDelay = kDefaultLateDelay;  ///< --late-ms
-  std::vector<FaultRule> faults;          ///< --fault, in the order given
-  bool quiet = false;                     ///< -q: errors only on standard error
+  /// --link: a symbolic link to the device; empty for none.
+  std::string linkPath;
+  /// --state: the parameters between runs; empty for none.
+  std::string statePath;
+  /// --log: every received frame in hex; empty for none.
+  std::string logPath;
+  /// --firmware; without it the state file's FirmwareRev, or 7.
+  std::optional<std::uint8_t> firmwareRev;
+  /// --pace: receive and send at the real speed of 9600 bit/s.
+  bool pace = false;
+  /// --turnaround: the device's think time before an answer.
+  std::chrono::milliseconds turnaround{0};
+  /// --late-ms: the delay of the late fault.
+  std::chrono::milliseconds lateDelay = kDefaultLateDelay;
+  /// --fault, in the order given.
+  std::vector<FaultRule> faults;
+  /// -q: errors only on standard error.
+  bool quiet = false;
 };
 
 struct CommandLine {

@@ -93,8 +93,8 @@ int Simulator::Run() {
     return 1;
   }
   if (!options_.logPath.empty()) {
-    logFd_ = ::open(options_.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC,
-                    0644);
+    logFd_ =
+        ::open(options_.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
     if (logFd_ < 0) {
       std::fprintf(stderr, "zalsim: cannot open the log %s: %s\n", options_.logPath.c_str(),
                    std::strerror(errno));
@@ -107,8 +107,8 @@ int Simulator::Run() {
       line_.slavePath() + (options_.linkPath.empty() ? "" : " (link " + options_.linkPath + ")") +
       (options_.pace ? ", at 9600 bit/s" : ""));
   for (const FaultRule& rule : options_.faults) Say("fault " + DescribeRule(rule));
-  Say("use it with: zalctl --port " + line_.slavePath() + " read   (or COM1=" +
-      line_.slavePath() + " under [Ports] in ~/.config/ZalConfig.INI)");
+  Say("use it with: zalctl --port " + line_.slavePath() + " read   (or COM1=" + line_.slavePath() +
+      " under [Ports] in ~/.config/ZalConfig.INI)");
   Say("stop with Ctrl-C, or kill " + std::to_string(::getpid()));
 
   std::uint8_t buffer[512];
@@ -197,10 +197,11 @@ void Simulator::Serve(const ReceivedFrame& frame) {
   Say(summary);
 
   const Clock::time_point first = frame.readyAt + options_.turnaround + t.firstByteDelay;
-  const Clock::duration gap = t.byteGap ? Clock::duration(*t.byteGap)
+  const Clock::duration gap = t.byteGap       ? Clock::duration(*t.byteGap)
                               : options_.pace ? Clock::duration(kByteTime9600)
                                               : Clock::duration::zero();
-  const SendResult sent = SendOnSchedule(line_.master(), t.bytes, std::max(first, Clock::now()), gap);
+  const SendResult sent =
+      SendOnSchedule(line_.master(), t.bytes, std::max(first, Clock::now()), gap);
   if (sent == SendResult::Failed) Say("the answer could not be sent: nobody reads the line");
   if (sent == SendResult::Sent && t.hangUpAfter) HangUpAndReturn();
 }

@@ -25,7 +25,7 @@ void OnStop(int) {
 bool InstallStopSignals() {
   if (gPipe[0] >= 0) return true;
   if (::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = &OnStop;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;
