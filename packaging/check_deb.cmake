@@ -1,0 +1,36 @@
+# cmake -DBUILD_DIR=... -DDEST=... -DGUI=ON|OFF -DDPKG_DEB=... -P check_deb.cmake
+# Builds the Debian package into DEST and checks that it holds the programs and declares
+# the libraries they need.
+file(REMOVE_RECURSE ${DEST})
+execute_process(COMMAND cpack -G DEB -B ${DEST} --config ${BUILD_DIR}/CPackConfig.cmake
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(GLOB debs ${DEST}/*.deb)
+list(LENGTH debs n)
+if(NOT rc EQUAL 0 OR NOT n EQUAL 1)
+  message(FATAL_ERROR "cpack -G DEB failed (${rc}), made: ${debs}\n${out}\n${err}")
+endif()
+
+execute_process(COMMAND ${DPKG_DEB} --field ${debs} Package Depends
+                RESULT_VARIABLE rc OUTPUT_VARIABLE fields)
+set(needed "Package: zalconfig" "libc6" "libstdc\\+\\+6")
+if(GUI)
+  list(APPEND needed "libqt6widgets6")
+endif()
+foreach(n ${needed})
+  if(NOT fields MATCHES "${n}")
+    message(FATAL_ERROR "the package does not declare ${n}:\n${fields}")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${DPKG_DEB} --contents ${debs} RESULT_VARIABLE rc OUTPUT_VARIABLE contents)
+set(files ./usr/bin/zalctl ./usr/bin/zalsim ./usr/share/man/man1/zalctl.1.gz)
+if(GUI)
+  list(APPEND files ./usr/bin/ZalConfig ./usr/share/applications/org.zalconfig.ZalConfig.desktop)
+endif()
+foreach(f ${files})
+  string(FIND "${contents}" " ${f}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the package lacks ${f}:\n${contents}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${DEST})
