@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "config/command_table.h"
 #include "faults.h"
 #include "line_check.h"
 #include "responder.h"
@@ -30,6 +31,19 @@ std::string Hex(std::span<const std::uint8_t> bytes) {
     text += byte;
   }
   return text;
+}
+
+// A word on a fault that can never show: the device does not answer unknown codes, and
+// only a write has a value to forget.
+std::string RuleNote(const FaultRule& rule) {
+  if (!rule.code) return "";
+  const std::uint16_t code = *rule.code;
+  const ParameterInfo* p = FindParameterByCode(code);
+  const bool known = p || code == kBeginSession || code == kEndSession || code == kReadFirmwareRev;
+  if (!known) return " (the device never answers this code)";
+  if (rule.kind == FaultKind::Forget && !(p && p->writeCode() == code))
+    return " (no effect: not a write code)";
+  return "";
 }
 
 void WriteLine(int fd, const std::string& line) {
@@ -106,7 +120,7 @@ int Simulator::Run() {
   Say("ZAL device, firmware revision " + std::to_string(model_.firmwareRev()) + ", listening on " +
       line_.slavePath() + (options_.linkPath.empty() ? "" : " (link " + options_.linkPath + ")") +
       (options_.pace ? ", at 9600 bit/s" : ""));
-  for (const FaultRule& rule : options_.faults) Say("fault " + DescribeRule(rule));
+  for (const FaultRule& rule : options_.faults) Say("fault " + DescribeRule(rule) + RuleNote(rule));
   Say("use it with: zalctl --port " + line_.slavePath() + " read   (or COM1=" + line_.slavePath() +
       " under [Ports] in ~/.config/ZalConfig.INI)");
   Say("stop with Ctrl-C, or kill " + std::to_string(::getpid()));
