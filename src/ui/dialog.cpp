@@ -197,6 +197,8 @@ int CDialog::DoModal() {
   // Modal to the owner and its owners only: the help window stays usable.
   setWindowModality(Qt::WindowModal);
   const int result = exec();
+  // The owner takes the activation back, as it does when an owned window goes away.
+  if (QWidget* pOwner = parentWidget(); pOwner && pOwner->isVisible()) pOwner->activateWindow();
   if (AfxGetMainWnd() == this) {
     // The main window has ended: the help window closes with it.
     AfxSetMainWnd(nullptr);
@@ -326,7 +328,12 @@ void CDialog::CenterWindow() {
   QScreen* screen = owner ? owner->screen() : this->screen();
   const QRect work = screen ? screen->availableGeometry() : QRect();
   const bool ownerShown = owner && owner->isVisible() && !owner->isMinimized();
-  QRect frame(QPoint(0, 0), frameGeometry().size());
+  // A window that has not been shown yet has no frame; it will get one like its owner's.
+  QSize frameSize = frameGeometry().size();
+  if (!testAttribute(Qt::WA_WState_Created) || !isVisible()) {
+    if (owner) frameSize += owner->frameGeometry().size() - owner->geometry().size();
+  }
+  QRect frame(QPoint(0, 0), frameSize);
   frame.moveCenter(ownerShown ? owner->frameGeometry().center() : work.center());
   if (work.isValid()) {
     if (frame.right() > work.right()) frame.moveRight(work.right());
