@@ -1,0 +1,778 @@
+// The main configuration dialog, driven as a user drives it, against zalsim on a
+// pseudo-terminal: what the fields show, what the device received, and what was said.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+
+#include "app/config_app.h"
+#include "gui_support.h"
+#include "ui/about_box.h"
+#include "ui/com_setup_dialog.h"
+#include "ui/config_dialog.h"
+#include "ui/help.h"
+#include "ui/message_box.h"
+
+using namespace zal;
+using namespace zal::test;
+
+namespace {
+
+constexpr int kWait = 20000;  // upper bound for anything the dialog does
+
+const QStringList kDefaultTexts = {"120", "1000", "10000", "1000", "4000", "10",
+                                   "7",   "10",   "15",    "5",    "240"};
+const QList<int> kRowIds = {1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012};
+
+// The main dialog, shown, with the device of `simArgs` on COM3 (the port index is 2).
+class MainDialog {
+ public:
+  explicit MainDialog(std::vector<std::string> simArgs = {},
+                      const std::map<std::string, std::string>& state = {})
+      : sim(app, "COM3", std::move(simArgs), state) {
+    AfxSetMainWnd(&dlg);
+    dlg.Create(CConfigDialog::IDD);
+    dlg.show();
+  }
+  ~MainDialog() {
+    QuitHelp();
+    AfxSetMainWnd(nullptr);
+  }
+
+  QLineEdit* field(int id) { return dlg.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id)); }
+  QPushButton* button(const QString& name) { return dlg.findChild<QPushButton*>(name); }
+  QStringList fieldTexts() {
+    QStringList texts;
+    for (int id : kRowIds) texts << field(id)->text();
+    return texts;
+  }
+
+  // Presses a button by its mnemonic and waits until its handler has returned.
+  bool pressMnemonic(Qt::Key key, const QString& buttonName) {
+    bool done = false;
+    const auto c = QObject::connect(button(buttonName), &QPushButton::clicked, [&] { done = true; });
+    QTest::keyClick(&dlg, key, Qt::AltModifier);
+    const bool ok = QTest::qWaitFor([&] { return done; }, kWait);
+    QObject::disconnect(c);
+    return ok;
+  }
+  bool write() { return pressMnemonic(Qt::Key_W, "IDC_1000"); }
+  bool read() { return pressMnemonic(Qt::Key_R, "IDC_1014"); }
+
+  AppFixture app;
+  SimDevice sim;
+  CConfigDialog dlg;
+};
+
+QWidget* TransferWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("IDD_131") && w->isVisible()) return w;
+  return nullptr;
+}
+
+bool NoTransferWindowLeft() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("IDD_131")) return false;
+  return true;
+}
+
+}  // namespace
+
+class ConfigDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup();
+
+  void startsWithTheDefaults();
+  void layoutAndKeyboard();
+  void readThenWriteRoundTrip();
+  void refusedEntry_data();
+  void refusedEntry();
+  void acceptedEntry_data();
+  void acceptedEntry();
+  void firstRefusedFieldInExchangeOrder_data();
+  void firstRefusedFieldInExchangeOrder();
+  void failedReadChangesNoField();
+  void failedWriteKeepsTypedText();
+  void firmwareFieldRefreshedOnlyByRead();
+  void deviceValuesShownTruncatedAndUnchecked();
+  void enterAndEscape_data();
+  void enterAndEscape();
+  void inputDuringTransferIsDropped();
+  void progressWindowStaysOnScreen_data();
+  void progressWindowStaysOnScreen();
+  void aboutFromContextMenu_data();
+  void aboutFromContextMenu();
+  void contextMenuCloseCancels();
+  void comSetupChoosesNextTransfersPort_data();
+  void comSetupChoosesNextTransfersPort();
+  void helpKey_data();
+  void helpKey();
+};
+
+void ConfigDialogTest::cleanup() {
+  QVERIFY2(UnexpectedBoxes().isEmpty(), qPrintable(UnexpectedBoxes().join(" | ")));
+  UnexpectedBoxes().clear();
+  QTRY_VERIFY(NoTransferWindowLeft());
+}
+
+void ConfigDialogTest::startsWithTheDefaults() {
+  MainDialog m;
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QCOMPARE(m.fieldTexts(), kDefaultTexts);
+  QCOMPARE(m.field(1001)->text(), QStringLiteral("0"));
+  // The focus is in the first field with its text selected.
+  QTRY_COMPARE(QApplication::focusWidget(), m.field(1002));
+  QCOMPARE(m.field(1002)->selectedText(), QStringLiteral("120"));
+  SaveScreenshot(&m.dlg, "main_dialog");
+}
+
+void ConfigDialogTest::layoutAndKeyboard() {
+  MainDialog m;
+  QCOMPARE(m.dlg.windowTitle(), QStringLiteral("ZAL Configuration Utility"));
+  QVERIFY(!m.dlg.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(!m.dlg.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  QVERIFY(!m.dlg.windowIcon().isNull());
+
+  const QStringList labels = {"Delay between shut-down command and power-off",
+                              "Control signal settling time for turn-on edge",
+                              "Control signal settling time for turn-off edge",
+                              "Button settling time for short presses",
+                              "Button settling time for long presses",
+                              "Low battery condition settling time",
+                              "Low battery thershold",
+                              "Acoustic signals before power will be turned off",
+                              "Limited on-time in ms",
+                              "Minimum time between turning off and re-turning on",
+                              "Time the OS needs to boot"};
+  const QStringList units = {"[s]", "[ms]", "[ms]", "[ms]", "[ms]", "[s]", "[V]", "[s]", "[min]", "[s]", "[s]"};
+  for (int row = 0; row < kRowIds.size(); ++row) {
+    const int id = kRowIds[row];
+    auto* label = m.dlg.findChild<QLabel*>(QStringLiteral("IDC_STATIC_%1").arg(id));
+    auto* unit = m.dlg.findChild<QLabel*>(QStringLiteral("IDC_STATIC_%1_UNIT").arg(id));
+    QLineEdit* edit = m.field(id);
+    QVERIFY(label && unit && edit);
+    QCOMPARE(label->text(), labels[row]);
+    QCOMPARE(unit->text(), units[row]);
+    QVERIFY(edit->alignment() & Qt::AlignRight);
+    // Three columns: label, field, unit, each row below the one before; no text clipped.
+    QVERIFY(label->geometry().right() < edit->geometry().left());
+    QVERIFY(edit->geometry().right() < unit->geometry().left());
+    QVERIFY(label->width() >= label->sizeHint().width());
+    QVERIFY(unit->width() >= unit->sizeHint().width());
+    if (row > 0) QVERIFY(edit->y() > m.field(kRowIds[row - 1])->y());
+    QCOMPARE(edit->x(), m.field(1002)->x());
+  }
+  QLineEdit* firmware = m.field(1001);
+  QVERIFY(!firmware->isEnabled());
+  QVERIFY(firmware->alignment() & Qt::AlignRight);
+  QCOMPARE(m.dlg.findChild<QLabel*>("IDC_STATIC_1001")->text(), QStringLiteral("Firmware Rev."));
+  QVERIFY(firmware->y() > m.field(1012)->y());
+
+  // The buttons, left to right; none is the default or becomes it.
+  const QStringList names = {"IDOK", "IDC_1000", "IDC_1014", "IDC_1016"};
+  const QStringList texts = {"Exit", "&Write to ZAL", "&Read from ZAL", "COM &Setup..."};
+  for (int i = 0; i < names.size(); ++i) {
+    QPushButton* b = m.button(names[i]);
+    QVERIFY(b);
+    QCOMPARE(b->text(), texts[i]);
+    QVERIFY(!b->isDefault());
+    QVERIFY(!b->autoDefault());
+    QVERIFY(b->width() >= b->sizeHint().width());
+    QVERIFY(b->y() > firmware->y());
+    if (i > 0) QVERIFY(b->x() > m.button(names[i - 1])->geometry().right());
+  }
+
+  // Tab order: the fields top to bottom, then the buttons; the firmware field is skipped.
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QTRY_COMPARE(QApplication::focusWidget(), m.field(1002));
+  QStringList order;
+  for (int i = 0; i < 16; ++i) {
+    order << QApplication::focusWidget()->objectName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  QCOMPARE(order, (QStringList{"IDC_1002", "IDC_1003", "IDC_1004", "IDC_1005", "IDC_1006", "IDC_1007",
+                               "IDC_1008", "IDC_1009", "IDC_1010", "IDC_1011", "IDC_1012", "IDOK",
+                               "IDC_1000", "IDC_1014", "IDC_1016", "IDC_1002"}));
+  // Tabbing into a field selects its text.
+  QCOMPARE(QApplication::focusWidget(), m.field(1003));
+  QCOMPARE(m.field(1003)->selectedText(), QStringLiteral("1000"));
+}
+
+void ConfigDialogTest::readThenWriteRoundTrip() {
+  MainDialog m({"--firmware", "9"},
+               {{"ShutdownDelay", "90000"}, {"TurnOnSettle", "1500"}, {"TurnOffSettle", "12000"},
+                {"ShortPress", "800"}, {"LongPress", "5000"}, {"LowBattSettle", "15000"},
+                {"LowBattLevel", "115"}, {"Aux", "3"}, {"BeepTime", "20000"},
+                {"OnTimeLimit", "1800000"}, {"MinOffTime", "7000"}, {"BootTime", "180000"}});
+  MessageBoxRecorder boxes;
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+
+  QVERIFY(m.read());
+  QCOMPARE(m.sim.waitForFrames(15), ReadTransferFrames());
+  QCOMPARE(m.fieldTexts(),
+           (QStringList{"90", "1500", "12000", "800", "5000", "15", "11.5", "20", "30", "7", "180"}));
+  QCOMPARE(m.field(1001)->text(), QStringLiteral("9"));
+
+  const QStringList typed = {"60", "500", "2000", "250", "3000", "20", "11.5", "30", "20", "8", "300"};
+  for (int row = 0; row < kRowIds.size(); ++row) TypeInto(m.field(kRowIds[row]), typed[row]);
+  QVERIFY(m.write());
+  const QStringList frames = m.sim.waitForFrames(30).mid(15);
+  QCOMPARE(frames, (QStringList{BeginFrame(), FirmwareQueryFrame(), "02 01 04 60 EA 00 00 51",
+                                "04 01 02 F4 01 FC", "05 01 02 D0 07 DF", "06 01 02 FA 00 03",
+                                "07 01 02 B8 0B CD", "09 01 02 20 4E 7A", "0A 01 02 73 00 80",
+                                // the value the program never shows goes back as it was read
+                                "0B 01 01 03 10", "0C 01 04 30 75 00 00 B6", "0D 01 04 80 4F 12 00 F3",
+                                "0E 01 04 40 1F 00 00 72", "0F 01 04 E0 93 04 00 8B", EndFrame()}));
+  QCOMPARE(m.sim.sim().state().at("OnTimeLimit"), std::string("1200000"));
+  QCOMPARE(m.fieldTexts(), typed);
+  QVERIFY(boxes.boxes().empty());
+  QVERIFY(m.dlg.isVisible());
+}
+
+void ConfigDialogTest::refusedEntry_data() {
+  QTest::addColumn<int>("id");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("prompt");
+  const QString positive = "Please enter a positive integer.";
+  const QString number = "Please enter a number.";
+  QTest::newRow("delay letters") << 1002 << "abc" << positive;
+  QTest::newRow("delay empty") << 1002 << "" << positive;
+  QTest::newRow("delay 9") << 1002 << "9" << "Please enter an integer between 10 and 6000.";
+  QTest::newRow("delay 6001") << 1002 << "6001" << "Please enter an integer between 10 and 6000.";
+  QTest::newRow("delay 0") << 1002 << "0" << "Please enter an integer between 10 and 6000.";
+  QTest::newRow("turn-on 12a") << 1003 << "12a" << positive;
+  QTest::newRow("turn-on negative") << 1003 << "-5" << positive;
+  QTest::newRow("turn-on blank inside") << 1003 << "10 00" << positive;
+  QTest::newRow("turn-on 65536") << 1003 << "65536" << "Please enter an integer between 0 and 65535.";
+  QTest::newRow("turn-off 70000") << 1004 << "70000" << "Please enter an integer between 0 and 65535.";
+  QTest::newRow("short press beyond 32 bits") << 1005 << "4294967296" << positive;
+  QTest::newRow("long press 65536") << 1006 << "65536" << "Please enter an integer between 0 and 65535.";
+  QTest::newRow("low batt settle 66") << 1007 << "66" << "Please enter an integer between 0 and 65.";
+  QTest::newRow("low batt settle empty") << 1007 << "" << positive;
+  QTest::newRow("beep 4294968") << 1009 << "4294968" << "Please enter an integer between 0 and 4294967.";
+  QTest::newRow("on-time 71583") << 1010 << "71583" << "Please enter an integer between 0 and 71582.";
+  QTest::newRow("on-time minus") << 1010 << "-1" << positive;
+  QTest::newRow("min off 4294968") << 1011 << "4294968" << "Please enter an integer between 0 and 4294967.";
+  QTest::newRow("boot 4294968") << 1012 << "4294968" << "Please enter an integer between 0 and 4294967.";
+  QTest::newRow("boot unit typed") << 1012 << "240s" << positive;
+  QTest::newRow("threshold empty") << 1008 << "" << number;
+  QTest::newRow("threshold comma") << 1008 << "7,5" << number;
+  QTest::newRow("threshold inf") << 1008 << "inf" << number;
+  QTest::newRow("threshold overflow") << 1008 << "1e400" << number;
+  QTest::newRow("threshold 6553.6") << 1008 << "6553.6" << "Please enter a number between 0 and 6553.5.";
+  QTest::newRow("threshold negative") << 1008 << "-0.1" << "Please enter a number between 0 and 6553.5.";
+}
+
+// A refused entry: its prompt while the progress window stands empty, then the focus on
+// the field with its text selected, and nothing sent to the device.
+void ConfigDialogTest::refusedEntry() {
+  QFETCH(int, id);
+  QFETCH(QString, text);
+  QFETCH(QString, prompt);
+  MainDialog m;
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QLineEdit* edit = m.field(id);
+  TypeInto(edit, text);
+  QCOMPARE(edit->text(), text);
+
+  int barDuringPrompt = -1;
+  bool windowDuringPrompt = false;
+  MessageBoxRecorder boxes([&](const ShownBox&) {
+    if (QWidget* w = TransferWindow()) {
+      windowDuringPrompt = true;
+      barDuringPrompt = w->findChild<QProgressBar*>("IDC_1018")->value();
+      if (QTest::currentDataTag() == QLatin1String("delay 9")) SaveScreenshot(w, "transfer_window_prompt");
+    }
+  });
+  QVERIFY(m.write());
+  QCOMPARE(boxes.texts(), QStringList{prompt});
+  const ShownBox& box = boxes.boxes().front();
+  QCOMPARE(box.caption, QStringLiteral("ZalConfig"));
+  QCOMPARE(box.icon, QMessageBox::Warning);
+  QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  QVERIFY(windowDuringPrompt);
+  QCOMPARE(barDuringPrompt, 0);
+  QVERIFY(!TransferWindow());
+
+  QCOMPARE(m.dlg.focusWidget(), edit);
+  QCOMPARE(edit->selectedText(), text);
+  QCOMPARE(edit->text(), text);
+
+  // Nothing went out: the first frames the device ever sees are those of this read.
+  QVERIFY(m.read());
+  QCOMPARE(m.sim.waitForFrames(15), ReadTransferFrames());
+}
+
+void ConfigDialogTest::acceptedEntry_data() {
+  QTest::addColumn<int>("id");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("deviceValue");
+  QTest::addColumn<QString>("shownAfter");
+  QTest::newRow("delay 10") << 1002 << "10" << "ShutdownDelay" << "10000" << "10";
+  QTest::newRow("delay 6000") << 1002 << "6000" << "ShutdownDelay" << "6000000" << "6000";
+  QTest::newRow("delay blanks around") << 1002 << " \t60 " << "ShutdownDelay" << "60000" << "60";
+  QTest::newRow("delay plus") << 1002 << "+30" << "ShutdownDelay" << "30000" << "30";
+  QTest::newRow("turn-on 65535") << 1003 << "65535" << "TurnOnSettle" << "65535" << "65535";
+  QTest::newRow("turn-on leading zeros") << 1003 << "007" << "TurnOnSettle" << "7" << "7";
+  QTest::newRow("turn-off zero") << 1004 << "0" << "TurnOffSettle" << "0" << "0";
+  QTest::newRow("low batt settle 65") << 1007 << "65" << "LowBattSettle" << "65000" << "65";
+  QTest::newRow("threshold 6553.5") << 1008 << "6553.5" << "LowBattLevel" << "65535" << "6553.5";
+  QTest::newRow("threshold cut to tenths") << 1008 << "7.19" << "LowBattLevel" << "71" << "7.19";
+  QTest::newRow("threshold exponent") << 1008 << "75e-1" << "LowBattLevel" << "75" << "7.5";
+  QTest::newRow("threshold zero") << 1008 << "0" << "LowBattLevel" << "0" << "0";
+  QTest::newRow("beep 4294967") << 1009 << "4294967" << "BeepTime" << "4294967000" << "4294967";
+  QTest::newRow("on-time minutes") << 1010 << "15" << "OnTimeLimit" << "900000" << "15";
+  QTest::newRow("on-time 71582") << 1010 << "71582" << "OnTimeLimit" << "4294920000" << "71582";
+  QTest::newRow("min off zero") << 1011 << "0" << "MinOffTime" << "0" << "0";
+  QTest::newRow("boot 4294967") << 1012 << "4294967" << "BootTime" << "4294967000" << "4294967";
+}
+
+void ConfigDialogTest::acceptedEntry() {
+  QFETCH(int, id);
+  QFETCH(QString, text);
+  QFETCH(QString, key);
+  QFETCH(QString, deviceValue);
+  QFETCH(QString, shownAfter);
+  MainDialog m;
+  MessageBoxRecorder boxes;
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  TypeInto(m.field(id), text);
+  QVERIFY(m.write());
+  QCOMPARE(boxes.texts(), QStringList());
+  QCOMPARE(m.sim.waitForFrames(15).size(), 15);
+  QCOMPARE(QString::fromStdString(m.sim.sim().state().at(key.toStdString())), deviceValue);
+  QCOMPARE(m.field(id)->text(), shownAfter);
+}
+
+void ConfigDialogTest::firstRefusedFieldInExchangeOrder_data() {
+  QTest::addColumn<int>("firstId");
+  QTest::addColumn<QString>("firstText");
+  QTest::addColumn<int>("secondId");
+  QTest::addColumn<QString>("secondText");
+  QTest::addColumn<QString>("firstPrompt");
+  QTest::addColumn<QString>("secondPrompt");
+  // The threshold (row 7) is read after the boot time (row 11).
+  QTest::newRow("boot before threshold") << 1012 << "x" << 1008 << "y"
+                                         << "Please enter a positive integer." << "Please enter a number.";
+  QTest::newRow("delay range before settle type") << 1002 << "5" << 1003 << "z"
+                                                  << "Please enter an integer between 10 and 6000."
+                                                  << "Please enter a positive integer.";
+  QTest::newRow("settle range before on-time range") << 1007 << "100" << 1010 << "80000"
+                                                     << "Please enter an integer between 0 and 65."
+                                                     << "Please enter an integer between 0 and 71582.";
+}
+
+void ConfigDialogTest::firstRefusedFieldInExchangeOrder() {
+  QFETCH(int, firstId);
+  QFETCH(QString, firstText);
+  QFETCH(int, secondId);
+  QFETCH(QString, secondText);
+  QFETCH(QString, firstPrompt);
+  QFETCH(QString, secondPrompt);
+  MainDialog m;
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  // Typed in the other order, so that the focus does not give the answer away.
+  TypeInto(m.field(secondId), secondText);
+  TypeInto(m.field(firstId), firstText);
+  MessageBoxRecorder boxes;
+  QVERIFY(m.write());
+  QCOMPARE(boxes.texts(), QStringList{firstPrompt});
+  QCOMPARE(m.dlg.focusWidget(), m.field(firstId));
+
+  TypeInto(m.field(firstId), firstId == 1002 ? "120" : "1");
+  QVERIFY(m.write());
+  QCOMPARE(boxes.texts(), (QStringList{firstPrompt, secondPrompt}));
+  QCOMPARE(m.dlg.focusWidget(), m.field(secondId));
+  QCOMPARE(m.sim.frames(), QStringList());
+}
+
+void ConfigDialogTest::failedReadChangesNoField() {
+  // The long-press read (the fifth parameter) comes back damaged.
+  MainDialog m({"--fault", "bad-checksum:7"},
+               {{"ShutdownDelay", "60000"}, {"TurnOnSettle", "1500"}, {"BootTime", "100000"}});
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  int barAtMessage = -1, barMaximum = -1;
+  MessageBoxRecorder boxes([&](const ShownBox&) {
+    if (QWidget* w = TransferWindow()) {
+      auto* bar = w->findChild<QProgressBar*>("IDC_1018");
+      barAtMessage = bar->value();
+      barMaximum = bar->maximum();
+      SaveScreenshot(w, "transfer_window_progress");
+    }
+  });
+  QVERIFY(m.read());
+  QCOMPARE(boxes.texts(), QStringList{"Checksum Error"});
+  QCOMPARE(boxes.boxes().front().caption, QStringLiteral("ZalConfig"));
+  QCOMPARE(boxes.boxes().front().icon, QMessageBox::Warning);
+  // The bar had stepped once for each of the four parameters before.
+  QCOMPARE(barMaximum, 12);
+  QCOMPARE(barAtMessage, 4);
+  QCOMPARE(m.sim.waitForFrames(15), ReadTransferFrames());
+  QCOMPARE(m.fieldTexts(), kDefaultTexts);
+  QCOMPARE(m.field(1001)->text(), QStringLiteral("0"));
+  // The parameters that did arrive are in the set all the same.
+  QCOMPARE(m.dlg.m_params.m_dwShutdownDelay, 60000u);
+}
+
+void ConfigDialogTest::failedWriteKeepsTypedText() {
+  MainDialog m({"--fault", "silent:263"});
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  TypeInto(m.field(1003), "007");
+  TypeInto(m.field(1008), " 7.50");
+  MessageBoxRecorder boxes;
+  QVERIFY(m.write());
+  QCOMPARE(boxes.texts(), QStringList{"Read Error"});
+  QCOMPARE(m.sim.waitForFrames(15).size(), 15);
+  QCOMPARE(m.field(1003)->text(), QStringLiteral("007"));
+  QCOMPARE(m.field(1008)->text(), QStringLiteral(" 7.50"));
+}
+
+void ConfigDialogTest::firmwareFieldRefreshedOnlyByRead() {
+  MainDialog m({"--firmware", "9"});
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  MessageBoxRecorder boxes;
+  TypeInto(m.field(1003), "007");
+  QVERIFY(m.write());
+  // The session fetched revision 9, but a write shows the fields again without it.
+  QCOMPARE(m.dlg.m_params.m_byFirmwareRev, std::uint8_t(9));
+  QCOMPARE(m.field(1001)->text(), QStringLiteral("0"));
+  QCOMPARE(m.field(1003)->text(), QStringLiteral("7"));
+  QVERIFY(m.read());
+  QCOMPARE(m.field(1001)->text(), QStringLiteral("9"));
+  QCOMPARE(boxes.texts(), QStringList());
+}
+
+void ConfigDialogTest::deviceValuesShownTruncatedAndUnchecked() {
+  MainDialog m({}, {{"ShutdownDelay", "5000"}, {"OnTimeLimit", "89999"}, {"BeepTime", "120500"}});
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  MessageBoxRecorder boxes;
+  QVERIFY(m.read());
+  QCOMPARE(boxes.texts(), QStringList());  // shown without complaint
+  QCOMPARE(m.field(1002)->text(), QStringLiteral("5"));
+  QCOMPARE(m.field(1010)->text(), QStringLiteral("1"));
+  QCOMPARE(m.field(1009)->text(), QStringLiteral("120"));
+
+  // Exit refuses the delay and stays open; Esc still closes.
+  QTest::keyClick(m.field(1003), Qt::Key_Return);
+  QCOMPARE(boxes.texts(), QStringList{"Please enter an integer between 10 and 6000."});
+  QVERIFY(m.dlg.isVisible());
+  QCOMPARE(m.dlg.focusWidget(), m.field(1002));
+
+  TypeInto(m.field(1002), "120");
+  QVERIFY(m.write());
+  QCOMPARE(m.sim.waitForFrames(30).size(), 30);
+  const auto state = m.sim.sim().state();
+  QCOMPARE(state.at("BeepTime"), std::string("120000"));
+  QCOMPARE(state.at("OnTimeLimit"), std::string("60000"));
+
+  QTest::keyClick(m.field(1002), Qt::Key_Escape);
+  QVERIFY(!m.dlg.isVisible());
+  QCOMPARE(m.dlg.result(), IDCANCEL);
+}
+
+void ConfigDialogTest::enterAndEscape_data() {
+  QTest::addColumn<QString>("entry");      // typed into the turn-on field first
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<bool>("open");          // the dialog stays open
+  QTest::addColumn<int>("result");
+  QTest::addColumn<QStringList>("prompts");
+  const QStringList none;
+  const QStringList refused{"Please enter a positive integer."};
+  QTest::newRow("Enter in a field") << "500" << "enter-field" << false << IDOK << none;
+  QTest::newRow("keypad Enter in a field") << "500" << "keypad-enter" << false << IDOK << none;
+  QTest::newRow("Enter in a field, refused") << "x" << "enter-field" << true << 0 << refused;
+  QTest::newRow("Exit clicked, refused") << "x" << "click-exit" << true << 0 << refused;
+  QTest::newRow("Exit clicked") << "500" << "click-exit" << false << IDOK << none;
+  QTest::newRow("Esc, refused entry") << "x" << "escape" << false << IDCANCEL << none;
+  QTest::newRow("close box, refused entry") << "x" << "close" << false << IDCANCEL << none;
+}
+
+// Closing never writes to the device; Exit and Enter validate first, Esc and the close box
+// do not.
+void ConfigDialogTest::enterAndEscape() {
+  QFETCH(QString, entry);
+  QFETCH(QString, action);
+  QFETCH(bool, open);
+  QFETCH(int, result);
+  QFETCH(QStringList, prompts);
+  MainDialog m;
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  TypeInto(m.field(1003), entry);
+  MessageBoxRecorder boxes;
+  if (action == "enter-field") QTest::keyClick(m.field(1005), Qt::Key_Return);
+  if (action == "keypad-enter") QTest::keyClick(m.field(1005), Qt::Key_Enter, Qt::KeypadModifier);
+  if (action == "click-exit") QTest::mouseClick(m.button("IDOK"), Qt::LeftButton);
+  if (action == "escape") QTest::keyClick(m.field(1005), Qt::Key_Escape);
+  if (action == "close") m.dlg.close();
+  QCOMPARE(boxes.texts(), prompts);
+  QCOMPARE(m.dlg.isVisible(), open);
+  if (!open) QCOMPARE(m.dlg.result(), result);
+  if (open) QCOMPARE(m.dlg.focusWidget(), m.field(1003));
+  QCOMPARE(m.sim.frames(), QStringList());
+}
+
+void ConfigDialogTest::inputDuringTransferIsDropped() {
+  MainDialog m({"--fault", "bad-checksum:2"});
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  bool tried = false;
+  MessageBoxRecorder boxes([&](const ShownBox&) {
+    if (tried) return;
+    tried = true;
+    // The user clicks Read again, presses Enter in a field and Esc while the read runs.
+    QTest::mouseClick(m.button("IDC_1014"), Qt::LeftButton);
+    QTest::keyClick(m.field(1003), Qt::Key_Return);
+    QTest::keyClick(m.field(1003), Qt::Key_Escape);
+    QTest::keyClick(m.dlg.windowHandle(), Qt::Key_W, Qt::AltModifier);
+  });
+  QVERIFY(m.read());
+  QVERIFY(tried);
+  QCOMPARE(boxes.texts(), QStringList{"Checksum Error"});
+  QVERIFY(m.dlg.isVisible());
+  // Once the read is over the dialog takes input again.
+  QVERIFY(m.read());
+  QCOMPARE(m.sim.waitForFrames(30).mid(15), ReadTransferFrames());
+  QCOMPARE(m.sim.frames().size(), 30);
+}
+
+void ConfigDialogTest::progressWindowStaysOnScreen_data() {
+  QTest::addColumn<QString>("where");
+  QTest::newRow("centre") << "centre";
+  QTest::newRow("right edge") << "right";
+  QTest::newRow("bottom left corner") << "bottom-left";
+}
+
+void ConfigDialogTest::progressWindowStaysOnScreen() {
+  QFETCH(QString, where);
+  MainDialog m({"--fault", "bad-checksum:2"});
+  QVERIFY(QTest::qWaitForWindowExposed(&m.dlg));
+  const QRect work = m.dlg.screen()->availableGeometry();
+  QRect frame = m.dlg.frameGeometry();
+  if (where == "centre") frame.moveCenter(work.center());
+  if (where == "right") frame.moveLeft(work.right() - 40);
+  if (where == "bottom-left") frame.moveTopRight(QPoint(work.left() + 40, work.bottom() - 40));
+  m.dlg.move(frame.topLeft());
+  QTRY_COMPARE(m.dlg.frameGeometry().topLeft(), frame.topLeft());
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+
+  QRect transfer;
+  QString title;
+  MessageBoxRecorder boxes([&](const ShownBox&) {
+    if (QWidget* w = TransferWindow()) {
+      transfer = w->frameGeometry();
+      title = w->windowTitle();
+      if (where == "centre") SaveScreenshot(w, "transfer_window");
+    }
+  });
+  QVERIFY(m.read());
+  QCOMPARE(title, QStringLiteral("ZAL Data Transfer"));
+  QVERIFY(work.contains(transfer));
+  if (where == "centre") {
+    const QPoint offset = transfer.center() - m.dlg.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 3, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+  }
+}
+
+void ConfigDialogTest::aboutFromContextMenu_data() {
+  QTest::addColumn<QString>("open");
+  QTest::addColumn<QString>("closeWith");
+  QTest::newRow("Shift+F10, OK") << "shift-f10" << "ok";
+  QTest::newRow("right button, Enter") << "right-button" << "enter";
+  QTest::newRow("Menu key on a button, Esc") << "menu-key" << "escape";
+  QTest::newRow("Shift+F10, close box") << "shift-f10" << "close";
+}
+
+void ConfigDialogTest::aboutFromContextMenu() {
+  QFETCH(QString, open);
+  QFETCH(QString, closeWith);
+  MainDialog m;
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+
+  QStringList entries;
+  bool aboutShown = false, mainBlockedMeanwhile = false;
+  QString aboutTitle, version;
+  WhenReady([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    for (QAction* a : menu->actions()) entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; }, [&] {
+      CAboutBox* about = ActiveModal<CAboutBox>();
+      aboutShown = true;
+      aboutTitle = about->windowTitle();
+      version = about->findChild<QLabel*>("IDC_STATIC_VERSION")->text();
+      SaveScreenshot(about, "about_box");
+      // The main dialog takes no input while the box is up.
+      QTest::keyClick(m.dlg.windowHandle(), Qt::Key_Escape);
+      mainBlockedMeanwhile = m.dlg.isVisible();
+      if (closeWith == "ok") QTest::mouseClick(about->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+      if (closeWith == "enter") QTest::keyClick(about, Qt::Key_Return);
+      if (closeWith == "escape") QTest::keyClick(about, Qt::Key_Escape);
+      if (closeWith == "close") about->close();
+    });
+    QTest::keyClick(menu, Qt::Key_A);  // the mnemonic of "&About ZalConfig..."
+  });
+  if (open == "shift-f10") QTest::keyClick(m.field(1002), Qt::Key_F10, Qt::ShiftModifier);
+  if (open == "right-button") {
+    QWidget* label = m.dlg.findChild<QWidget*>("IDC_STATIC_1005");
+    QContextMenuEvent event(QContextMenuEvent::Mouse, label->rect().center(),
+                            label->mapToGlobal(label->rect().center()));
+    QApplication::sendEvent(label, &event);
+  }
+  if (open == "menu-key") {
+    m.button("IDC_1014")->setFocus();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                            m.button("IDC_1014")->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(m.button("IDC_1014"), &event);
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(aboutShown, kWait);
+  QTRY_VERIFY_WITH_TIMEOUT(!ActiveModal<CAboutBox>(), kWait);
+  QCOMPARE(entries.mid(entries.size() - 2), (QStringList{"-", "&About ZalConfig..."}));
+  QCOMPARE(aboutTitle, QStringLiteral("About ZalConfig"));
+  QCOMPARE(version, QStringLiteral("ZalConfig Version 1.0"));
+  QVERIFY(mainBlockedMeanwhile);
+  QVERIFY(m.dlg.isVisible());
+}
+
+void ConfigDialogTest::contextMenuCloseCancels() {
+  MainDialog m;
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  TypeInto(m.field(1003), "not a number");
+  MessageBoxRecorder boxes;
+  WhenReady([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, [] {
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);  // "&Close"
+  });
+  QTest::keyClick(m.field(1002), Qt::Key_F10, Qt::ShiftModifier);
+  QTRY_VERIFY_WITH_TIMEOUT(!m.dlg.isVisible(), kWait);
+  QCOMPARE(m.dlg.result(), IDCANCEL);
+  QCOMPARE(boxes.texts(), QStringList());
+}
+
+void ConfigDialogTest::comSetupChoosesNextTransfersPort_data() {
+  QTest::addColumn<QString>("closeWith");
+  QTest::addColumn<int>("portAfter");
+  QTest::newRow("OK") << "ok" << 3;
+  QTest::newRow("Enter in the list") << "enter" << 3;
+  QTest::newRow("Cancel") << "cancel" << 2;
+  QTest::newRow("Esc") << "escape" << 2;
+  QTest::newRow("close box") << "close" << 2;
+}
+
+void ConfigDialogTest::comSetupChoosesNextTransfersPort() {
+  QFETCH(QString, closeWith);
+  QFETCH(int, portAfter);
+  MainDialog m;  // its device is on COM3
+  SimDevice com4(m.app, "COM4");
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+
+  QString shownAtOpen, focusAtOpen;
+  bool handled = false;
+  WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
+    CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+    auto* combo = setup->findChild<QComboBox*>("IDC_1015");
+    shownAtOpen = combo->currentText();
+    (void)QTest::qWaitFor([&] {
+      return QApplication::focusWidget() && QApplication::focusWidget()->window() == setup;
+    });
+    focusAtOpen = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    SaveScreenshot(setup, "com_setup");
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);  // COM4
+    if (closeWith == "ok") QTest::mouseClick(setup->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+    if (closeWith == "enter") QTest::keyClick(combo, Qt::Key_Return);
+    if (closeWith == "cancel") QTest::mouseClick(setup->findChild<QPushButton*>("IDCANCEL"), Qt::LeftButton);
+    if (closeWith == "escape") QTest::keyClick(combo, Qt::Key_Escape);
+    if (closeWith == "close") setup->close();
+    handled = true;
+  });
+  QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_1016"));
+  QVERIFY(handled);
+  QCOMPARE(shownAtOpen, QStringLiteral("COM3"));
+  QCOMPARE(focusAtOpen, QStringLiteral("IDOK"));
+  QCOMPARE(theApp.m_portSetting.m_nPort, portAfter);
+  // Choosing sends nothing; the next transfer goes to the port chosen.
+  QCOMPARE(m.sim.frames(), QStringList());
+  QCOMPARE(com4.frames(), QStringList());
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(m.read());
+  SimDevice& used = portAfter == 3 ? com4 : m.sim;
+  SimDevice& unused = portAfter == 3 ? m.sim : com4;
+  QCOMPARE(used.waitForFrames(15), ReadTransferFrames());
+  QCOMPARE(unused.frames(), QStringList());
+  QCOMPARE(m.dlg.m_params.m_nPort, portAfter);
+}
+
+void ConfigDialogTest::helpKey_data() {
+  QTest::addColumn<QString>("where");
+  QTest::addColumn<bool>("manual");
+  QTest::addColumn<QString>("topic");
+  QTest::addColumn<QString>("heading");
+  QTest::newRow("main dialog") << "main" << true << "131174" << "The main window";
+  QTest::newRow("Communication Setup") << "setup" << true << "131201" << "Communication Setup";
+  QTest::newRow("main dialog, no manual") << "main" << false << "" << "";
+  QTest::newRow("Communication Setup, no manual") << "setup" << false << "" << "";
+}
+
+void ConfigDialogTest::helpKey() {
+  QFETCH(QString, where);
+  QFETCH(bool, manual);
+  QFETCH(QString, topic);
+  QFETCH(QString, heading);
+  QTemporaryDir elsewhere;  // an executable with no manual beside it
+  MainDialog m;
+  theApp.SetExecutable(manual ? AppFixture::DefaultExePath().toStdString()
+                              : elsewhere.filePath("ZalConfig").toStdString());
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  MessageBoxRecorder boxes;
+  if (where == "main") {
+    QTest::keyClick(m.field(1004), Qt::Key_F1);
+  } else {
+    bool pressed = false;
+    int scrolledFrom = -1, scrolledTo = -1;
+    WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
+      CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+      QTest::keyClick(setup->findChild<QWidget*>("IDC_1015"), Qt::Key_F1);
+      pressed = true;
+      // The help window takes input while Communication Setup is up.
+      if (QTextBrowser* help = AfxGetHelpWindow(); help && QTest::qWaitForWindowExposed(help)) {
+        scrolledFrom = help->verticalScrollBar()->value();
+        QTest::keyClick(help->windowHandle(), Qt::Key_PageDown);
+        scrolledTo = help->verticalScrollBar()->value();
+      }
+      setup->close();
+    });
+    QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_1016"));
+    QVERIFY(pressed);
+    if (manual) QVERIFY2(scrolledTo > scrolledFrom, qPrintable(QStringLiteral("%1 -> %2").arg(scrolledFrom).arg(scrolledTo)));
+  }
+  QTextBrowser* help = AfxGetHelpWindow();
+  if (!manual) {
+    QCOMPARE(boxes.texts(), QStringList{"Failed to launch help."});
+    QCOMPARE(boxes.boxes().front().caption, QStringLiteral("ZalConfig"));
+    QVERIFY(!help);
+    return;
+  }
+  QCOMPARE(boxes.texts(), QStringList());
+  QVERIFY(help);
+  QVERIFY(help->isVisible());
+  QCOMPARE(help->source().fragment(), topic);
+  QCOMPARE(help->source().fileName(), QStringLiteral("ZalConfig.html"));
+  QCOMPARE(help->windowTitle(), QStringLiteral("ZalConfig Help"));
+  if (where == "main") {
+    // The topic's heading stands at the top of the view.
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    QTRY_VERIFY(help->cursorForPosition(QPoint(10, 10)).block().text().contains(heading) ||
+                help->cursorForPosition(QPoint(10, 30)).block().text().contains(heading));
+    SaveScreenshot(help, "help_window");
+  }
+}
+
+QTEST_MAIN(ConfigDialogTest)
+#include "config_dialog_test.moc"

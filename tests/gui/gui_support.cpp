@@ -1,0 +1,184 @@
+#include "gui_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include "app/config_app.h"
+#include "link/transact.h"
+#include "ui/message_box.h"
+#include "ui/resource.h"
+
+namespace zal::test {
+
+namespace {
+int AnswerUnexpected(QMessageBox& box) {
+  UnexpectedBoxes() << box.text();
+  qWarning("unexpected message box: %s", qPrintable(box.text()));
+  return IDOK;
+}
+// The offscreen platform says so for every window it cannot raise or size-hint.
+QtMessageHandler g_previousHandler = nullptr;
+void QuietPlatformHandler(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+  if (type == QtWarningMsg && msg.startsWith(QLatin1String("This plugin does not support"))) return;
+  if (g_previousHandler) g_previousHandler(type, context, msg);
+}
+}  // namespace
+
+QStringList& UnexpectedBoxes() {
+  static QStringList boxes;
+  return boxes;
+}
+
+MessageBoxRecorder::MessageBoxRecorder(std::function<void(const ShownBox&)> whileShown)
+    : m_whileShown(std::move(whileShown)) {
+  SetMessageBoxHook([this](QMessageBox& box) {
+    ShownBox shown{box.text(), box.windowTitle(), box.icon(), box.standardButtons(),
+                   box.parentWidget() ? box.parentWidget()->objectName() : QString()};
+    m_boxes.push_back(shown);
+    if (m_whileShown) m_whileShown(shown);
+    return IDOK;
+  });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder() { SetMessageBoxHook(AnswerUnexpected); }
+
+QStringList MessageBoxRecorder::texts() const {
+  QStringList list;
+  for (const ShownBox& b : m_boxes) list << b.text;
+  return list;
+}
+
+AppFixture::AppFixture(const QString& exePath, int port) : m_oldXdg(qgetenv("XDG_CONFIG_HOME")) {
+  qputenv("XDG_CONFIG_HOME", m_xdg.path().toLocal8Bit());
+  theApp.SetExecutable(exePath.toStdString());
+  theApp.m_portSetting.m_nPort = port;
+  // Exchanges that get no answer end in a fraction of the device link's seconds.
+  PortTimeouts& t = AppLinkContext().timeouts;
+  t.readInterval = std::chrono::milliseconds(200);
+  t.readConstant = std::chrono::milliseconds(200);
+  t.readPerByte = std::chrono::milliseconds(10);
+  static CMessageBoxSink messageBoxes;
+  SetAppMessageSink(&messageBoxes);
+  SetMessageBoxHook(AnswerUnexpected);
+  static const bool quiet = [] {
+    g_previousHandler = qInstallMessageHandler(QuietPlatformHandler);
+    return true;
+  }();
+  Q_UNUSED(quiet);
+}
+
+AppFixture::~AppFixture() { qputenv("XDG_CONFIG_HOME", m_oldXdg); }
+
+QString AppFixture::DefaultExePath() { return QStringLiteral(ZAL_BIN_DIR "/ZalConfig"); }
+
+QString AppFixture::profilePath() const { return QString::fromStdString(theApp.m_strProfilePath); }
+
+void AppFixture::writePorts(const std::map<QString, QString>& ports) const {
+  QString text = QStringLiteral("[Ports]\n");
+  for (const auto& [name, device] : ports) text += name + "=" + device + "\n";
+  writeProfile(text);
+}
+
+void AppFixture::writeProfile(const QString& text) const {
+  QFile file(profilePath());
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write the profile");
+  file.write(text.toUtf8());
+}
+
+QString AppFixture::profileText() const {
+  QFile file(profilePath());
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+SimDevice::SimDevice(const AppFixture& app, const QString& portName, std::vector<std::string> args,
+                     const std::map<std::string, std::string>& state)
+    : m_sim(std::make_unique<SimProcess>(std::move(args))) {
+  if (!state.empty()) m_sim->writeState(state);
+  m_device = QString::fromStdString(m_sim->start());
+  // Keep whatever the profile holds already, and point the port at the simulator.
+  QString text = app.profileText();
+  if (!text.contains(QLatin1String("[Ports]"))) text += QStringLiteral("\n[Ports]\n");
+  text.replace(QLatin1String("[Ports]\n"), QStringLiteral("[Ports]\n%1=%2\n").arg(portName, m_device));
+  app.writeProfile(text);
+}
+
+QStringList SimDevice::frames() const {
+  QStringList list;
+  for (const std::string& line : m_sim->logLines()) list << QString::fromStdString(line);
+  return list;
+}
+
+QStringList SimDevice::waitForFrames(int count) const {
+  QStringList list;
+  for (const std::string& line : m_sim->waitForLogLines(std::size_t(count)))
+    list << QString::fromStdString(line);
+  return list;
+}
+
+void WhenReady(std::function<bool()> ready, std::function<void()> action, int timeoutMs) {
+  auto* timer = new QTimer;
+  auto* waited = new int(0);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    *waited += 10;
+    if (ready()) {
+      timer->stop();
+      timer->deleteLater();
+      delete waited;
+      action();
+    } else if (*waited > timeoutMs) {
+      timer->stop();
+      timer->deleteLater();
+      delete waited;
+      qWarning("WhenReady: gave up waiting");
+    }
+  });
+  timer->start(10);
+}
+
+QString SaveScreenshot(QWidget* widget, const QString& name) {
+  QDir().mkpath(QStringLiteral(ZAL_GUI_ARTIFACT_DIR));
+  const QString path = QStringLiteral(ZAL_GUI_ARTIFACT_DIR "/%1.png").arg(name);
+  widget->grab().save(path);
+  return path;
+}
+
+void TypeInto(QLineEdit* edit, const QString& text) {
+  edit->setFocus(Qt::TabFocusReason);
+  edit->selectAll();
+  if (text.isEmpty())
+    QTest::keyClick(edit, Qt::Key_Delete);
+  else
+    QTest::keyClicks(edit, text);
+}
+
+// Worked out by hand from the frame layout (code low byte first, length, payload, the
+// low byte of the sum of all of them), not by the program's own frame code.
+QString BeginFrame() { return QStringLiteral("FE FF 03 5A 41 4C E7"); }
+// The firmware query carries the first payload byte of the begin response ("Z").
+QString FirmwareQueryFrame() { return QStringLiteral("01 00 01 5A 5C"); }
+QString EndFrame() { return QStringLiteral("FF FF 03 5A 41 4C E8"); }
+
+QStringList ReadTransferFrames() {
+  return {BeginFrame(),
+          FirmwareQueryFrame(),
+          QStringLiteral("02 00 04 00 00 00 00 06"),
+          QStringLiteral("04 00 02 00 00 06"),
+          QStringLiteral("05 00 02 00 00 07"),
+          QStringLiteral("06 00 02 00 00 08"),
+          QStringLiteral("07 00 02 00 00 09"),
+          QStringLiteral("09 00 02 00 00 0B"),
+          QStringLiteral("0A 00 02 00 00 0C"),
+          QStringLiteral("0B 00 01 00 0C"),
+          QStringLiteral("0C 00 04 00 00 00 00 10"),
+          QStringLiteral("0D 00 04 00 00 00 00 11"),
+          QStringLiteral("0E 00 04 00 00 00 00 12"),
+          QStringLiteral("0F 00 04 00 00 00 00 13"),
+          EndFrame()};
+}
+
+}  // namespace zal::test

@@ -1,0 +1,114 @@
+// What the dialog tests share: message boxes answered and recorded instead of shown, a
+// profile of the test's own whose [Ports] point at simulated devices, nested modal loops
+// driven from timers, and screenshots as test artefacts.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "support/sim_process.h"
+
+class QWidget;
+class QLineEdit;
+
+namespace zal::test {
+
+/// One message box as it would have been shown.
+struct ShownBox {
+  QString text;
+  QString caption;
+  QMessageBox::Icon icon;
+  QMessageBox::StandardButtons buttons;
+  QString owner;  ///< objectName of the window that owns it
+};
+
+/// Answers every message box with OK while it lives, and records them. `whileShown` runs
+/// for each box at the moment it would be on screen. Outside a recorder, a box is never
+/// shown either: it is answered and listed in UnexpectedBoxes().
+class MessageBoxRecorder {
+ public:
+  explicit MessageBoxRecorder(std::function<void(const ShownBox&)> whileShown = {});
+  ~MessageBoxRecorder();
+  const std::vector<ShownBox>& boxes() const { return m_boxes; }
+  QStringList texts() const;
+
+ private:
+  std::vector<ShownBox> m_boxes;
+  std::function<void(const ShownBox&)> m_whileShown;
+};
+
+QStringList& UnexpectedBoxes();
+
+/// A scratch XDG_CONFIG_HOME, and the application object set to run as `exeName` in the
+/// build's bin folder (where the manual lies), with the port index `port` and short
+/// time-outs for exchanges that get no answer.
+class AppFixture {
+ public:
+  explicit AppFixture(const QString& exePath = DefaultExePath(), int port = 2);
+  ~AppFixture();
+
+  static QString DefaultExePath();
+  QString profilePath() const;
+  /// Writes [Ports] entries: name -> device.
+  void writePorts(const std::map<QString, QString>& ports) const;
+  void writeProfile(const QString& text) const;
+  QString profileText() const;
+
+ private:
+  QTemporaryDir m_xdg;
+  QByteArray m_oldXdg;
+};
+
+/// zalsim with `args`, started; its device is the [Ports] entry `portName` of the profile.
+class SimDevice {
+ public:
+  SimDevice(const AppFixture& app, const QString& portName, std::vector<std::string> args = {},
+            const std::map<std::string, std::string>& state = {});
+  SimProcess& sim() { return *m_sim; }
+  QString device() const { return m_device; }
+  /// The frames received so far.
+  QStringList frames() const;
+  /// Waits (bounded) until at least `count` frames arrived, and returns them.
+  QStringList waitForFrames(int count) const;
+
+ private:
+  std::unique_ptr<SimProcess> m_sim;
+  QString m_device;
+};
+
+/// Runs `action` once, from the event loop, as soon as `ready` holds: for driving a modal
+/// dialog or menu whose loop is running below the test. Gives up after `timeoutMs`.
+void WhenReady(std::function<bool()> ready, std::function<void()> action, int timeoutMs = 10000);
+/// The visible modal dialog of class T (the innermost), or null.
+template <typename T>
+T* ActiveModal();
+
+/// Saves what `widget` shows as <name>.png among the test artefacts; returns the path.
+QString SaveScreenshot(QWidget* widget, const QString& name);
+
+/// Replaces the text of `edit` as a user does: select all, type `text`.
+void TypeInto(QLineEdit* edit, const QString& text);
+
+/// The frames of a read of all parameters, and those that begin and end a session, as
+/// zalsim logs them.
+QStringList ReadTransferFrames();
+QString BeginFrame();
+QString FirmwareQueryFrame();
+QString EndFrame();
+
+}  // namespace zal::test
+
+#include <QApplication>
+
+template <typename T>
+T* zal::test::ActiveModal() {
+  return qobject_cast<T*>(QApplication::activeModalWidget());
+}
