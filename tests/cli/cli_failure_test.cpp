@@ -157,6 +157,7 @@ TEST_F(Failure, BadInputExitsWithTwoAndSendsNothing) {
       {{"verify", "-"}, "[ZAL]\nLowBattLevel=65536\n",
        "standard input, line 2: LowBattLevel=65536: too large; LowBattLevel takes 0 to 65535 tenths of a volt"},
       {{"write", missing}, "", missing + ": cannot be read: No such file or directory"},
+      {{"verify", config.path().string()}, "", config.path().string() + ": is a directory, not a configuration file"},
       {{"read", "-p", "ttyUSB0"}, "", "--port ttyUSB0: expected COM1, COM2, ... or a device path such as /dev/ttyUSB0"},
       {{"read", "--dry-run"}, "", "--dry-run applies to write and set only" + hint},
   };

@@ -1,6 +1,7 @@
 #include "port_run.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "link/frame.h"
 #include "open_diagnosis.h"
@@ -100,8 +101,14 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
     case zal::ExchangeOutcome::OpenFailed: {
       stopped_ = true;
       report_.opened = false;
-      const DeviceFacts facts = GatherFacts(r.openError, job_.profilePath);
-      const std::string explanation = ExplainOpenError(report_.port, r.openError, facts);
+      std::string explanation;
+      {
+        // The user and group look-ups and strerror keep their answers in static storage.
+        static std::mutex lookups;
+        std::lock_guard lock(lookups);
+        explanation = ExplainOpenError(report_.port, r.openError,
+                                       GatherFacts(r.openError, job_.profilePath));
+      }
       // The first line, without the port's name in front: the reports name the port.
       report_.problem = explanation.substr(0, explanation.find('\n')).substr(label.size() + 2);
       Error(explanation);

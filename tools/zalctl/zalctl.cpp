@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -37,6 +38,11 @@ std::optional<std::string> ReadInput(const std::string& file, std::string& error
     std::ostringstream s;
     s << std::cin.rdbuf();
     return s.str();
+  }
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = file + ": is a directory, not a configuration file";
+    return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
