@@ -161,6 +161,27 @@ TEST_F(Transfer, TraceShowsEveryFrameOnTheLine) {
   EXPECT_EQ(answers[2], "02 00 04 90 5F 01 00 F6");
 }
 
+TEST_F(Transfer, OnATerminalEachTransferShowsItsTwelveSteps) {
+  CliSettings terminal;
+  terminal.stderrOnTerminal = true;
+  const CliResult r = Zalctl({"set", "BeepTime=20s", "-p", sim.path()}, terminal);
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* phase : {"read", "write", "verify"}) {
+    const std::string bar = sim.path() + " " + phase;
+    for (int step = 0; step <= 12; ++step) {
+      const std::string done(static_cast<std::size_t>(step), '#');
+      const std::string left(static_cast<std::size_t>(12 - step), '.');
+      EXPECT_NE(r.err.find(bar + " [" + done + left + "] " + std::to_string(step) + "/12"), std::string::npos)
+          << bar << " at " << step << "\n" << r.err;
+    }
+  }
+  EXPECT_EQ(r.err.find("13/12"), std::string::npos);
+
+  const CliResult quiet = Zalctl({"read", "-q", "-p", sim.path()}, terminal);
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+}
+
 TEST_F(Transfer, JsonGivesTheValuesBeforeAndAfterAndEachResult) {
   const CliResult r = Zalctl({"--json", "set", "BeepTime=20s", "-p", sim.path()});
   EXPECT_EQ(r.status, 0) << r.err;

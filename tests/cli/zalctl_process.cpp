@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,6 +28,15 @@ CliResult RunZalctl(const std::vector<std::string>& args, const CliSettings& set
   int in[2], out[2], err[2];
   if (::pipe2(in, O_CLOEXEC) || ::pipe2(out, O_CLOEXEC) || ::pipe2(err, O_CLOEXEC))
     throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
+  if (settings.stderrOnTerminal) {
+    // The read end is the terminal's master, the write end its slave.
+    ::close(err[0]);
+    ::close(err[1]);
+    if (::openpty(&err[0], &err[1], nullptr, nullptr, nullptr) != 0)
+      throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+    ::fcntl(err[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(err[1], F_SETFD, FD_CLOEXEC);
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -82,7 +92,7 @@ CliResult RunZalctl(const std::vector<std::string>& args, const CliSettings& set
       if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       const ssize_t n = ::read(fds[k].fd, buf, sizeof buf);
       if (n > 0) (k == 0 ? result.out : result.err).append(buf, static_cast<std::size_t>(n));
-      else (k == 0 ? outOpen : errOpen) = false;
+      else if (n == 0 || errno != EINTR) (k == 0 ? outOpen : errOpen) = false;  // a master: EIO
     }
     if (inFd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
       const ssize_t n = ::write(inFd, settings.input.data() + written, settings.input.size() - written);
