@@ -111,9 +111,16 @@ TEST_F(Failure, PermissionDeniedNamesTheGroupAndHowToJoinIt) {
   // As a serial adapter is on Debian: root's, group dialout, rw for both.
   ASSERT_EQ(::chown(sim.path().c_str(), 0, dialout->gr_gid), 0);
   ASSERT_EQ(::chmod(sim.path().c_str(), 0660), 0);
-  std::filesystem::permissions(config.path(), std::filesystem::perms::all);
+  // A copy that nobody may run: the build tree may lie in a folder only root can enter.
+  namespace fs = std::filesystem;
+  fs::permissions(config.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  const fs::path copy = config / "zalctl";
+  fs::copy_file(ZALCTL_PATH, copy);
+  fs::permissions(copy, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
 
   CliSettings asNobody;
+  asNobody.executable = copy.string();
   asNobody.runAs = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
   const CliResult r = Zalctl({"read", "-p", sim.path()}, asNobody);
   EXPECT_EQ(r.status, 1);

@@ -45,7 +45,7 @@ CliResult RunZalctl(const std::vector<std::string>& args, const CliSettings& set
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
 
   std::vector<std::string> argvText = settings.runAs;
-  argvText.push_back(ZALCTL_PATH);
+  argvText.push_back(settings.executable);
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argvText) argv.push_back(a.data());

@@ -23,6 +23,7 @@ struct CliSettings {
   std::map<std::string, std::string> env;    ///< added to (or replacing in) the environment
   std::vector<std::string> runAs;            ///< a command that runs zalctl, e.g. setpriv ...
   std::chrono::seconds timeout{90};          ///< an upper bound only: a run that hangs is killed
+  std::string executable = ZALCTL_PATH;      ///< which zalctl
   bool stderrOnTerminal = false;             ///< standard error on a pseudo-terminal, not a pipe
 };
 
