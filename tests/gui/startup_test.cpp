@@ -1,0 +1,167 @@
+// The program as a whole: the application object's start-up and shutdown, the port
+// setting loaded and saved around the main dialog, Communication Setup on the index it
+// was started with, and the names that follow the executable's.
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/config_app.h"
+#include "gui_support.h"
+#include "ui/com_setup_dialog.h"
+#include "ui/config_dialog.h"
+#include "ui/message_box.h"
+
+using namespace zal;
+using namespace zal::test;
+
+namespace {
+
+constexpr int kWait = 20000;
+
+// What the user does in Communication Setup: nothing (no dialog), or choose an item
+// (none, or "COM1".."COM4") and close with ok, cancel, escape or close.
+struct SetupScript {
+  QString choose;
+  QString closeWith;
+};
+
+}  // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup();
+  void portSettingAroundTheMainDialog_data();
+  void portSettingAroundTheMainDialog();
+  void otherSectionsOfTheProfileKept();
+  void executableNameNamesProfileAndCaption();
+};
+
+void StartupTest::cleanup() {
+  QVERIFY2(UnexpectedBoxes().isEmpty(), qPrintable(UnexpectedBoxes().join(" | ")));
+  UnexpectedBoxes().clear();
+}
+
+void StartupTest::portSettingAroundTheMainDialog_data() {
+  QTest::addColumn<QString>("stored");       // ComNum in the profile; empty: no profile at all
+  QTest::addColumn<QString>("choose");       // empty: Communication Setup is not opened
+  QTest::addColumn<QString>("closeSetup");
+  QTest::addColumn<QString>("closeMain");
+  QTest::addColumn<QString>("shownInSetup");
+  QTest::addColumn<QString>("saved");
+  QTest::newRow("no profile, closed at once") << "" << "" << "" << "escape" << "" << "2";
+  QTest::newRow("no profile, Exit") << "" << "" << "" << "enter" << "" << "2";
+  QTest::newRow("COM1 stored, Cancel") << "0" << "-" << "cancel" << "escape" << "COM1" << "0";
+  QTest::newRow("COM4 stored, OK") << "3" << "-" << "ok" << "escape" << "COM4" << "3";
+  QTest::newRow("COM3 stored, COM1 chosen, Esc in main") << "2" << "COM1" << "ok" << "escape" << "COM3" << "0";
+  QTest::newRow("COM3 stored, COM4 chosen then Cancel") << "2" << "COM4" << "cancel" << "escape" << "COM3" << "2";
+  QTest::newRow("COM3 stored, COM4 chosen then Esc") << "2" << "COM4" << "escape" << "enter" << "COM3" << "2";
+  QTest::newRow("out of range shown as COM2, OK") << "7" << "-" << "ok" << "escape" << "COM2" << "1";
+  QTest::newRow("out of range kept on Cancel") << "7" << "-" << "cancel" << "escape" << "COM2" << "7";
+  QTest::newRow("negative kept on close box") << "-1" << "-" << "close" << "escape" << "COM2" << "-1";
+  QTest::newRow("out of range kept without Setup") << "12" << "" << "" << "escape" << "" << "12";
+}
+
+void StartupTest::portSettingAroundTheMainDialog() {
+  QFETCH(QString, stored);
+  QFETCH(QString, choose);
+  QFETCH(QString, closeSetup);
+  QFETCH(QString, closeMain);
+  QFETCH(QString, shownInSetup);
+  QFETCH(QString, saved);
+  AppFixture app(AppFixture::DefaultExePath(), /*port*/ 1);
+  if (!stored.isEmpty()) app.writeProfile(QStringLiteral("[Com]\nComNum=%1\n").arg(stored));
+  QVERIFY(!stored.isEmpty() || !QFile::exists(app.profilePath()));
+
+  QStringList firstTexts;
+  QString shown, focusInSetup;
+  int portWhileOpen = -100;
+  bool mainClosed = false;
+  auto closeTheMainDialog = [&](CConfigDialog* dlg) {
+    if (closeMain == "escape") QTest::keyClick(dlg->findChild<QWidget*>("IDC_1005"), Qt::Key_Escape);
+    if (closeMain == "enter") QTest::keyClick(dlg->findChild<QWidget*>("IDC_1005"), Qt::Key_Return);
+    mainClosed = true;
+  };
+  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; }, [&] {
+    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+    for (int id = 1002; id <= 1012; ++id)
+      firstTexts << dlg->findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id))->text();
+    portWhileOpen = theApp.m_portSetting.m_nPort;
+    if (choose.isEmpty()) {
+      closeTheMainDialog(dlg);
+      return;
+    }
+    WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
+      CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+      auto* combo = setup->findChild<QComboBox*>("IDC_1015");
+      shown = combo->currentText();
+      focusInSetup = setup->focusWidget() ? setup->focusWidget()->objectName() : QString();
+      if (choose != "-") {
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        while (combo->currentText() != choose && combo->currentIndex() < combo->count() - 1)
+          QTest::keyClick(combo, Qt::Key_Down);
+      }
+      if (closeSetup == "ok") QTest::mouseClick(setup->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+      if (closeSetup == "cancel") QTest::mouseClick(setup->findChild<QPushButton*>("IDCANCEL"), Qt::LeftButton);
+      if (closeSetup == "escape") QTest::keyClick(combo, Qt::Key_Escape);
+      if (closeSetup == "close") setup->close();
+      WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr && !ActiveModal<CComSetupDialog>(); },
+                [&] { closeTheMainDialog(ActiveModal<CConfigDialog>()); });
+    });
+    QTest::keyClick(dlg, Qt::Key_S, Qt::AltModifier);
+  });
+
+  MessageBoxRecorder boxes;
+  QCOMPARE(theApp.InitInstance(), false);
+  QVERIFY(mainClosed);
+  QCOMPARE(boxes.texts(), QStringList());
+  QCOMPARE(firstTexts, (QStringList{"120", "1000", "10000", "1000", "4000", "10", "7", "10", "15", "5", "240"}));
+  // Loaded before the dialog took input; the default for a missing entry is 2.
+  QCOMPARE(portWhileOpen, stored.isEmpty() ? 2 : stored.toInt());
+  QCOMPARE(shown, shownInSetup);
+  if (!shownInSetup.isEmpty()) QCOMPARE(focusInSetup, QStringLiteral("IDOK"));
+  QCOMPARE(app.profileText().trimmed(), QStringLiteral("[Com]\nComNum=%1").arg(saved));
+  QVERIFY(!AfxGetMainWnd());
+}
+
+void StartupTest::otherSectionsOfTheProfileKept() {
+  AppFixture app;
+  const QString before =
+      "; ZalConfig\n[Ports]\nCOM1=/dev/ttyUSB0\n\n[com]\ncomnum=0\nOther=x\n[Extra]\nKey=Value\n";
+  app.writeProfile(before);
+  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; }, [] {
+    QTest::keyClick(ActiveModal<CConfigDialog>(), Qt::Key_Escape);
+  });
+  QCOMPARE(theApp.InitInstance(), false);
+  QCOMPARE(theApp.m_portSetting.m_nPort, 0);
+  QCOMPARE(app.profileText(), before);  // the index saved is the one loaded: nothing changes
+}
+
+void StartupTest::executableNameNamesProfileAndCaption() {
+  QTemporaryDir bin;
+  AppFixture app(bin.filePath("OtherName"));
+  QCOMPARE(QFileInfo(app.profilePath()).fileName(), QStringLiteral("OtherName.INI"));
+  QStringList captions;
+  MessageBoxRecorder boxes([&](const ShownBox& box) { captions << box.caption; });
+  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; }, [] {
+    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+    auto* edit = dlg->findChild<QLineEdit*>("IDC_1002");
+    TypeInto(edit, "5");
+    QTest::keyClick(edit, Qt::Key_Return);  // refused: the dialog stays
+    QTest::keyClick(edit, Qt::Key_F1);      // no manual beside OtherName
+    QTest::keyClick(edit, Qt::Key_Escape);
+  });
+  QCOMPARE(theApp.InitInstance(), false);
+  QCOMPARE(boxes.texts(), (QStringList{"Please enter an integer between 10 and 6000.", "Failed to launch help."}));
+  QCOMPARE(captions, (QStringList{"OtherName", "OtherName"}));
+  QCOMPARE(boxes.boxes().front().owner, QStringLiteral("IDD_102"));
+  QCOMPARE(app.profileText().trimmed(), QStringLiteral("[Com]\nComNum=2"));
+  QVERIFY(!QFile::exists(QFileInfo(app.profilePath()).dir().filePath("ZalConfig.INI")));
+}
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
