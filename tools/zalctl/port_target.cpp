@@ -57,18 +57,18 @@ std::variant<std::vector<PortTarget>, InputError> ResolveTargets(
     return targets;
   }
 
-  for (const std::string& spec : given) {
-    if (spec.find('/') != std::string::npos) {
-      targets.push_back(PathPort(spec));
+  for (const std::string& name : given) {
+    if (name.find('/') != std::string::npos) {
+      targets.push_back(PathPort(name));
       continue;
     }
-    const std::optional<int> index = zal::PortIndexFromName(spec);
+    const std::optional<int> index = zal::PortIndexFromName(name);
     if (index && *index >= 0) {
       targets.push_back(NamedPort(*index, profilePath));
       continue;
     }
-    std::string message = "--port " + spec + ": expected COM1, COM2, ... or a device path such as /dev/ttyUSB0";
-    if (Exists("/dev/" + spec)) message += "; did you mean /dev/" + spec + "?";
+    std::string message = "--port " + name + ": expected COM1, COM2, ... or a device path such as /dev/ttyUSB0";
+    if (Exists("/dev/" + name)) message += "; did you mean /dev/" + name + "?";
     return InputError{message};
   }
 
