@@ -7,6 +7,8 @@
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setWindowIcon(zal::LoadAppIcon());
+  // Lets the desktop match the windows to the installed desktop entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.zalconfig.ZalConfig"));
   zal::theApp.SetExecutableFromProcess();
   // The main dialog's modal loop is the program's only loop.
   zal::theApp.InitInstance();

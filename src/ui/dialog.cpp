@@ -238,7 +238,7 @@ void CDialog::OnSysCommand(unsigned nID, long) {
   if ((nID & 0xFFF0) == SC_CLOSE) close();
 }
 
-void CDialog::OnHelp() { AfxAppHelp(GetHelpContext(), this); }
+void CDialog::OnHelp() { AfxAppHelp(GetHelpContext()); }
 
 void CDialog::OnCommandId(int nID, std::function<void()> handler) {
   m_commands[nID] = std::move(handler);

@@ -58,7 +58,7 @@ bool WinHelp(const QString& helpFile, unsigned long dwContext) {
   return true;
 }
 
-void AfxAppHelp(unsigned long dwContext, QWidget*) {
+void AfxAppHelp(unsigned long dwContext) {
   const CWinApp* app = AfxGetApp();
   const std::optional<QString> file =
       app ? FindHelpFile(QString::fromStdString(app->m_strExePath),

@@ -6,7 +6,6 @@
 
 #include <QString>
 
-class QWidget;
 class QTextBrowser;
 
 namespace zal {
@@ -22,7 +21,7 @@ bool WinHelp(const QString& helpFile, unsigned long dwContext);
 
 /// The application's Help command: the application's manual at topic `dwContext`, or the
 /// message "Failed to launch help." when it cannot be shown.
-void AfxAppHelp(unsigned long dwContext, QWidget* pAsker);
+void AfxAppHelp(unsigned long dwContext);
 
 /// The help window, when one is open.
 QTextBrowser* AfxGetHelpWindow();

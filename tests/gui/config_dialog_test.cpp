@@ -486,15 +486,18 @@ void ConfigDialogTest::enterAndEscape_data() {
   QTest::addColumn<bool>("open");          // the dialog stays open
   QTest::addColumn<int>("result");
   QTest::addColumn<QStringList>("prompts");
+  QTest::addColumn<int>("frames");          // what the device received
   const QStringList none;
   const QStringList refused{"Please enter a positive integer."};
-  QTest::newRow("Enter in a field") << "500" << "enter-field" << false << IDOK << none;
-  QTest::newRow("keypad Enter in a field") << "500" << "keypad-enter" << false << IDOK << none;
-  QTest::newRow("Enter in a field, refused") << "x" << "enter-field" << true << 0 << refused;
-  QTest::newRow("Exit clicked, refused") << "x" << "click-exit" << true << 0 << refused;
-  QTest::newRow("Exit clicked") << "500" << "click-exit" << false << IDOK << none;
-  QTest::newRow("Esc, refused entry") << "x" << "escape" << false << IDCANCEL << none;
-  QTest::newRow("close box, refused entry") << "x" << "close" << false << IDCANCEL << none;
+  QTest::newRow("Enter in a field") << "500" << "enter-field" << false << IDOK << none << 0;
+  QTest::newRow("keypad Enter in a field") << "500" << "keypad-enter" << false << IDOK << none << 0;
+  QTest::newRow("Enter in a field, refused") << "x" << "enter-field" << true << 0 << refused << 0;
+  QTest::newRow("Exit clicked, refused") << "x" << "click-exit" << true << 0 << refused << 0;
+  QTest::newRow("Exit clicked") << "500" << "click-exit" << false << IDOK << none << 0;
+  QTest::newRow("Esc, refused entry") << "x" << "escape" << false << IDCANCEL << none << 0;
+  QTest::newRow("close box, refused entry") << "x" << "close" << false << IDCANCEL << none << 0;
+  QTest::newRow("Enter on the focused Read button") << "x" << "enter-read" << true << 0 << none << 15;
+  QTest::newRow("Enter on the focused Exit button") << "500" << "enter-exit" << false << IDOK << none << 0;
 }
 
 // Closing never writes to the device; Exit and Enter validate first, Esc and the close box
@@ -505,10 +508,19 @@ void ConfigDialogTest::enterAndEscape() {
   QFETCH(bool, open);
   QFETCH(int, result);
   QFETCH(QStringList, prompts);
+  QFETCH(int, frames);
   MainDialog m;
   QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
   TypeInto(m.field(1003), entry);
   MessageBoxRecorder boxes;
+  if (action == "enter-read") {
+    m.button("IDC_1014")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m.button("IDC_1014"), Qt::Key_Return);
+  }
+  if (action == "enter-exit") {
+    m.button("IDOK")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m.button("IDOK"), Qt::Key_Return);
+  }
   if (action == "enter-field") QTest::keyClick(m.field(1005), Qt::Key_Return);
   if (action == "keypad-enter") QTest::keyClick(m.field(1005), Qt::Key_Enter, Qt::KeypadModifier);
   if (action == "click-exit") QTest::mouseClick(m.button("IDOK"), Qt::LeftButton);
@@ -517,8 +529,9 @@ void ConfigDialogTest::enterAndEscape() {
   QCOMPARE(boxes.texts(), prompts);
   QCOMPARE(m.dlg.isVisible(), open);
   if (!open) QCOMPARE(m.dlg.result(), result);
-  if (open) QCOMPARE(m.dlg.focusWidget(), m.field(1003));
-  QCOMPARE(m.sim.frames(), QStringList());
+  if (open && !prompts.isEmpty()) QCOMPARE(m.dlg.focusWidget(), m.field(1003));
+  QCOMPARE(m.sim.waitForFrames(frames).size(), frames);
+  if (frames == 0) QCOMPARE(m.sim.frames(), QStringList());
 }
 
 void ConfigDialogTest::inputDuringTransferIsDropped() {
@@ -683,6 +696,10 @@ void ConfigDialogTest::comSetupChoosesNextTransfersPort() {
     });
     focusAtOpen = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     SaveScreenshot(setup, "com_setup");
+    // The main dialog takes no input meanwhile: a click on its Read button does nothing.
+    QPushButton* readButton = m.button("IDC_1014");
+    QTest::mouseClick(m.dlg.windowHandle(), Qt::LeftButton, {},
+                      readButton->mapTo(&m.dlg, readButton->rect().center()));
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);  // COM4
     if (closeWith == "ok") QTest::mouseClick(setup->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
