@@ -6,7 +6,7 @@
 //            request's last byte could have arrived plus one byte time per answer byte
 //   last     the same for the answer's last byte
 //   close    from the last byte read to the end of the exchange (close, bookkeeping)
-// and prints the medians over all exchanges of all runs, in milliseconds.
+// and prints the medians over all exchanges of all runs, in milliseconds, then the worst.
 //   exchange_timeline DEVICE [RUNS] [TURNAROUND_MS]
 #include <algorithm>
 #include <chrono>
@@ -67,6 +67,8 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,5 +128,10 @@ int main(int argc, char** argv) {
       "exchanges %zu open_ms %.3f answer_late_ms %.3f last_late_ms %.3f close_ms %.3f "
       "beyond_wire_ms %.3f\n",
       total.size(), Median(open), Median(answer), Median(last), Median(close), Median(total));
+  std::printf(
+      "worst: open_ms %.3f answer_late_ms %.3f last_late_ms %.3f close_ms %.3f "
+      "beyond_wire_ms %.3f over10ms %ld\n",
+      Max(open), Max(answer), Max(last), Max(close), Max(total),
+      static_cast<long>(std::count_if(total.begin(), total.end(), [](double x) { return x > 10; })));
   return 0;
 }
