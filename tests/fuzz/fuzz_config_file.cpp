@@ -1,0 +1,41 @@
+// Arbitrary text as zalctl's configuration file, and as `set` arguments. The rules: no
+// crash; a value taken is within its parameter's width; a file that is taken gives the same
+// values again after it is written out and read back; an assignment that is taken is
+// within its parameter's width.
+#include <string>
+#include <variant>
+
+#include "config/command_table.h"
+#include "config/device_parameters.h"
+#include "config_file.h"
+#include "fuzz_check.h"
+#include "values.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zal;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+
+  const auto parsed = zalctl::ParseConfigFile(text, "fuzz.ini");
+  if (const auto* file = std::get_if<zalctl::ConfigFile>(&parsed)) {
+    CDeviceParameters values;
+    for (std::size_t i = 0; i < kParameterCount; ++i) {
+      if (!file->values[i]) continue;
+      FUZZ_CHECK(*file->values[i] <= Parameters()[i].maxValue());
+      Parameters()[i].set(values, *file->values[i]);
+    }
+    const auto again = zalctl::ParseConfigFile(zalctl::FormatConfigFile(values, file->firmwareRev),
+                                               "again.ini");
+    const auto* back = std::get_if<zalctl::ConfigFile>(&again);
+    FUZZ_CHECK(back != nullptr);
+    for (std::size_t i = 0; i < kParameterCount; ++i)
+      FUZZ_CHECK(back->values[i] == Parameters()[i].get(values));
+    FUZZ_CHECK(back->firmwareRev == file->firmwareRev);
+  } else {
+    FUZZ_CHECK(!std::get<zalctl::InputError>(parsed).message.empty());
+  }
+
+  const auto assignment = zalctl::ParseAssignment(text);
+  if (const auto* a = std::get_if<zalctl::Assignment>(&assignment))
+    FUZZ_CHECK(a->parameter && a->value <= a->parameter->maxValue());
+  return 0;
+}
