@@ -45,6 +45,19 @@ struct CountingSink : IMessageSink {
   void Show(const std::string&) override { ++shown; }
 };
 
+// A line that answers `response`, in pieces, and counts the messages shown.
+struct ScriptedLine {
+  ScriptedLine(const Bytes& response, const Bytes& chunks) {
+    script.response.assign(response.begin(), response.end());
+    link.makePort = [this, chunks] { return std::make_unique<ChunkedPort>(script, chunks); };
+    link.messages = &sink;
+  }
+  ScriptedLine(const ScriptedLine&) = delete;
+  test::Script script;
+  CountingSink sink;
+  LinkContext link;
+};
+
 // A response frame that Transact may call a success: length at most 8, all bytes there,
 // checksum right.
 bool WellFormed(const Bytes& r) {
@@ -53,12 +66,7 @@ bool WellFormed(const Bytes& r) {
 }
 
 void CheckTransaction(std::uint8_t requestLength, const Bytes& chunks, const Bytes& response) {
-  test::Script script;
-  script.response.assign(response.begin(), response.end());
-  CountingSink sink;
-  LinkContext link;
-  link.makePort = [&] { return std::make_unique<ChunkedPort>(script, chunks); };
-  link.messages = &sink;
+  ScriptedLine line(response, chunks);
 
   constexpr std::size_t kGuard = 16, kRoom = 8;
   std::uint8_t memory[kGuard + kRoom + kGuard];
@@ -66,33 +74,25 @@ void CheckTransaction(std::uint8_t requestLength, const Bytes& chunks, const Byt
   std::uint8_t* buffer = memory + kGuard;
   std::memset(buffer, 0x01, requestLength);
 
-  const bool ok = Transact(link, 0, 2, requestLength, buffer);
+  const bool ok = Transact(line.link, 0, 2, requestLength, buffer);
   for (std::size_t i = 0; i < kGuard; ++i) {
     FUZZ_CHECK(memory[i] == 0xCC);
     FUZZ_CHECK(memory[kGuard + kRoom + i] == 0xCC);
   }
-  FUZZ_CHECK(sink.shown <= 1);
-  FUZZ_CHECK(script.openNow == 0);
+  FUZZ_CHECK(line.script.openNow == 0);
+  FUZZ_CHECK(line.sink.shown == (ok ? 0 : 1));
   if (ok) {
-    FUZZ_CHECK(sink.shown == 0);
     FUZZ_CHECK(WellFormed(response));
     const std::size_t len = response[2];
     FUZZ_CHECK(std::equal(buffer, buffer + len, response.begin() + 3));
     for (std::size_t i = len; i < requestLength; ++i) FUZZ_CHECK(buffer[i] == 0);
-  } else {
-    FUZZ_CHECK(sink.shown == 1);
   }
 }
 
 void CheckParameterRead(std::size_t index, const Bytes& chunks, const Bytes& response) {
-  test::Script script;
-  script.response.assign(response.begin(), response.end());
-  CountingSink sink;
-  LinkContext link;
-  link.makePort = [&] { return std::make_unique<ChunkedPort>(script, chunks); };
-  link.messages = &sink;
+  ScriptedLine line(response, chunks);
   CPortSetting port;
-  CDeviceParameters params(link, port);
+  CDeviceParameters params(line.link, port);
   const ParameterInfo& p = Parameters()[index];
   const std::uint32_t before = 0xA5A5A5A5u & p.maxValue();
   p.set(params, before);

@@ -30,6 +30,20 @@ PortTimeouts ShortTimeouts() {
   return t;
 }
 
+// A link whose every port is the peer's pseudo-terminal, with short time-outs.
+LinkContext PtyLink(const test::PtyPeer& peer, IMessageSink* sink,
+                    IExchangeObserver* observer = nullptr) {
+  LinkContext link;
+  const std::string device = peer.slavePath();
+  link.makePort = [device] {
+    return std::make_unique<TermiosSerialPort>([device](const std::string&) { return device; });
+  };
+  link.messages = sink;
+  link.observer = observer;
+  link.timeouts = ShortTimeouts();
+  return link;
+}
+
 struct Observed : IExchangeObserver {
   ReadEnd lastEnd = ReadEnd::Complete;
   void OnExchange(const ExchangeRecord& r) override { lastEnd = r.lastReadEnd; }
@@ -55,14 +69,7 @@ TEST_P(TransactPty, ResultMessageAndBuffer) {
   test::PtyPeer peer;
   test::RecordingSink sink;
   Observed observer;
-  LinkContext link;
-  const std::string device = peer.slavePath();
-  link.makePort = [device] {
-    return std::make_unique<TermiosSerialPort>([device](const std::string&) { return device; });
-  };
-  link.messages = &sink;
-  link.observer = &observer;
-  link.timeouts = ShortTimeouts();
+  LinkContext link = PtyLink(peer, &sink, &observer);
 
   Bytes buffer(10, A);
   std::fill_n(buffer.begin(), c.length, 0x01);
@@ -80,7 +87,7 @@ TEST_P(TransactPty, ResultMessageAndBuffer) {
 
   if (c.reopens) {
     TermiosSerialPort again([](const std::string&) { return std::nullopt; });
-    EXPECT_TRUE(again.OpenDevice(device)) << "the port was released";
+    EXPECT_TRUE(again.OpenDevice(peer.slavePath())) << "the port was released";
     again.Close(false);
   }
 }
@@ -116,14 +123,7 @@ TEST(TransactPtyTimeouts, AGapAfterAByteEndsTheReadOnTheInterval) {
   test::PtyPeer peer;
   test::RecordingSink sink;
   Observed observer;
-  LinkContext link;
-  const std::string device = peer.slavePath();
-  link.makePort = [device] {
-    return std::make_unique<TermiosSerialPort>([device](const std::string&) { return device; });
-  };
-  link.messages = &sink;
-  link.observer = &observer;
-  link.timeouts = ShortTimeouts();
+  LinkContext link = PtyLink(peer, &sink, &observer);
   link.timeouts.readConstant = 5000ms;  // only the interval can end the payload read early
   std::uint8_t buffer[8] = {};
   peer.Answer({Bytes{0x02, 0x00, 0x04, 0x60}, Pause{800}, Bytes{0xEA}});
@@ -134,12 +134,8 @@ TEST(TransactPtyTimeouts, AGapAfterAByteEndsTheReadOnTheInterval) {
 TEST(TransactPtyTimeouts, NoDeviceWaitsOutTheDeviceLinksFullTimes) {
   test::PtyPeer peer;
   test::RecordingSink sink;
-  LinkContext link;
-  const std::string device = peer.slavePath();
-  link.makePort = [device] {
-    return std::make_unique<TermiosSerialPort>([device](const std::string&) { return device; });
-  };
-  link.messages = &sink;
+  LinkContext link = PtyLink(peer, &sink);
+  link.timeouts = PortTimeouts{};  // the device link's own
   std::uint8_t buffer[8] = {};
   peer.Answer({});
   const auto start = std::chrono::steady_clock::now();
@@ -194,13 +190,7 @@ TEST(TransactPtySignals, InterruptedExchangesEndAsUninterruptedOnes) {
   for (const Run& run : runs) {
     test::PtyPeer peer;
     test::RecordingSink sink;
-    LinkContext link;
-    const std::string device = peer.slavePath();
-    link.makePort = [device] {
-      return std::make_unique<TermiosSerialPort>([device](const std::string&) { return device; });
-    };
-    link.messages = &sink;
-    link.timeouts = ShortTimeouts();
+    const LinkContext link = PtyLink(peer, &sink);
     std::uint8_t buffer[8] = {};
     peer.Answer(run.answer);
     bool result;
