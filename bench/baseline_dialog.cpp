@@ -1,14 +1,23 @@
 // The baseline of the start-up figure: a minimal Qt Widgets dialog (a line of text and an
 // OK button), run modal the way ZalConfig runs its main dialog, built with the same
 // compiler, flags and Qt, and linked with the same first-paint hook.
+// Built a second time with ZAL_BASELINE_APP_ICON: the same dialog with ZalConfig's icon
+// loaded as ZalConfig loads it, to show that icon's share of ZalConfig's start-up.
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#ifdef ZAL_BASELINE_APP_ICON
+#include "ui/config_dialog.h"
+#endif
+
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+#ifdef ZAL_BASELINE_APP_ICON
+  QApplication::setWindowIcon(zal::LoadAppIcon());
+#endif
   QDialog dialog;
   dialog.setWindowTitle(QStringLiteral("Baseline"));
   auto* layout = new QVBoxLayout(&dialog);
