@@ -27,60 +27,10 @@ namespace {
 
 constexpr int kWait = 20000;  // upper bound for anything the dialog does
 
-const QStringList kDefaultTexts = {"120", "1000", "10000", "1000", "4000", "10",
-                                   "7",   "10",   "15",    "5",    "240"};
-const QList<int> kRowIds = {1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012};
-
-// The main dialog, shown, with the device of `simArgs` on COM3 (the port index is 2).
-class MainDialog {
- public:
-  explicit MainDialog(std::vector<std::string> simArgs = {},
-                      const std::map<std::string, std::string>& state = {})
-      : sim(app, "COM3", std::move(simArgs), state) {
-    AfxSetMainWnd(&dlg);
-    dlg.Create(CConfigDialog::IDD);
-    dlg.show();
-  }
-  ~MainDialog() {
-    QuitHelp();
-    AfxSetMainWnd(nullptr);
-  }
-
-  QLineEdit* field(int id) { return dlg.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id)); }
-  QPushButton* button(const QString& name) { return dlg.findChild<QPushButton*>(name); }
-  QStringList fieldTexts() {
-    QStringList texts;
-    for (int id : kRowIds) texts << field(id)->text();
-    return texts;
-  }
-
-  // Presses a button by its mnemonic and waits until its handler has returned.
-  bool pressMnemonic(Qt::Key key, const QString& buttonName) {
-    bool done = false;
-    const auto c = QObject::connect(button(buttonName), &QPushButton::clicked, [&] { done = true; });
-    QTest::keyClick(&dlg, key, Qt::AltModifier);
-    const bool ok = QTest::qWaitFor([&] { return done; }, kWait);
-    QObject::disconnect(c);
-    return ok;
-  }
-  bool write() { return pressMnemonic(Qt::Key_W, "IDC_1000"); }
-  bool read() { return pressMnemonic(Qt::Key_R, "IDC_1014"); }
-
-  AppFixture app;
-  SimDevice sim;
-  CConfigDialog dlg;
-};
-
 QWidget* TransferWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QLatin1String("IDD_131") && w->isVisible()) return w;
   return nullptr;
-}
-
-bool NoTransferWindowLeft() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("IDD_131")) return false;
-  return true;
 }
 
 }  // namespace

@@ -4,17 +4,22 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "app/config_app.h"
 #include "link/transact.h"
+#include "ui/help.h"
 #include "ui/message_box.h"
 #include "ui/resource.h"
 
 namespace zal::test {
 
 namespace {
+// An upper bound for one button's handler, a whole transfer included.
+constexpr int kHandlerWait = 20000;
+
 int AnswerUnexpected(QMessageBox& box) {
   UnexpectedBoxes() << box.text();
   qWarning("unexpected message box: %s", qPrintable(box.text()));
@@ -118,6 +123,47 @@ QStringList SimDevice::waitForFrames(int count) const {
   for (const std::string& line : m_sim->waitForLogLines(std::size_t(count)))
     list << QString::fromStdString(line);
   return list;
+}
+
+const QList<int> kRowIds = {1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012};
+const QStringList kDefaultTexts = {"120", "1000", "10000", "1000", "4000", "10",
+                                   "7",   "10",   "15",    "5",    "240"};
+
+MainDialog::MainDialog(std::vector<std::string> simArgs, const std::map<std::string, std::string>& state)
+    : sim(app, "COM3", std::move(simArgs), state) {
+  AfxSetMainWnd(&dlg);
+  dlg.Create(CConfigDialog::IDD);
+  dlg.show();
+}
+
+MainDialog::~MainDialog() {
+  QuitHelp();
+  AfxSetMainWnd(nullptr);
+}
+
+QLineEdit* MainDialog::field(int id) { return dlg.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id)); }
+
+QPushButton* MainDialog::button(const QString& name) { return dlg.findChild<QPushButton*>(name); }
+
+QStringList MainDialog::fieldTexts() {
+  QStringList texts;
+  for (int id : kRowIds) texts << field(id)->text();
+  return texts;
+}
+
+bool MainDialog::pressMnemonic(Qt::Key key, const QString& buttonName) {
+  bool done = false;
+  const auto c = QObject::connect(button(buttonName), &QPushButton::clicked, [&] { done = true; });
+  QTest::keyClick(&dlg, key, Qt::AltModifier);
+  const bool ok = QTest::qWaitFor([&] { return done; }, kHandlerWait);
+  QObject::disconnect(c);
+  return ok;
+}
+
+bool NoTransferWindowLeft() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("IDD_131")) return false;
+  return true;
 }
 
 void WhenReady(std::function<bool()> ready, std::function<void()> action, int timeoutMs) {

@@ -1,6 +1,6 @@
 // What the dialog tests share: message boxes answered and recorded instead of shown, a
-// profile of the test's own whose [Ports] point at simulated devices, nested modal loops
-// driven from timers, and screenshots as test artefacts.
+// profile of the test's own whose [Ports] point at simulated devices, the main dialog on
+// such a device, nested modal loops driven from timers, and screenshots as test artefacts.
 #pragma once
 
 #include <functional>
@@ -15,9 +15,11 @@
 #include <QTemporaryDir>
 
 #include "support/sim_process.h"
+#include "ui/config_dialog.h"
 
 class QWidget;
 class QLineEdit;
+class QPushButton;
 
 namespace zal::test {
 
@@ -83,6 +85,36 @@ class SimDevice {
   std::unique_ptr<SimProcess> m_sim;
   QString m_device;
 };
+
+/// The main dialog's eleven fields from top to bottom, and what they show at start.
+extern const QList<int> kRowIds;
+extern const QStringList kDefaultTexts;
+
+/// The main dialog, created and shown, with the device of `simArgs` (and its state file
+/// `state`) on COM3; the port index is 2.
+class MainDialog {
+ public:
+  explicit MainDialog(std::vector<std::string> simArgs = {},
+                      const std::map<std::string, std::string>& state = {});
+  ~MainDialog();
+
+  QLineEdit* field(int id);
+  QPushButton* button(const QString& name);
+  /// The texts of the eleven fields, top to bottom.
+  QStringList fieldTexts();
+
+  /// Presses a button by its mnemonic and waits (bounded) until its handler has returned.
+  bool pressMnemonic(Qt::Key key, const QString& buttonName);
+  bool write() { return pressMnemonic(Qt::Key_W, "IDC_1000"); }
+  bool read() { return pressMnemonic(Qt::Key_R, "IDC_1014"); }
+
+  AppFixture app;
+  SimDevice sim;
+  CConfigDialog dlg;
+};
+
+/// True once no progress window exists any more, shown or not.
+bool NoTransferWindowLeft();
 
 /// Runs `action` once, from the event loop, as soon as `ready` holds: for driving a modal
 /// dialog or menu whose loop is running below the test. Gives up after `timeoutMs`.
