@@ -90,7 +90,24 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
   if (job_.trace) console_.Line(TraceLines(report_.port.name, r, sentAt_, now));
 
   if (r.command == zal::kBeginSession) beginResponse_.assign(r.response.begin(), r.response.end());
-  const bool ok = r.outcome == zal::ExchangeOutcome::Success;
+  bool ok = r.outcome == zal::ExchangeOutcome::Success;
+  // The device link takes an answer whatever code it carries. One with the code of the
+  // request before is that request's answer, come after its exchange had given up; every
+  // answer after it may then be one behind.
+  const std::optional<std::uint16_t> previous = lastRequest_;
+  if (r.outcome != zal::ExchangeOutcome::OpenFailed) lastRequest_ = r.command;
+  if (ok && r.response.size() >= 2 && previous) {
+    const auto answered = static_cast<std::uint16_t>(r.response[0] | r.response[1] << 8);
+    if (answered != r.command && answered == *previous) {
+      ok = false;
+      outOfStep_ = true;
+      if (!outOfStepTold_)
+        Error(label + ": the answer to command " + CommandLabel(r.command) + " is the one to " +
+              CommandLabel(*previous) + ", the command before it: the device answers too late, "
+              "and the answers after it cannot be trusted");
+      outOfStepTold_ = true;
+    }
+  }
   if (const zal::ParameterInfo* p = zal::FindParameterByCode(r.command); p && r.command == p->readCode)
     readOk_[IndexOf(*p)] = ok;
   const std::string core = coreMessage_;
@@ -142,18 +159,19 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
 PortRun::TransferResult PortRun::Transfer(bool write, const char* phase) {
   TransferResult t;
   readOk_.fill(false);
-  t.begun = params_.Session(true);
+  outOfStep_ = false;
+  t.begun = params_.Session(true) && !outOfStep_;
   if (stopped_) return t;
   std::optional<TerminalProgress> progress;
   if (console_.ShowsProgress() && !job_.quiet) progress.emplace(console_, slot_, phase);
   zal::IProgressSink* sink = progress ? &*progress : nullptr;
-  t.transferred = write ? params_.WriteAll(sink) : params_.ReadAll(sink);
+  t.transferred = (write ? params_.WriteAll(sink) : params_.ReadAll(sink)) && !outOfStep_;
   console_.Finish(slot_);
   if (stopped_) {
     t.transferred = false;
     return t;
   }
-  t.ended = params_.Session(false);
+  t.ended = params_.Session(false) && !outOfStep_;
   return t;
 }
 
@@ -280,7 +298,7 @@ void PortRun::RunVerify() {
 }
 
 void PortRun::RunProbe() {
-  const bool begun = params_.Session(true);
+  const bool begun = params_.Session(true) && !outOfStep_;
   if (stopped_) return;
   params_.Session(false);
   if (begun) report_.firmware = params_.m_byFirmwareRev;

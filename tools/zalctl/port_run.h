@@ -102,6 +102,12 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   std::chrono::system_clock::time_point sentAt_;
   std::vector<std::uint8_t> beginResponse_;
   std::array<bool, zal::kParameterCount> readOk_{};
+  /// The code of the request that went out last, for telling an answer that belongs to it.
+  std::optional<std::uint16_t> lastRequest_;
+  /// An answer of this transfer belonged to the request before its own: from there on the
+  /// answers may all be one behind, and the values they carry are not the ones asked for.
+  bool outOfStep_ = false;
+  bool outOfStepTold_ = false;
 };
 
 }  // namespace zalctl
