@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QDialog>
 #include <QTimer>
 
 #include "app/config_app.h"
@@ -180,7 +181,11 @@ void WhenReady(std::function<bool()> ready, std::function<void()> action, int ti
       timer->stop();
       timer->deleteLater();
       delete waited;
-      qWarning("WhenReady: gave up waiting");
+      // Unwind every dialog still open, so that the test fails where it waited instead of
+      // hanging in a modal loop nobody will close.
+      qWarning("WhenReady: gave up waiting; closing the open dialogs");
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
     }
   });
   timer->start(10);

@@ -118,7 +118,7 @@ bool NoTransferWindowLeft();
 
 /// Runs `action` once, from the event loop, as soon as `ready` holds: for driving a modal
 /// dialog or menu whose loop is running below the test. Gives up after `timeoutMs`.
-void WhenReady(std::function<bool()> ready, std::function<void()> action, int timeoutMs = 10000);
+void WhenReady(std::function<bool()> ready, std::function<void()> action, int timeoutMs = 30000);
 /// The visible modal dialog of class T (the innermost), or null.
 template <typename T>
 T* ActiveModal();

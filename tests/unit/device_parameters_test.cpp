@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app/port_setting.h"
 #include "config/command_table.h"
 #include "fake_device.h"
@@ -142,6 +144,9 @@ struct BeginCase {
   std::uint8_t firmwareAfter;           // starting from 99
   bool result;
 };
+
+// Test names carry the case's own name, not its bytes.
+void PrintTo(const BeginCase& c, std::ostream* os) { *os << c.name; }
 
 class SessionBegin : public DeviceParametersTest, public testing::WithParamInterface<BeginCase> {};
 

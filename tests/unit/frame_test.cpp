@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 namespace zal {
@@ -20,6 +22,9 @@ struct RequestCase {
   Bytes payload;
   Bytes frame;
 };
+
+// Test names carry the case's own name, not its bytes.
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.what; }
 
 class RequestFrames : public testing::TestWithParam<RequestCase> {};
 
@@ -62,6 +67,9 @@ struct ResponseCase {
   std::uint8_t checksum;
   bool good;
 };
+
+// Test names carry the case's own name, not its bytes.
+void PrintTo(const ResponseCase& c, std::ostream* os) { *os << c.what; }
 
 class ResponseCheck : public testing::TestWithParam<ResponseCase> {};
 

@@ -1,6 +1,8 @@
 #include "platform/profile.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,9 @@ struct SaveCase {
   int port;
   std::string after;
 };
+
+// Test names carry the case's own name, not its bytes.
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
 class ProfileSave : public testing::TestWithParam<SaveCase> {};
 
@@ -61,6 +66,9 @@ struct LoadCase {
   std::optional<std::string> content;
   int port;
 };
+
+// Test names carry the case's own name, not its bytes.
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class ProfileLoad : public testing::TestWithParam<LoadCase> {};
 

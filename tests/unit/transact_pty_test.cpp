@@ -1,6 +1,8 @@
 // The serial transaction against a real pseudo-terminal peer.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <signal.h>
 #include <sys/time.h>
 
@@ -59,6 +61,9 @@ struct PtyCase {
   Bytes bufferAfter;  // 10 bytes; the caller's own were 0xAA from the request length on
   bool reopens = true;
 };
+
+// Test names carry the case's own name, not its bytes.
+void PrintTo(const PtyCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr std::uint8_t A = 0xAA;
 

@@ -2,6 +2,8 @@
 // and the exact order of writes, reads, messages and release.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <functional>
 
@@ -27,6 +29,9 @@ struct Case {
   std::vector<std::size_t> reads;
   int closes;
 };
+
+// Test names carry the case's own name, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Bytes kTag = {'Z', 'A', 'L', 0, 0, 0, 0, 0, 0xAA, 0xBB};
 const Bytes kRead4 = {0, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB};
