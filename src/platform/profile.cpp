@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace zal {
@@ -143,30 +144,58 @@ int ParseProfileInt(std::string_view text) {
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 
-ProfileFile::State ProfileFile::Read(std::string& text) const {
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno == ENOENT ? State::Missing : State::Unusable;
-  struct stat st {};
+ProfileFile::State ProfileFile::Read(std::string& text, std::string* problem) const {
+  // Why the file is unusable: words of its own, or the errno of the call that failed.
+  const char* why = nullptr;
+  int error = 0;
+  const auto unusable = [&](const char* reason, int err = 0) {
+    why = reason;
+    error = err;
+    return State::Unusable;
+  };
   State state = State::Usable;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<std::size_t>(st.st_size) > kMaxSize) {
-    state = State::Unusable;
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    state = errno == ENOENT ? State::Missing : unusable(nullptr, errno);
   } else {
-    text.clear();
-    char buf[8192];
-    for (;;) {
-      const ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) { state = State::Unusable; break; }
-      if (n == 0) break;
-      text.append(buf, static_cast<std::size_t>(n));
-      if (text.size() > kMaxSize) { state = State::Unusable; break; }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      state = unusable(nullptr, errno);
+    } else if (S_ISDIR(st.st_mode)) {
+      state = unusable("it is a directory");
+    } else if (!S_ISREG(st.st_mode)) {
+      state = unusable("it is not a regular file");
+    } else if (static_cast<std::size_t>(st.st_size) > kMaxSize) {
+      state = unusable("it is larger than 1 MiB");
+    } else {
+      text.clear();
+      char buf[8192];
+      for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) { state = unusable(nullptr, errno); break; }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+        if (text.size() > kMaxSize) { state = unusable("it is larger than 1 MiB"); break; }
+      }
+      // A NUL byte means this is not a text file, let alone a profile.
+      if (state == State::Usable && text.find('\0') != std::string::npos)
+        state = unusable("it holds binary data, not text");
     }
-    // A NUL byte means this is not a text file, let alone a profile.
-    if (state == State::Usable && text.find('\0') != std::string::npos) state = State::Unusable;
+    ::close(fd);
   }
-  ::close(fd);
+  if (problem) {
+    problem->clear();
+    if (why) *problem = why;
+    else if (error) *problem = std::strerror(error);
+  }
   return state;
+}
+
+std::string ProfileFile::Problem() const {
+  std::string text, problem;
+  Read(text, &problem);
+  return problem;
 }
 
 std::optional<std::string> ProfileFile::GetString(std::string_view section,

@@ -48,6 +48,11 @@ class ProfileFile {
 
   const std::string& path() const { return path_; }
 
+  /// Why the file is no usable profile, in words ("it is a directory", "it is larger than
+  /// 1 MiB", "Permission denied", ...); empty when it is usable or missing. Where the words
+  /// are the system's (strerror), not for several threads at once.
+  std::string Problem() const;
+
   std::optional<std::string> GetString(std::string_view section, std::string_view entry) const;
   int GetInt(std::string_view section, std::string_view entry, int defaultValue) const;
 
@@ -59,7 +64,7 @@ class ProfileFile {
 
  private:
   enum class State { Missing, Usable, Unusable };
-  State Read(std::string& text) const;
+  State Read(std::string& text, std::string* problem = nullptr) const;
 
   std::string path_;
 };

@@ -6,8 +6,6 @@
 #include <grp.h>
 #include <unistd.h>
 
-#include <filesystem>
-
 #include "cli_fixture.h"
 
 namespace zalctl::test {
@@ -102,8 +100,8 @@ TEST_F(Failure, ABusyPortNamesTheProcessThatHoldsIt) {
 }
 
 TEST_F(Failure, PermissionDeniedNamesTheGroupAndHowToJoinIt) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run zalctl as nobody";
-  if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs setpriv (util-linux)";
+  const std::optional<CliSettings> asNobody = AsNobody();
+  if (!asNobody) GTEST_SKIP() << "needs root and setpriv (util-linux), to run zalctl as nobody";
   const group* dialout = ::getgrnam("dialout");
   if (!dialout) GTEST_SKIP() << "needs the group dialout";
   Sim sim;
@@ -111,18 +109,7 @@ TEST_F(Failure, PermissionDeniedNamesTheGroupAndHowToJoinIt) {
   // As a serial adapter is on Debian: root's, group dialout, rw for both.
   ASSERT_EQ(::chown(sim.path().c_str(), 0, dialout->gr_gid), 0);
   ASSERT_EQ(::chmod(sim.path().c_str(), 0660), 0);
-  // A copy that nobody may run: the build tree may lie in a folder only root can enter.
-  namespace fs = std::filesystem;
-  fs::permissions(config.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                     fs::perms::others_read | fs::perms::others_exec);
-  const fs::path copy = config / "zalctl";
-  fs::copy_file(ZALCTL_PATH, copy);
-  fs::permissions(copy, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-
-  CliSettings asNobody;
-  asNobody.executable = copy.string();
-  asNobody.runAs = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
-  const CliResult r = Zalctl({"read", "-p", sim.path()}, asNobody);
+  const CliResult r = Zalctl({"read", "-p", sim.path()}, *asNobody);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "zalctl: " + sim.path() + ": permission denied (" + sim.path() +
                        " is crw-rw----, group dialout)\n"

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -68,6 +71,22 @@ class CliTest : public ::testing::Test {
   CliResult Zalctl(const std::vector<std::string>& args, CliSettings settings = {}) {
     settings.env.emplace("XDG_CONFIG_HOME", config.path().string());
     return RunZalctl(args, settings);
+  }
+  /// Settings that run zalctl as the user nobody: a copy in the test's folder (the build
+  /// tree may lie in a folder only root can enter), run through setpriv. Empty where the
+  /// test cannot do that (not root, no setpriv).
+  std::optional<CliSettings> AsNobody() {
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) return std::nullopt;
+    fs::permissions(config.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    const fs::path copy = config / "zalctl";
+    if (!fs::exists(copy)) fs::copy_file(ZALCTL_PATH, copy);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    CliSettings settings;
+    settings.executable = copy.string();
+    settings.runAs = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    return settings;
   }
   std::string WriteFile(const std::string& name, const std::string& text) {
     const std::string path = (config / name).string();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "batch.h"
 #include "config_file.h"
 #include "options.h"
+#include "platform/profile.h"
 #include "platform/profile_location.h"
 #include "port_target.h"
 #include "report.h"
@@ -103,10 +105,16 @@ int Main(const std::vector<std::string>& args) {
   }
   auto targets = ResolveTargets(o.ports, o.command, job.profilePath);
   if (auto* e = std::get_if<InputError>(&targets)) return Refuse(e->message);
+  // Where the profile chooses or maps a port, a profile that cannot be used explains why
+  // the saved port and [Ports] have no say.
+  const auto& list = std::get<std::vector<PortTarget>>(targets);
+  if (std::ranges::any_of(list, [](const PortTarget& t) { return t.name.find('/') == std::string::npos; }))
+    if (const std::string problem = zal::ProfileFile(job.profilePath).Problem(); !problem.empty())
+      std::fprintf(stderr, "zalctl: ZalConfig's profile %s cannot be used (%s), so it counts as missing\n",
+                   job.profilePath.c_str(), problem.c_str());
 
   Console console(stderr, !o.quiet && ::isatty(STDERR_FILENO));
-  const std::vector<PortReport> reports =
-      RunBatch(std::get<std::vector<PortTarget>>(targets), job, console);
+  const std::vector<PortReport> reports = RunBatch(list, job, console);
 
   const bool batch = reports.size() > 1;
   std::vector<int> statuses;
