@@ -62,17 +62,17 @@ std::variant<ConfigFile, InputError> ParseConfigFile(std::string_view text,
 
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
-      if (line.back() != ']') return refuse("'" + std::string(line) + "': a section header ends with ']'");
+      if (line.back() != ']') return refuse("'" + Shown(line) + "': a section header ends with ']'");
       const std::string_view name = Trim(line.substr(1, line.size() - 2));
       if (!EqualsIgnoringCase(name, kSection))
-        return refuse("unknown section [" + std::string(name) + "]; the file has one section, [ZAL]");
+        return refuse("unknown section [" + Shown(name) + "]; the file has one section, [ZAL]");
       inSection = true;
       continue;
     }
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos)
-      return refuse("'" + std::string(line) + "': expected KEY=VALUE, a [ZAL] header or a ';' comment");
-    if (!inSection) return refuse("'" + std::string(line) + "' comes before the [ZAL] section header");
+      return refuse("'" + Shown(line) + "': expected KEY=VALUE, a [ZAL] header or a ';' comment");
+    if (!inSection) return refuse("'" + Shown(line) + "' comes before the [ZAL] section header");
     const std::string_view key = Trim(line.substr(0, eq));
     const std::string_view value = Trim(line.substr(eq + 1));
 
@@ -87,7 +87,7 @@ std::variant<ConfigFile, InputError> ParseConfigFile(std::string_view text,
       continue;
     }
     const zal::ParameterInfo* p = zal::FindParameter(key);
-    if (!p) return refuse("unknown key '" + std::string(key) + "'; the keys are " + KeyList());
+    if (!p) return refuse("unknown key '" + Shown(key) + "'; the keys are " + KeyList());
     const std::size_t i = IndexOf(*p);
     if (seenAt[i])
       return refuse(std::string(p->key) + " given twice (first on line " + std::to_string(seenAt[i]) + ")");

@@ -72,12 +72,12 @@ std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vecto
     else if (a == "-q" || a == "--quiet") o.quiet = true;
     else if (a == "--dry-run" || a == "-n") o.dryRun = true;
     else if (a == "--trace") o.trace = true;
-    else return Usage("unknown option '" + a + "'");
+    else return Usage("unknown option '" + Shown(a) + "'");
   }
 
   if (words.empty()) return Usage("no command given");
   const std::optional<Command> command = CommandFromName(words[0]);
-  if (!command) return Usage("unknown command '" + words[0] + "'");
+  if (!command) return Usage("unknown command '" + Shown(words[0]) + "'");
   o.command = *command;
   const std::string name = words[0];
   const std::size_t extra = words.size() - 1;
@@ -86,7 +86,7 @@ std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vecto
     case Command::Read:
     case Command::Defaults:
     case Command::Probe:
-      if (extra) return Usage(name + " takes no arguments, got '" + words[1] + "'");
+      if (extra) return Usage(name + " takes no arguments, got '" + Shown(words[1]) + "'");
       break;
     case Command::Write:
     case Command::Verify:

@@ -67,7 +67,7 @@ std::variant<std::vector<PortTarget>, InputError> ResolveTargets(
       targets.push_back(NamedPort(*index, profilePath));
       continue;
     }
-    std::string message = "--port " + name + ": expected COM1, COM2, ... or a device path such as /dev/ttyUSB0";
+    std::string message = "--port " + Shown(name) + ": expected COM1, COM2, ... or a device path such as /dev/ttyUSB0";
     if (Exists("/dev/" + name)) message += "; did you mean /dev/" + name + "?";
     return InputError{message};
   }

@@ -64,7 +64,7 @@ std::string_view TrailingLetters(std::string_view s) {
 
 InputError Refuse(const ParameterInfo& p, std::string_view text, std::string_view why,
                   bool withUnits) {
-  return {std::string(p.key) + "=" + std::string(text) + ": " + std::string(why) + "; " +
+  return {std::string(p.key) + "=" + Shown(text) + ": " + std::string(why) + "; " +
           std::string(p.key) + " takes " + AllowedRange(p, withUnits)};
 }
 
@@ -107,6 +107,30 @@ std::variant<std::uint32_t, InputError> Scale(const ParameterInfo& p, std::strin
 
 }  // namespace
 
+std::string Shown(std::string_view text) {
+  constexpr std::size_t kShownBytes = 60;
+  std::size_t cut = text.size();
+  if (cut > kShownBytes) {
+    cut = kShownBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  }
+  std::string out;
+  for (const char c : text.substr(0, cut)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\t') out += "\\t";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (u < 0x20 || u == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += {'\\', 'x', kHex[u >> 4], kHex[u & 0xF]};
+    } else {
+      out += c;
+    }
+  }
+  if (cut < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
 std::string AllowedRange(const ParameterInfo& p, bool withUnits) {
   const std::string range = "0 to " + std::to_string(p.maxValue());
   switch (p.unit) {
@@ -140,25 +164,25 @@ std::variant<std::uint32_t, InputError> ParseValueWithUnit(const ParameterInfo& 
   const std::string unit = Lower(letters);
   for (const UnitScale& u : UnitsOf(p.unit))
     if (unit == u.suffix) return Scale(p, text, Trim(number), u.factor, true);
-  return Refuse(p, text, "the unit '" + std::string(letters) + "' does not fit " + std::string(p.key),
+  return Refuse(p, text, "the unit '" + Shown(letters) + "' does not fit " + std::string(p.key),
                 true);
 }
 
 std::variant<Assignment, InputError> ParseAssignment(std::string_view argument) {
   const std::size_t eq = argument.find('=');
   if (eq == std::string_view::npos)
-    return InputError{"'" + std::string(argument) + "': expected NAME=VALUE, such as ShutdownDelay=120s"};
+    return InputError{"'" + Shown(argument) + "': expected NAME=VALUE, such as ShutdownDelay=120s"};
   const std::string_view name = Trim(argument.substr(0, eq));
   const std::string_view value = argument.substr(eq + 1);
   if (name.empty())
-    return InputError{"'" + std::string(argument) + "': no name before '='"};
+    return InputError{"'" + Shown(argument) + "': no name before '='"};
   if (Lower(name) == "firmwarerev")
     return InputError{"FirmwareRev: the firmware revision is read from the device, never written"};
   const ParameterInfo* p = zal::FindParameter(name);
   if (!p) {
     std::string names;
     for (const auto& q : zal::Parameters()) names += " " + std::string(q.key);
-    return InputError{"'" + std::string(name) + "': no such parameter; the names are" + names};
+    return InputError{"'" + Shown(name) + "': no such parameter; the names are" + names};
   }
   auto parsed = ParseValueWithUnit(*p, value);
   if (auto* e = std::get_if<InputError>(&parsed)) return *e;

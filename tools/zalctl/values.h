@@ -15,6 +15,11 @@ struct InputError {
   std::string message;
 };
 
+/// Text the user gave, as messages quote it: control characters written as \t, \r, \n or
+/// \xNN (none acts on the terminal or cuts the message short), and a long text cut after
+/// its first 60 bytes, with its whole length.
+std::string Shown(std::string_view text);
+
 /// The allowed values of a parameter in words: "0 to 65535 ms", with the units `set`
 /// takes as well when `withUnits`.
 std::string AllowedRange(const zal::ParameterInfo& p, bool withUnits);

@@ -34,30 +34,46 @@ int Refuse(const std::string& message) {
   return kBadInput;
 }
 
+// A configuration file is a few hundred bytes; beyond this it is something else (a log,
+// a disk image, /dev/zero), and reading on would only fill the memory.
+constexpr std::size_t kMaxInput = 1 << 20;
+
+// At most kMaxInput + 1 bytes of `in`: enough to tell that there is more.
+std::string ReadAtMost(std::istream& in) {
+  std::string text(kMaxInput + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
+}
+
 // The text of FILE, or of standard input for "-"; nullopt with a message when unreadable.
 std::optional<std::string> ReadInput(const std::string& file, std::string& error) {
+  const std::string name = file == "-" ? "standard input" : file;
+  std::string text;
   if (file == "-") {
-    std::ostringstream s;
-    s << std::cin.rdbuf();
-    return s.str();
+    text = ReadAtMost(std::cin);
+  } else {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+      error = file + ": is a directory, not a configuration file";
+      return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      error = file + ": cannot be read: " + std::strerror(errno);
+      return std::nullopt;
+    }
+    text = ReadAtMost(in);
+    if (in.bad()) {
+      error = file + ": cannot be read";
+      return std::nullopt;
+    }
   }
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    error = file + ": is a directory, not a configuration file";
+  if (text.size() > kMaxInput) {
+    error = name + ": larger than 1 MiB, not a configuration file";
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file + ": cannot be read: " + std::strerror(errno);
-    return std::nullopt;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) {
-    error = file + ": cannot be read";
-    return std::nullopt;
-  }
-  return s.str();
+  return text;
 }
 
 }  // namespace
