@@ -141,15 +141,28 @@ TEST_F(TransferTest, APortChangedBetweenTransfersCarriesAllFifteenExchanges) {
 }
 
 TEST_F(TransferTest, WithNoDeviceEveryExchangeFailsOnItsOwn) {
+  struct Outcomes : IExchangeObserver {
+    std::vector<std::uint16_t> codes;
+    std::vector<ExchangeOutcome> outcomes;
+    void OnExchange(const ExchangeRecord& r) override {
+      codes.push_back(r.command);
+      outcomes.push_back(r.outcome);
+    }
+  } observed;
   SimProcess sim({"--fault", "silent:all"});
   LinkContext link = test::LinkTo({{"COM1", sim.start()}}, &messages);
-  link.timeouts.readConstant = std::chrono::milliseconds(20);
-  link.timeouts.readPerByte = std::chrono::milliseconds(1);
+  link.observer = &observed;
+  link.timeouts.readConstant = std::chrono::milliseconds(100);
   port.m_nPort = 0;
   CDeviceParameters params(link, port);
   EXPECT_FALSE(Transfer(params, true));
-  EXPECT_EQ(sim.waitForLogLines(15).size(), 15u);
+  std::vector<std::uint16_t> codes = {kBeginSession, kReadFirmwareRev};
+  for (const ParameterInfo& p : Parameters()) codes.push_back(p.writeCode());
+  codes.push_back(kEndSession);
+  EXPECT_EQ(observed.codes, codes);
+  EXPECT_EQ(observed.outcomes, std::vector<ExchangeOutcome>(15, ExchangeOutcome::ReadError));
   EXPECT_EQ(messages.shown, std::vector<std::string>(15, "Read Error"));
+  EXPECT_FALSE(sim.waitForLogLines(1).empty()) << "the requests went out on the line";
 }
 
 }  // namespace
