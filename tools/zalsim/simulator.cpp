@@ -210,7 +210,13 @@ void Simulator::Serve(const ReceivedFrame& frame) {
   }
   Say(summary);
 
-  const Clock::time_point first = frame.readyAt + options_.turnaround + t.firstByteDelay;
+  // A byte written to the pseudo-terminal arrives at once; on the line it arrives only when
+  // its last bit has, one byte time after it was sent. So at the line's speed each byte is
+  // written when it would have arrived.
+  const Clock::duration onTheLine =
+      options_.pace ? Clock::duration(kByteTime9600) : Clock::duration::zero();
+  const Clock::time_point first =
+      frame.readyAt + options_.turnaround + t.firstByteDelay + onTheLine;
   const Clock::duration gap = t.byteGap       ? Clock::duration(*t.byteGap)
                               : options_.pace ? Clock::duration(kByteTime9600)
                                               : Clock::duration::zero();
