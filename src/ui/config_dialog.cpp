@@ -1,5 +1,6 @@
 #include "ui/config_dialog.h"
 
+#include <QApplication>
 #include <QMenu>
 
 #include "ui/about_box.h"
@@ -21,6 +22,8 @@ constexpr double kMaxVolts = 6553.5;
 }  // namespace
 
 QIcon LoadAppIcon() {
+  // The program sets it as the application's icon at start; loading it once is enough.
+  if (const QIcon appIcon = QApplication::windowIcon(); !appIcon.isNull()) return appIcon;
   QIcon icon;
   for (int size : {16, 32, 48})
     icon.addFile(QStringLiteral(":/icons/zalconfig-%1.png").arg(size), QSize(size, size));
