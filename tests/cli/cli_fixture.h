@@ -43,6 +43,13 @@ inline std::string Squeezed(const std::string& text) {
   return std::regex_replace(text, std::regex("[ ]+"), " ");
 }
 
+/// `text` with every `what` in it replaced by `with`.
+inline std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+  return text;
+}
+
 class Sim {
  public:
   explicit Sim(std::vector<std::string> args = {}) : process_(std::move(args)) {}

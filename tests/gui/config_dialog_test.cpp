@@ -69,9 +69,7 @@ class ConfigDialogTest : public QObject {
 };
 
 void ConfigDialogTest::cleanup() {
-  QVERIFY2(UnexpectedBoxes().isEmpty(), qPrintable(UnexpectedBoxes().join(" | ")));
-  UnexpectedBoxes().clear();
-  QTRY_VERIFY(NoTransferWindowLeft());
+  CheckNothingLeftOver();
 }
 
 void ConfigDialogTest::startsWithTheDefaults() {

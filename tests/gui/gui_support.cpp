@@ -167,6 +167,13 @@ bool NoTransferWindowLeft() {
   return true;
 }
 
+void CheckNothingLeftOver() {
+  const QStringList unexpected = UnexpectedBoxes();
+  UnexpectedBoxes().clear();
+  QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(" | ")));
+  QTRY_VERIFY(NoTransferWindowLeft());
+}
+
 void WhenReady(std::function<bool()> ready, std::function<void()> action, int timeoutMs) {
   auto* timer = new QTimer;
   auto* waited = new int(0);

@@ -115,6 +115,9 @@ class MainDialog {
 
 /// True once no progress window exists any more, shown or not.
 bool NoTransferWindowLeft();
+/// What a dialog test checks after each case: no message box came outside a recorder (the
+/// list of those is cleared), and no progress window is left over.
+void CheckNothingLeftOver();
 
 /// Runs `action` once, from the event loop, as soon as `ready` holds: for driving a modal
 /// dialog or menu whose loop is running below the test. Gives up after `timeoutMs`.

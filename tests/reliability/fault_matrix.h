@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ struct FaultRow {
   std::map<std::string, std::string> deviceExcept;
 };
 
+/// Rows go by their names in test listings.
+inline void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.name; }
+
 /// The device's values before every row; Aux is one the program never shows.
 inline const std::map<std::string, std::string> kDeviceState = {
     {"ShutdownDelay", "90000"}, {"TurnOnSettle", "1500"}, {"TurnOffSettle", "12000"},
@@ -97,6 +101,12 @@ inline std::map<std::string, std::string> DeviceAfter(const FaultRow& row) {
   std::map<std::string, std::string> values = row.transfer == Transfer::Read ? kDeviceState : kWritten;
   for (const auto& [key, value] : row.deviceExcept) values[key] = value;
   return values;
+}
+
+/// The twelve parameters of zalsim's state file, which gains FirmwareRev when rewritten.
+inline std::map<std::string, std::string> ParametersOf(std::map<std::string, std::string> state) {
+  state.erase("FirmwareRev");
+  return state;
 }
 
 // The faulted codes lie inside the transfer's order, so that what comes after them shows

@@ -31,11 +31,6 @@ QStringList FieldsAfter(const FaultRow& row) {
   return refreshed ? kWrittenTexts : kTypedTexts;
 }
 
-std::map<std::string, std::string> ParametersOf(std::map<std::string, std::string> state) {
-  state.erase("FirmwareRev");
-  return state;
-}
-
 }  // namespace
 
 class FaultMatrixDialogTest : public QObject {
@@ -48,9 +43,7 @@ class FaultMatrixDialogTest : public QObject {
 };
 
 void FaultMatrixDialogTest::cleanup() {
-  QVERIFY2(UnexpectedBoxes().isEmpty(), qPrintable(UnexpectedBoxes().join(" | ")));
-  UnexpectedBoxes().clear();
-  QTRY_VERIFY(NoTransferWindowLeft());
+  CheckNothingLeftOver();
 }
 
 void FaultMatrixDialogTest::row_data() {

@@ -5,21 +5,11 @@
 #include "config/command_table.h"
 #include "fault_matrix.h"
 
-namespace zal::test {
+namespace zalctl::test {
 namespace {
 
-using zalctl::test::CliResult;
-using zalctl::test::CliTest;
-using zalctl::test::Lines;
-using zalctl::test::Sim;
-using zalctl::test::Squeezed;
-using zalctl::test::WithInput;
-
-std::string Replace(std::string text, const std::string& what, const std::string& with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
-}
+using namespace zal;
+using namespace zal::test;
 
 // The file `write -` gets: every value the dialog shows (all but Aux), as kWritten has them.
 std::string WrittenFile() {
@@ -68,19 +58,6 @@ std::string ExpectedOutput(Printed printed, const std::string& port) {
   return "";
 }
 
-// The twelve parameters of a state file (zalsim adds FirmwareRev when it rewrites it).
-std::map<std::string, std::string> ParametersOf(std::map<std::string, std::string> state) {
-  state.erase("FirmwareRev");
-  return state;
-}
-
-}  // namespace
-
-// Rows are named by their names in test listings.
-void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.name; }
-
-namespace {
-
 class FaultMatrix : public CliTest, public ::testing::WithParamInterface<FaultRow> {};
 
 TEST_P(FaultMatrix, Zalctl) {
@@ -97,7 +74,7 @@ TEST_P(FaultMatrix, Zalctl) {
                           : Zalctl({"write", "-", "-p", port}, WithInput(WrittenFile()));
   EXPECT_EQ(r.status, row.status) << r.err;
   std::vector<std::string> errors;
-  for (const std::string& e : row.errors) errors.push_back(Replace(e, "{port}", port));
+  for (const std::string& e : row.errors) errors.push_back(ReplaceAll(e, "{port}", port));
   EXPECT_EQ(Lines(r.err), errors);
   EXPECT_EQ(row.transfer == Transfer::Read ? r.out : Squeezed(r.out), ExpectedOutput(row.printed, port));
   EXPECT_EQ(sim.Received(row.frames).size(), row.frames);
@@ -108,4 +85,4 @@ INSTANTIATE_TEST_SUITE_P(Rows, FaultMatrix, ::testing::ValuesIn(kFaultMatrix),
                          [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace zal::test
+}  // namespace zalctl::test

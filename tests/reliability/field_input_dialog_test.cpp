@@ -39,9 +39,7 @@ class FieldInputDialogTest : public QObject {
 };
 
 void FieldInputDialogTest::cleanup() {
-  QVERIFY2(UnexpectedBoxes().isEmpty(), qPrintable(UnexpectedBoxes().join(" | ")));
-  UnexpectedBoxes().clear();
-  QTRY_VERIFY(NoTransferWindowLeft());
+  CheckNothingLeftOver();
 }
 
 void FieldInputDialogTest::pasted_data() {

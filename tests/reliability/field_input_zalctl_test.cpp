@@ -6,13 +6,8 @@
 // exactly that.
 #include "cli_fixture.h"
 
-namespace zal::test {
+namespace zalctl::test {
 namespace {
-
-using zalctl::test::CliResult;
-using zalctl::test::CliTest;
-using zalctl::test::Sim;
-using zalctl::test::WithInput;
 
 struct InputCase {
   const char* name;
@@ -98,4 +93,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace zal::test
+}  // namespace zalctl::test

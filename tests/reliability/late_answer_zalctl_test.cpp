@@ -6,14 +6,10 @@
 #include "cli_fixture.h"
 #include "fault_matrix.h"
 
-namespace zal::test {
+namespace zalctl::test {
 namespace {
 
-using zalctl::test::CliResult;
-using zalctl::test::CliTest;
-using zalctl::test::Lines;
-using zalctl::test::Sim;
-using zalctl::test::WithInput;
+using namespace zal::test;
 
 struct LateCase {
   const char* name;
@@ -39,9 +35,7 @@ TEST_P(LateAnswer, IsNotTakenForTheNextOne) {
   EXPECT_EQ(r.out, "") << "no values that are not the device's";
   // A write that has no true values to start from sends nothing.
   EXPECT_EQ(sim.Received(15).size(), 15u);
-  auto state = sim.state();
-  state.erase("FirmwareRev");
-  EXPECT_EQ(state, kDeviceState);
+  EXPECT_EQ(ParametersOf(sim.state()), kDeviceState);
 }
 
 const std::string kQueryLost = "Read Error on command 0x0001 (read FirmwareRev): no answer";
@@ -62,4 +56,4 @@ INSTANTIATE_TEST_SUITE_P(
 void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
 
 }  // namespace
-}  // namespace zal::test
+}  // namespace zalctl::test

@@ -78,8 +78,10 @@ QByteArray Bytes(const QString& path) {
 // The names in a folder, and the bytes of each file: what a save may not change.
 QStringList Contents(const QString& folder) {
   QStringList list;
-  for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
-    list << info.fileName() + (info.isDir() ? QStringLiteral("/") : "=" + QString::fromLatin1(Bytes(info.filePath()).toHex()));
+  const auto all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+  for (const QFileInfo& info : QDir(folder).entryInfoList(all, QDir::Name))
+    list << info.fileName() +
+                (info.isDir() ? QStringLiteral("/") : "=" + QString::fromLatin1(Bytes(info.filePath()).toHex()));
   return list;
 }
 
@@ -109,9 +111,7 @@ class SurroundingsProgramTest : public QObject {
 };
 
 void SurroundingsProgramTest::cleanup() {
-  QVERIFY2(UnexpectedBoxes().isEmpty(), qPrintable(UnexpectedBoxes().join(" | ")));
-  UnexpectedBoxes().clear();
-  QTRY_VERIFY(NoTransferWindowLeft());
+  CheckNothingLeftOver();
 }
 
 void SurroundingsProgramTest::brokenProfile_data() {
@@ -232,10 +232,10 @@ void SurroundingsProgramTest::portsEntry() {
   QVERIFY(m.write());
   QCOMPARE(m.field(1003)->text(), QStringLiteral("500"));  // a failed write keeps the typed text
   QCOMPARE(boxes.texts(), QStringList());
-  QCOMPARE(Contents(scratch.path()),
-           target == "file"        ? QStringList{"port=" + QString::fromLatin1(QByteArray("not a serial line\n").toHex())}
-           : target == "directory" ? QStringList{"port/"}
-                                   : QStringList());
+  const QString fileLeft = "port=" + QString::fromLatin1(QByteArray("not a serial line\n").toHex());
+  QCOMPARE(Contents(scratch.path()), target == "file"        ? QStringList{fileLeft}
+                                     : target == "directory" ? QStringList{"port/"}
+                                                             : QStringList());
   if (target == "directory") QCOMPARE(Contents(path), QStringList());
   QCOMPARE(m.sim.frames(), QStringList());
   QCOMPARE(m.app.profileText(), profileBefore);

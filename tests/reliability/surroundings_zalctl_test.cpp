@@ -7,25 +7,15 @@
 
 #include "cli_fixture.h"
 
-namespace zal::test {
+namespace zalctl::test {
 namespace {
 
 namespace fs = std::filesystem;
-using zalctl::test::CliResult;
-using zalctl::test::CliSettings;
-using zalctl::test::CliTest;
-using zalctl::test::Lines;
-using zalctl::test::Sim;
+using zal::test::TempDir;
 
 std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Replace(std::string text, const std::string& what, const std::string& with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
 }
 
 // A profile that would send zalctl to `device` as COM1, were it read.
@@ -99,10 +89,11 @@ TEST_P(BrokenProfile, CountsAsMissingAndSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenProfile,
-                         ::testing::Values(ProfileCase{"binary_garbage", Broken::Binary, "it holds binary data, not text"},
-                                           ProfileCase{"ten_megabytes", Broken::Huge, "it is larger than 1 MiB"},
-                                           ProfileCase{"a_directory", Broken::Directory, "it is a directory"},
-                                           ProfileCase{"unreadable", Broken::Unreadable, "Permission denied"}),
+                         ::testing::Values(
+                             ProfileCase{"binary_garbage", Broken::Binary, "it holds binary data, not text"},
+                             ProfileCase{"ten_megabytes", Broken::Huge, "it is larger than 1 MiB"},
+                             ProfileCase{"a_directory", Broken::Directory, "it is a directory"},
+                             ProfileCase{"unreadable", Broken::Unreadable, "Permission denied"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 enum class Target { RegularFile, Directory, Nothing, NoDevice };
@@ -144,7 +135,7 @@ TEST_P(PortsEntry, IsExplainedAndLeftAlone) {
   const std::vector<std::string> lines = Lines(r.err);
   ASSERT_GE(lines.size(), c.firstLines.size()) << r.err;
   for (std::size_t i = 0; i < c.firstLines.size(); ++i)
-    EXPECT_EQ(lines[i], Replace(Replace(c.firstLines[i], "{target}", target.string()), "{profile}", profile));
+    EXPECT_EQ(lines[i], ReplaceAll(ReplaceAll(c.firstLines[i], "{target}", target.string()), "{profile}", profile));
   EXPECT_EQ(r.out, "");
   switch (c.target) {
     case Target::RegularFile: EXPECT_EQ(FileBytes(target), "not a serial line\n"); break;
@@ -213,4 +204,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfigHome,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace zal::test
+}  // namespace zalctl::test
