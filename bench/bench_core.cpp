@@ -180,9 +180,10 @@ class LeanDevicePort : public ISerialPort {
   LeanDevice& d_;
 };
 
-// A whole read transfer (15 exchanges) against the lean device: the core's own cost of a
+// A whole transfer (15 exchanges) against the lean device: the core's own cost of a
 // transfer; items per second counts exchanges.
-void BM_ReadTransferLean(benchmark::State& state) {
+template <bool Write>
+void BM_TransferLean(benchmark::State& state) {
   LeanDevice device;
   NoMessages quiet;
   LinkContext link;
@@ -192,30 +193,14 @@ void BM_ReadTransferLean(benchmark::State& state) {
   CDeviceParameters params(link, port);
   for (auto _ : state) {
     params.Session(true);
-    benchmark::DoNotOptimize(params.ReadAll(nullptr));
+    benchmark::DoNotOptimize(Write ? params.WriteAll(nullptr) : params.ReadAll(nullptr));
     params.Session(false);
   }
   state.SetItemsProcessed(state.iterations() * 15);
 }
-BENCHMARK(BM_ReadTransferLean);
-
-// A whole write transfer (15 exchanges) against the lean device.
-void BM_WriteTransferLean(benchmark::State& state) {
-  LeanDevice device;
-  NoMessages quiet;
-  LinkContext link;
-  link.makePort = [&] { return std::make_unique<LeanDevicePort>(device); };
-  link.messages = &quiet;
-  CPortSetting port;
-  CDeviceParameters params(link, port);
-  for (auto _ : state) {
-    params.Session(true);
-    benchmark::DoNotOptimize(params.WriteAll(nullptr));
-    params.Session(false);
-  }
-  state.SetItemsProcessed(state.iterations() * 15);
-}
-BENCHMARK(BM_WriteTransferLean);
+// The names bench/run reads.
+BENCHMARK(BM_TransferLean<false>)->Name("BM_ReadTransferLean");
+BENCHMARK(BM_TransferLean<true>)->Name("BM_WriteTransferLean");
 
 }  // namespace
 
