@@ -85,7 +85,12 @@ void StartupTest::portSettingAroundTheMainDialog() {
     if (closeMain == "enter") QTest::keyClick(dlg->findChild<QWidget*>("IDC_1005"), Qt::Key_Return);
     mainClosed = true;
   };
-  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; }, [&] {
+  // Mnemonics reach only the active window: wait until the window system has activated
+  // the dialog, which on a slow machine comes well after it is shown.
+  WhenReady([] {
+    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+    return dlg && QApplication::activeWindow() == dlg;
+  }, [&] {
     CConfigDialog* dlg = ActiveModal<CConfigDialog>();
     for (int id = 1002; id <= 1012; ++id)
       firstTexts << dlg->findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id))->text();
@@ -105,9 +110,11 @@ void StartupTest::portSettingAroundTheMainDialog() {
         while (combo->currentText() != choose && combo->currentIndex() < combo->count() - 1)
           QTest::keyClick(combo, Qt::Key_Down);
       }
-      if (closeSetup == "ok") QTest::mouseClick(setup->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
-      if (closeSetup == "cancel") QTest::mouseClick(setup->findChild<QPushButton*>("IDCANCEL"), Qt::LeftButton);
-      if (closeSetup == "escape") QTest::keyClick(combo, Qt::Key_Escape);
+      // Pressed through the buttons themselves and the dialog's own key handling, so that
+      // where the pointer or the focus happens to be on a slow machine does not matter.
+      if (closeSetup == "ok") setup->findChild<QPushButton*>("IDOK")->click();
+      if (closeSetup == "cancel") setup->findChild<QPushButton*>("IDCANCEL")->click();
+      if (closeSetup == "escape") QTest::keyClick(setup, Qt::Key_Escape);
       if (closeSetup == "close") setup->close();
       WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr && !ActiveModal<CComSetupDialog>(); },
                 [&] { closeTheMainDialog(ActiveModal<CConfigDialog>()); });
