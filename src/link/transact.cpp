@@ -7,7 +7,7 @@
 #include "link/frame.h"
 #include "platform/port_names.h"
 #include "platform/profile_location.h"
-#include "platform/termios_serial_port.h"
+#include "platform/system_serial_port.h"
 #include "platform/win_app.h"
 
 namespace zal {
@@ -15,7 +15,7 @@ namespace {
 
 std::unique_ptr<ISerialPort> MakeAppPort() {
   const CWinApp* app = AfxGetApp();
-  return std::make_unique<TermiosSerialPort>(
+  return MakeSystemSerialPort(
       ProfilePortResolver(app ? app->m_strProfilePath : ProfilePath("ZalConfig")));
 }
 

@@ -41,7 +41,7 @@ class IExchangeObserver {
 
 /// What a transaction runs on. Empty members take the application's defaults.
 struct LinkContext {
-  /// Makes the port object of one exchange. Empty: the termios port, with port names
+  /// Makes the port object of one exchange. Empty: the system's serial port, with port names
   /// resolved through the [Ports] section of the application's profile.
   std::function<std::unique_ptr<ISerialPort>()> makePort;
   /// Where "Read Error" and "Checksum Error" go. Null: the application's message sink.

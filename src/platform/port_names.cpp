@@ -25,16 +25,29 @@ std::optional<int> PortIndexFromName(std::string_view name) {
   return static_cast<int>(index);
 }
 
+std::string Win32DevicePath(std::string_view device) {
+  if (device.find_first_of("\\/:") != std::string_view::npos) return std::string(device);
+  return "\\\\.\\" + std::string(device);
+}
+
 std::optional<std::string> ResolvePortDevice(const std::string& name, const ProfileFile* profile) {
   const std::optional<int> index = PortIndexFromName(name);
   if (!index || *index < 0) return std::nullopt;
   if (profile) {
     if (std::optional<std::string> entry = profile->GetString("Ports", name)) {
       if (entry->empty()) return std::nullopt;
+#ifdef _WIN32
+      return Win32DevicePath(*entry);
+#else
       return entry;
+#endif
     }
   }
+#ifdef _WIN32
+  return Win32DevicePath(PortName(*index));
+#else
   return "/dev/ttyS" + std::to_string(*index);
+#endif
 }
 
 PortDeviceResolver ProfilePortResolver(std::string profilePath) {

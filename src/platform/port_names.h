@@ -1,7 +1,8 @@
 // Port names and the devices behind them.
 //
 // Port index i is the port named "COM<i+1>". Its device is the entry of that name in the
-// profile's [Ports] section when there is one (COM1=/dev/ttyUSB0), otherwise /dev/ttyS<i>.
+// profile's [Ports] section when there is one (COM1=/dev/ttyUSB0), otherwise the system's
+// own: /dev/ttyS<i> on Linux, the port COM<i+1> itself on Windows.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,15 @@ std::optional<int> PortIndexFromName(std::string_view name);
 /// Maps a port name to the device path to open; nullopt when the name has no device.
 using PortDeviceResolver = std::function<std::optional<std::string>(const std::string& name)>;
 
+/// A Windows device name in the device namespace: "COM10" gives "\\.\COM10", which opens
+/// the port (a bare "COM10" names a file). A path (with a backslash, slash or colon) stays
+/// as it is.
+std::string Win32DevicePath(std::string_view device);
+
 /// The device of `name`: its [Ports] entry in `profile` (when given and present), else
-/// /dev/ttyS<index>. A negative index, a name not of the COMn form or an empty entry has none.
+/// /dev/ttyS<index> (on Windows "\\.\COM<index+1>", and an entry such as "COM7" is taken
+/// through the device namespace as well). A negative index, a name not of the COMn form or
+/// an empty entry has none.
 std::optional<std::string> ResolvePortDevice(const std::string& name, const ProfileFile* profile);
 
 /// A resolver that reads [Ports] from the profile at `profilePath` at every call, so that a

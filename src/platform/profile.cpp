@@ -1,16 +1,10 @@
 #include "platform/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
+
+#include "platform/profile_file_io.h"
 
 namespace zal {
 namespace {
@@ -145,51 +139,17 @@ int ParseProfileInt(std::string_view text) {
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 
 ProfileFile::State ProfileFile::Read(std::string& text, std::string* problem) const {
-  // Why the file is unusable: words of its own, or the errno of the call that failed.
-  const char* why = nullptr;
-  int error = 0;
-  const auto unusable = [&](const char* reason, int err = 0) {
-    why = reason;
-    error = err;
+  switch (ReadProfileBytes(path_, kMaxSize, text, problem)) {
+    case ProfileFileState::Missing: return State::Missing;
+    case ProfileFileState::Unusable: return State::Unusable;
+    case ProfileFileState::Usable: break;
+  }
+  // A NUL byte means this is not a text file, let alone a profile.
+  if (text.find('\0') != std::string::npos) {
+    if (problem) *problem = "it holds binary data, not text";
     return State::Unusable;
-  };
-  State state = State::Usable;
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    state = errno == ENOENT ? State::Missing : unusable(nullptr, errno);
-  } else {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-      state = unusable(nullptr, errno);
-    } else if (S_ISDIR(st.st_mode)) {
-      state = unusable("it is a directory");
-    } else if (!S_ISREG(st.st_mode)) {
-      state = unusable("it is not a regular file");
-    } else if (static_cast<std::size_t>(st.st_size) > kMaxSize) {
-      state = unusable("it is larger than 1 MiB");
-    } else {
-      text.clear();
-      char buf[8192];
-      for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) { state = unusable(nullptr, errno); break; }
-        if (n == 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
-        if (text.size() > kMaxSize) { state = unusable("it is larger than 1 MiB"); break; }
-      }
-      // A NUL byte means this is not a text file, let alone a profile.
-      if (state == State::Usable && text.find('\0') != std::string::npos)
-        state = unusable("it holds binary data, not text");
-    }
-    ::close(fd);
   }
-  if (problem) {
-    problem->clear();
-    if (why) *problem = why;
-    else if (error) *problem = std::strerror(error);
-  }
-  return state;
+  return State::Usable;
 }
 
 std::string ProfileFile::Problem() const {
@@ -212,8 +172,6 @@ int ProfileFile::GetInt(std::string_view section, std::string_view entry, int de
 
 bool ProfileFile::WriteString(std::string_view section, std::string_view entry,
                               std::string_view value) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
   std::string text;
   const State state = Read(text);
   if (state == State::Unusable) return false;
@@ -222,34 +180,7 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view entry,
   IniText ini(std::move(text));
   ini.Set(section, entry, value);
 
-  // A profile reached through a link is rewritten where it really lives.
-  fs::path target = path_;
-  if (state == State::Usable) {
-    const fs::path real = fs::canonical(target, ec);
-    if (!ec) target = real;
-  }
-  const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  fs::create_directories(dir, ec);
-
-  std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  const mode_t mode = (state == State::Usable && ::stat(target.c_str(), &st) == 0)
-                          ? (st.st_mode & 07777)
-                          : 0644;
-  bool ok = ::fchmod(fd, mode) == 0;
-  const std::string& out = ini.text();
-  for (std::size_t done = 0; ok && done < out.size();) {
-    const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false; else done += static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(tmpl.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(tmpl.c_str());
-  return ok;
+  return ReplaceProfileFile(path_, ini.text(), state == State::Usable);
 }
 
 bool ProfileFile::WriteInt(std::string_view section, std::string_view entry, int value) {

@@ -1,4 +1,5 @@
-// Where a program's profile lives: $XDG_CONFIG_HOME/<name>.INI, or ~/.config/<name>.INI.
+// Where a program's profile lives: $XDG_CONFIG_HOME/<name>.INI, or ~/.config/<name>.INI;
+// on Windows %APPDATA%\<name>.INI.
 #pragma once
 
 #include <string>
@@ -7,7 +8,8 @@
 namespace zal {
 
 /// The configuration directory: $XDG_CONFIG_HOME when it is an absolute path, otherwise
-/// $HOME/.config (a relative XDG_CONFIG_HOME is ignored, as the XDG rules ask).
+/// $HOME/.config (a relative XDG_CONFIG_HOME is ignored, as the XDG rules ask). On Windows
+/// %APPDATA%, or %USERPROFILE%\AppData\Roaming when that is unset.
 std::string ConfigDirectory();
 
 /// The profile file of the program named `appName`.

@@ -12,6 +12,7 @@
 
 #include "platform/line_settings.h"
 #include "platform/read_timer.h"
+#include "platform/system_serial_port.h"
 
 namespace zal {
 namespace {
@@ -45,6 +46,10 @@ short WaitFor(int fd, short events, SteadyTime deadline) {
 }
 
 }  // namespace
+
+std::unique_ptr<ISerialPort> MakeSystemSerialPort(PortDeviceResolver resolver) {
+  return std::make_unique<TermiosSerialPort>(std::move(resolver));
+}
 
 TermiosSerialPort::TermiosSerialPort(PortDeviceResolver resolver) : resolver_(std::move(resolver)) {}
 

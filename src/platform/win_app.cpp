@@ -1,7 +1,6 @@
 #include "platform/win_app.h"
 
-#include <filesystem>
-
+#include "platform/executable_path.h"
 #include "platform/profile.h"
 #include "platform/profile_location.h"
 
@@ -22,7 +21,11 @@ CWinApp::~CWinApp() {
 CWinApp* AfxGetApp() { return g_app; }
 
 std::string BaseNameWithoutExtension(std::string_view path) {
+#ifdef _WIN32
+  const std::size_t slash = path.find_last_of("/\\");
+#else
   const std::size_t slash = path.rfind('/');
+#endif
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const std::size_t dot = name.rfind('.');
   if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
@@ -37,9 +40,7 @@ void CWinApp::SetExecutable(const std::string& exePath) {
 }
 
 void CWinApp::SetExecutableFromProcess() {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) SetExecutable(self.string());
+  if (const std::string self = RunningExecutablePath(); !self.empty()) SetExecutable(self);
 }
 
 int CWinApp::GetProfileInt(std::string_view section, std::string_view entry,

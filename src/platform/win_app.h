@@ -19,7 +19,7 @@ class CWinApp {
   /// Derives name, profile and help file from the executable at `exePath`:
   /// the name is its file name without extension.
   void SetExecutable(const std::string& exePath);
-  /// The same from the running process's own executable (/proc/self/exe).
+  /// The same from the running process's own executable.
   void SetExecutableFromProcess();
 
   /// The program's start-up; false lets the program end without an event loop.
@@ -30,7 +30,7 @@ class CWinApp {
 
   std::string m_strAppName;      ///< executable file name without extension: every caption
   std::string m_strExePath;      ///< full path of the executable
-  std::string m_strProfilePath;  ///< $XDG_CONFIG_HOME/<name>.INI
+  std::string m_strProfilePath;  ///< $XDG_CONFIG_HOME/<name>.INI; %APPDATA%\<name>.INI
   std::string m_strHelpName;     ///< <name>.html, looked up beside the executable and in share/
 };
 

@@ -1,0 +1,189 @@
+// The platform layer on Windows: the real DCB and COMMTIMEOUTS, the port's refusals, port
+// names, and the profile in %APPDATA% with its one-line, atomic save. Runs under Wine.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/port_names.h"
+#include "platform/profile.h"
+#include "platform/profile_location.h"
+#include "platform/win32_serial_port.h"
+#include "platform/win32_text.h"
+
+namespace zal {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Win32Dcb, IsZeroedThenFilledWithTheDeviceLinksFields) {
+  // The oracle: a DCB cleared in all its bytes and given the six fields by hand.
+  DCB expected;
+  std::memset(&expected, 0, sizeof expected);
+  expected.DCBlength = 28;
+  expected.BaudRate = CBR_9600;
+  expected.fBinary = TRUE;
+  expected.ByteSize = 8;
+  expected.Parity = NOPARITY;
+  expected.StopBits = ONESTOPBIT;
+
+  const DCB dcb = ToDcb(ZalCommState());
+  EXPECT_EQ(sizeof dcb, 28u);
+  EXPECT_EQ(dcb.DCBlength, 28u);
+  EXPECT_EQ(dcb.BaudRate, 9600u);
+  EXPECT_EQ(dcb.fBinary, 1u);
+  EXPECT_EQ(dcb.fDtrControl, static_cast<DWORD>(DTR_CONTROL_DISABLE));
+  EXPECT_EQ(dcb.fRtsControl, static_cast<DWORD>(RTS_CONTROL_DISABLE));
+  EXPECT_EQ(dcb.fOutxCtsFlow | dcb.fOutxDsrFlow | dcb.fOutX | dcb.fInX, 0u);
+  EXPECT_EQ(std::memcmp(&dcb, &expected, sizeof dcb), 0) << "some byte besides the six is set";
+}
+
+TEST(Win32Dcb, EveryFlagReachesItsOwnBit) {
+  CommState s;
+  s.fParity = 1;
+  s.fDtrControl = DTR_CONTROL_HANDSHAKE;
+  s.fRtsControl = RTS_CONTROL_TOGGLE;
+  s.fAbortOnError = 1;
+  s.XoffLim = 512;
+  s.EvtChar = 'E';
+  const DCB dcb = ToDcb(s);
+  EXPECT_EQ(dcb.fParity, 1u);
+  EXPECT_EQ(dcb.fDtrControl, static_cast<DWORD>(DTR_CONTROL_HANDSHAKE));
+  EXPECT_EQ(dcb.fRtsControl, static_cast<DWORD>(RTS_CONTROL_TOGGLE));
+  EXPECT_EQ(dcb.fAbortOnError, 1u);
+  EXPECT_EQ(dcb.fBinary | dcb.fNull | dcb.fOutX, 0u);
+  EXPECT_EQ(dcb.XoffLim, 512);
+  EXPECT_EQ(dcb.XonLim, 0);
+  EXPECT_EQ(dcb.EvtChar, 'E');
+}
+
+TEST(Win32CommTimeouts, EachFieldLandsInItsOwnMember) {
+  const COMMTIMEOUTS t = ToCommTimeouts({1, 2, 3, 4, 5});
+  EXPECT_EQ(t.ReadIntervalTimeout, 1u);
+  EXPECT_EQ(t.ReadTotalTimeoutMultiplier, 2u);
+  EXPECT_EQ(t.ReadTotalTimeoutConstant, 3u);
+  EXPECT_EQ(t.WriteTotalTimeoutMultiplier, 4u);
+  EXPECT_EQ(t.WriteTotalTimeoutConstant, 5u);
+}
+
+// A scratch folder under the temporary directory, removed afterwards; and the environment
+// variables a test changes, put back.
+class Win32Scratch : public testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH + 1];
+    ASSERT_GT(::GetTempPathW(MAX_PATH + 1, temp), 0u);
+    for (unsigned n = ::GetTickCount();; ++n) {
+      dir_ = fs::path(temp) / (L"zaltest-\u00e9" + std::to_wstring(n));  // a non-ASCII name
+      if (fs::create_directory(dir_)) break;
+    }
+    for (const wchar_t* name : {L"APPDATA", L"USERPROFILE"}) {
+      wchar_t value[32768];
+      const DWORD n = ::GetEnvironmentVariableW(name, value, 32768);
+      saved_.emplace_back(name, n ? std::optional<std::wstring>(value) : std::nullopt);
+    }
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_)
+      ::SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string Utf8(const fs::path& p) const { return NarrowToUtf8(p.wstring()); }
+  static std::string Contents(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void Put(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+  }
+
+  fs::path dir_;
+  std::vector<std::pair<std::wstring, std::optional<std::wstring>>> saved_;
+};
+
+TEST_F(Win32Scratch, TheProfileLivesInAppDataElseUnderTheUsersProfile) {
+  ::SetEnvironmentVariableW(L"APPDATA", (dir_ / L"Roaming").c_str());
+  EXPECT_EQ(ProfilePath("ZalConfig"), Utf8(dir_ / L"Roaming") + "\\ZalConfig.INI");
+  EXPECT_EQ(ProfilePath("OtherName"), Utf8(dir_ / L"Roaming") + "\\OtherName.INI");
+  ::SetEnvironmentVariableW(L"APPDATA", nullptr);
+  ::SetEnvironmentVariableW(L"USERPROFILE", dir_.c_str());
+  EXPECT_EQ(ProfilePath("ZalConfig"), Utf8(dir_) + "\\AppData\\Roaming\\ZalConfig.INI");
+}
+
+TEST_F(Win32Scratch, SaveChangesOneLineReplacesTheFileAndLeavesNoTemporaryBehind) {
+  const fs::path file = dir_ / L"ZalConfig.INI";
+  Put(file, "; kept\r\n[Ports]\r\nCOM1=COM7\r\n\r\n[Com]\r\nComNum=2\r\nOther=x\r\n");
+  ProfileFile profile(Utf8(file));
+  EXPECT_EQ(profile.GetInt("com", "comnum", -1), 2);
+  ASSERT_TRUE(profile.WriteInt("Com", "ComNum", 3));
+  EXPECT_EQ(Contents(file), "; kept\r\n[Ports]\r\nCOM1=COM7\r\n\r\n[Com]\r\nComNum=3\r\nOther=x\r\n");
+  // A second save replaces the file that the first one left.
+  ASSERT_TRUE(profile.WriteInt("Com", "ComNum", 0));
+  EXPECT_EQ(profile.GetInt("Com", "ComNum", -1), 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(Win32Scratch, SaveCreatesTheFolderAndNeverRewritesWhatIsNoProfile) {
+  const fs::path file = dir_ / L"new folder" / L"ZalConfig.INI";
+  ASSERT_TRUE(ProfileFile(Utf8(file)).WriteInt("Com", "ComNum", 1));
+  EXPECT_EQ(Contents(file), "[Com]\nComNum=1\n");
+
+  const fs::path folder = dir_ / L"folder.INI";
+  fs::create_directory(folder);
+  ProfileFile notAFile(Utf8(folder));
+  EXPECT_EQ(notAFile.Problem(), "it is a directory");
+  EXPECT_FALSE(notAFile.WriteInt("Com", "ComNum", 1));
+
+  const fs::path binary = dir_ / L"binary.INI";
+  Put(binary, std::string("[Com]\nComNum=1\n\0\1", 17));
+  EXPECT_FALSE(ProfileFile(Utf8(binary)).WriteInt("Com", "ComNum", 2));
+  EXPECT_EQ(Contents(binary).size(), 17u);
+}
+
+TEST_F(Win32Scratch, PortNamesAreTheSystemsOwnAndAMappingIsStillHonoured) {
+  EXPECT_EQ(ResolvePortDevice("COM1", nullptr), R"(\\.\COM1)");
+  EXPECT_EQ(ResolvePortDevice("com12", nullptr), R"(\\.\COM12)");
+  EXPECT_EQ(ResolvePortDevice("COM0", nullptr), std::nullopt);
+  const fs::path file = dir_ / L"ZalConfig.INI";
+  Put(file, "[Ports]\nCOM1=COM7\nCOM2=\\\\.\\COM20\nCOM3=\n");
+  const ProfileFile profile(Utf8(file));
+  EXPECT_EQ(ResolvePortDevice("COM1", &profile), R"(\\.\COM7)");
+  EXPECT_EQ(ResolvePortDevice("COM2", &profile), R"(\\.\COM20)");
+  EXPECT_EQ(ResolvePortDevice("COM3", &profile), std::nullopt);
+  EXPECT_EQ(ResolvePortDevice("COM4", &profile), R"(\\.\COM4)");
+}
+
+TEST_F(Win32Scratch, APortThatIsNotThereOrNoSerialPortIsNeverOpened) {
+  Win32SerialPort port([](const std::string& name) { return ResolvePortDevice(name, nullptr); });
+  EXPECT_FALSE(port.Open("COM250"));
+  EXPECT_EQ(port.LastOpenError().failure, OpenFailure::NoSuchDevice);
+  EXPECT_EQ(port.LastOpenError().device, R"(\\.\COM250)");
+  EXPECT_NE(port.LastOpenError().error, 0);
+
+  // A file is no port: nothing is written to it. (Not named COM1: in any folder that name
+  // is the port.)
+  const fs::path file = dir_ / L"port.txt";
+  Put(file, "keep");
+  EXPECT_FALSE(port.OpenDevice(Utf8(file)));
+  EXPECT_EQ(port.LastOpenError().failure, OpenFailure::NotATerminal);
+  EXPECT_EQ(Contents(file), "keep");
+  EXPECT_FALSE(port.OpenDevice("NUL"));
+  EXPECT_EQ(port.LastOpenError().failure, OpenFailure::NotATerminal);
+
+  // Nothing to write to or read from while closed.
+  const std::uint8_t byte = 1;
+  EXPECT_EQ(port.Write(&byte, 1), 0u);
+  std::uint8_t in = 0;
+  EXPECT_EQ(port.Read(&in, 1).end, ReadEnd::Failed);
+  EXPECT_FALSE(port.ApplyLineSettings());
+}
+
+}  // namespace
+}  // namespace zal
