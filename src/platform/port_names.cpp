@@ -25,6 +25,14 @@ std::optional<int> PortIndexFromName(std::string_view name) {
   return static_cast<int>(index);
 }
 
+bool IsDevicePath(std::string_view port) {
+#ifdef _WIN32
+  return port.find_first_of("/\\:") != std::string_view::npos;
+#else
+  return port.find('/') != std::string_view::npos;
+#endif
+}
+
 std::string Win32DevicePath(std::string_view device) {
   if (device.find_first_of("\\/:") != std::string_view::npos) return std::string(device);
   return "\\\\.\\" + std::string(device);

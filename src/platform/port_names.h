@@ -25,6 +25,10 @@ std::optional<int> PortIndexFromName(std::string_view name);
 /// Maps a port name to the device path to open; nullopt when the name has no device.
 using PortDeviceResolver = std::function<std::optional<std::string>(const std::string& name)>;
 
+/// True when a port is given as a device path rather than a COMn name: it holds a slash
+/// (and on Windows a backslash or a colon: "\\.\COM12", "COM3:").
+bool IsDevicePath(std::string_view port);
+
 /// A Windows device name in the device namespace: "COM10" gives "\\.\COM10", which opens
 /// the port (a bare "COM10" names a file). A path (with a backslash, slash or colon) stays
 /// as it is.

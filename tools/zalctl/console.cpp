@@ -1,18 +1,11 @@
 #include "console.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
+
+#include "platform/terminal.h"
 
 namespace zalctl {
 namespace {
-
-int TerminalWidth(std::FILE* out) {
-  winsize ws{};
-  if (::ioctl(::fileno(out), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
-  return 80;
-}
 
 std::string Bar(int pos, int range, int cells) {
   const int filled = range > 0 ? std::clamp(pos * cells / range, 0, cells) : 0;
@@ -51,7 +44,7 @@ void Console::DrawLocked() {
   for (const Slot& s : slots_)
     if (s.running) entries.push_back({s.label, s.phase, s.pos, s.range});
   if (entries.empty()) return;
-  std::fputs(("\r\033[K" + RenderProgress(entries, TerminalWidth(out_))).c_str(), out_);
+  std::fputs(("\r\033[K" + RenderProgress(entries, zal::TerminalColumns(out_))).c_str(), out_);
   drawn_ = true;
 }
 

@@ -2,8 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
+#include "platform/terminal.h"
 #include "zalctl.h"
 
 int main(int argc, char** argv) {
-  return zalctl::Main(std::vector<std::string>(argv + 1, argv + argc));
+  zal::PrepareTerminal(stdout);  // UTF-8 and line control on a Windows console
+  return zalctl::Main(zal::CommandLineArguments(argc, argv));
 }

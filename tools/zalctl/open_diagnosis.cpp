@@ -1,5 +1,12 @@
 #include "open_diagnosis.h"
 
+#include <algorithm>
+#include <cstring>
+
+#ifdef _WIN32
+#include "platform/win32_com_ports.h"
+#include "platform/win32_text.h"
+#else
 #include <dirent.h>
 #include <glob.h>
 #include <grp.h>
@@ -8,12 +15,41 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <sstream>
+#endif
 
 namespace zalctl {
+namespace {
+
+std::string Join(const std::vector<std::string>& items, const std::string& indent) {
+  std::string out;
+  for (const auto& i : items) out += "\n" + indent + i;
+  return out;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+
+// Windows tells the COM ports it knows, and nothing about who holds one.
+std::vector<std::string> ListSerialDevices() {
+  std::vector<std::string> out;
+  for (const zal::ComPortInfo& p : zal::ListComPorts())
+    out.push_back(p.target.empty() ? p.name : p.name + " (" + p.target + ")");
+  return out;
+}
+
+DeviceFacts GatherFacts(const zal::OpenError& error, const std::string& profilePath) {
+  DeviceFacts f;
+  f.profilePath = profilePath;
+  f.windows = true;
+  if (error.failure == zal::OpenFailure::NoSuchDevice) f.serialDevices = ListSerialDevices();
+  return f;
+}
+
+#else
+
 namespace {
 
 std::vector<std::string> Glob(const char* pattern) {
@@ -40,12 +76,6 @@ std::string ModeText(mode_t m) {
   const char* rwx = "rwxrwxrwx";
   for (int i = 0; i < 9; ++i) s += (m & (0400 >> i)) ? rwx[i] : '-';
   return s;
-}
-
-std::string Join(const std::vector<std::string>& items, const std::string& indent) {
-  std::string out;
-  for (const auto& i : items) out += "\n" + indent + i;
-  return out;
 }
 
 // The processes that hold a flock on the file (st_dev, st_ino), from /proc/locks: each line
@@ -174,6 +204,8 @@ DeviceFacts GatherFacts(const zal::OpenError& error, const std::string& profileP
   return f;
 }
 
+#endif
+
 std::string ExplainOpenError(const PortTarget& port, const zal::OpenError& error,
                              const DeviceFacts& facts) {
   const std::string label = port.Label();
@@ -190,19 +222,32 @@ std::string ExplainOpenError(const PortTarget& port, const zal::OpenError& error
         s = label + ": no such device " + dev;
       }
       if (facts.serialDevices.empty()) {
+#ifdef _WIN32
+        s += "\n  Windows knows no COM ports: is the adapter plugged in, and its driver "
+             "installed?";
+#else
         s += "\n  No serial devices found (/dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS*, "
              "/dev/serial/by-id/*): is the adapter plugged in?";
+#endif
       } else {
         s += "\n  Serial devices on this system:" + Join(facts.serialDevices, "    ");
         s += "\n  Give one of them with --port";
       }
-      if (port.name.find('/') == std::string::npos)
-        s += "\n  " + port.name + " can stand for any device: add " + port.name +
-             "=/dev/ttyUSB0 (say) to the section [Ports] of " + facts.profilePath;
+#ifdef _WIN32
+      const char* example = "=COM7";
+#else
+      const char* example = "=/dev/ttyUSB0";
+#endif
+      if (!zal::IsDevicePath(port.name))
+        s += "\n  " + port.name + " can stand for any device: add " + port.name + example +
+             " (say) to the section [Ports] of " + facts.profilePath;
       return s;
     }
     case zal::OpenFailure::PermissionDenied: {
       std::string s = label + ": permission denied";
+#ifdef _WIN32
+      return s + "\n  Windows does not let this user use the port: ask the administrator";
+#endif
       if (!facts.mode.empty()) s += " (" + dev + " is " + facts.mode;
       if (facts.group) s += ", group " + *facts.group;
       if (!facts.mode.empty()) s += ")";
@@ -232,6 +277,10 @@ std::string ExplainOpenError(const PortTarget& port, const zal::OpenError& error
           lines.push_back("process " + std::to_string(h.pid) + " (" + h.command + ")");
         s += std::string("\n  ") + (facts.holdersLock ? "Locked by:" : "Open in:") +
              Join(lines, "    ") + "\n  Close that program and try again";
+      } else if (facts.windows) {
+        s += "\n  Windows answers \"access denied\" for a port that another program holds, "
+             "and does not tell which program it is. Close the program that uses it (a "
+             "terminal program, ZalConfig, another zalctl) and try again";
       } else if (!facts.holdersComplete) {
         s += "\n  The system does not tell which process holds it (other users' processes "
              "cannot be looked at); 'sudo fuser -v " + dev + "' does";
@@ -248,8 +297,12 @@ std::string ExplainOpenError(const PortTarget& port, const zal::OpenError& error
     case zal::OpenFailure::None:
       break;
   }
-  return label + ": the port does not open" +
-         (error.error ? std::string(": ") + std::strerror(error.error) : std::string());
+#ifdef _WIN32
+  const std::string why = zal::Win32ErrorText(static_cast<unsigned long>(error.error));
+#else
+  const std::string why = std::strerror(error.error);
+#endif
+  return label + ": the port does not open" + (error.error ? ": " + why : std::string());
 }
 
 }  // namespace zalctl

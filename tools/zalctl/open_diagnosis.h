@@ -29,6 +29,7 @@ struct DeviceFacts {
   bool holdersLock = false;                ///< the holders hold its lock
   bool holdersComplete = true;             ///< every process could be looked at
   std::string profilePath;                 ///< where [Ports] maps COMn names
+  bool windows = false;                    ///< the system is Windows, which names no holder
 };
 
 /// Looks at the device of `error` and at the system's serial devices.
@@ -39,7 +40,8 @@ std::string ExplainOpenError(const PortTarget& port, const zal::OpenError& error
                              const DeviceFacts& facts);
 
 /// The serial devices on this system: /dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS* (those with
-/// a UART behind them, where sysfs tells) and /dev/serial/by-id/*.
+/// a UART behind them, where sysfs tells) and /dev/serial/by-id/*; on Windows the COM
+/// ports it knows.
 std::vector<std::string> ListSerialDevices();
 
 }  // namespace zalctl

@@ -5,7 +5,7 @@
 
 #include "link/frame.h"
 #include "open_diagnosis.h"
-#include "platform/termios_serial_port.h"
+#include "platform/system_serial_port.h"
 #include "progress_bar.h"
 #include "trace.h"
 
@@ -36,33 +36,34 @@ std::string ChecksumDetail(std::span<const std::uint8_t> response) {
 
 }  // namespace
 
-// The termios port, as the core would make it, with two additions: once the run has
+// The system's port, as the core would make it, with two additions: once the run has
 // stopped it opens nothing, and it notes when a request starts to go out.
 class PortRun::LinePort : public zal::ISerialPort {
  public:
-  LinePort(PortRun& run) : run_(run), port_(run.report_.port.resolver) {}
+  LinePort(PortRun& run)
+      : run_(run), port_(zal::MakeSystemSerialPort(run.report_.port.resolver)) {}
 
   bool Open(const std::string& name) override {
     if (run_.stopped_) return false;
     first_ = true;
-    return port_.Open(name);
+    return port_->Open(name);
   }
-  bool ApplyLineSettings() override { return port_.ApplyLineSettings(); }
-  bool ApplyTimeouts(const zal::PortTimeouts& t) override { return port_.ApplyTimeouts(t); }
+  bool ApplyLineSettings() override { return port_->ApplyLineSettings(); }
+  bool ApplyTimeouts(const zal::PortTimeouts& t) override { return port_->ApplyTimeouts(t); }
   std::size_t Write(const std::uint8_t* data, std::size_t size) override {
     if (first_) run_.sentAt_ = std::chrono::system_clock::now();
     first_ = false;
-    return port_.Write(data, size);
+    return port_->Write(data, size);
   }
   zal::ReadResult Read(std::uint8_t* data, std::size_t size) override {
-    return port_.Read(data, size);
+    return port_->Read(data, size);
   }
-  void Close(bool discard) override { port_.Close(discard); }
-  zal::OpenError LastOpenError() const override { return port_.LastOpenError(); }
+  void Close(bool discard) override { port_->Close(discard); }
+  zal::OpenError LastOpenError() const override { return port_->LastOpenError(); }
 
  private:
   PortRun& run_;
-  zal::TermiosSerialPort port_;
+  std::unique_ptr<zal::ISerialPort> port_;
   bool first_ = true;
 };
 

@@ -1,6 +1,6 @@
 #include "port_target.h"
 
-#include <sys/stat.h>
+#include <filesystem>
 
 #include "app/port_setting.h"
 #include "platform/profile.h"
@@ -30,15 +30,10 @@ PortTarget PathPort(const std::string& path) {
   return t;
 }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
 }  // namespace
 
 std::string PortTarget::Label() const {
-  if (name.find('/') != std::string::npos || !device) return name;
+  if (zal::IsDevicePath(name) || !device) return name;
   return name + " (" + *device + ")";
 }
 
@@ -58,7 +53,7 @@ std::variant<std::vector<PortTarget>, InputError> ResolveTargets(
   }
 
   for (const std::string& name : given) {
-    if (name.find('/') != std::string::npos) {
+    if (zal::IsDevicePath(name)) {
       targets.push_back(PathPort(name));
       continue;
     }
@@ -68,7 +63,8 @@ std::variant<std::vector<PortTarget>, InputError> ResolveTargets(
       continue;
     }
     std::string message = "--port " + Shown(name) + ": expected COM1, COM2, ... or a device path such as /dev/ttyUSB0";
-    if (Exists("/dev/" + name)) message += "; did you mean /dev/" + name + "?";
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/" + name, ec)) message += "; did you mean /dev/" + name + "?";
     return InputError{message};
   }
 

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "config/command_table.h"
+#include "platform/local_time.h"
 
 namespace zalctl {
 
@@ -19,8 +20,7 @@ std::string HexBytes(std::span<const std::uint8_t> bytes) {
 
 std::string TimeOfDay(std::chrono::system_clock::time_point t) {
   const std::time_t secs = std::chrono::system_clock::to_time_t(t);
-  std::tm tm{};
-  ::localtime_r(&secs, &tm);
+  const std::tm tm = zal::LocalTime(secs);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", tm.tm_hour, tm.tm_min, tm.tm_sec,

@@ -1,7 +1,5 @@
 #include "zalctl.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -16,7 +14,9 @@
 #include "config_file.h"
 #include "options.h"
 #include "platform/profile.h"
+#include "platform/port_names.h"
 #include "platform/profile_location.h"
+#include "platform/terminal.h"
 #include "port_target.h"
 #include "report.h"
 
@@ -54,11 +54,13 @@ std::optional<std::string> ReadInput(const std::string& file, std::string& error
     text = ReadAtMost(std::cin);
   } else {
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
+    // The name is UTF-8, on Windows as well.
+    const std::filesystem::path path(std::u8string(file.begin(), file.end()));
+    if (std::filesystem::is_directory(path, ec)) {
       error = file + ": is a directory, not a configuration file";
       return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
       error = file + ": cannot be read: " + std::strerror(errno);
       return std::nullopt;
@@ -124,12 +126,12 @@ int Main(const std::vector<std::string>& args) {
   // Where the profile chooses or maps a port, a profile that cannot be used explains why
   // the saved port and [Ports] have no say.
   const auto& list = std::get<std::vector<PortTarget>>(targets);
-  if (std::ranges::any_of(list, [](const PortTarget& t) { return t.name.find('/') == std::string::npos; }))
+  if (std::ranges::any_of(list, [](const PortTarget& t) { return !zal::IsDevicePath(t.name); }))
     if (const std::string problem = zal::ProfileFile(job.profilePath).Problem(); !problem.empty())
       std::fprintf(stderr, "zalctl: ZalConfig's profile %s cannot be used (%s), so it counts as missing\n",
                    job.profilePath.c_str(), problem.c_str());
 
-  Console console(stderr, !o.quiet && ::isatty(STDERR_FILENO));
+  Console console(stderr, !o.quiet && zal::IsTerminal(stderr) && zal::PrepareTerminal(stderr));
   const std::vector<PortReport> reports = RunBatch(list, job, console);
 
   const bool batch = reports.size() > 1;
