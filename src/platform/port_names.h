@@ -29,6 +29,13 @@ using PortDeviceResolver = std::function<std::optional<std::string>(const std::s
 /// (and on Windows a backslash or a colon: "\\.\COM12", "COM3:").
 bool IsDevicePath(std::string_view port);
 
+/// A device path of this system, for examples in messages.
+#ifdef _WIN32
+inline constexpr const char* kDevicePathExample = R"(\\.\COM12)";
+#else
+inline constexpr const char* kDevicePathExample = "/dev/ttyUSB0";
+#endif
+
 /// A Windows device name in the device namespace: "COM10" gives "\\.\COM10", which opens
 /// the port (a bare "COM10" names a file). A path (with a backslash, slash or colon) stays
 /// as it is.

@@ -125,8 +125,9 @@ bool Win32SerialPort::ApplyTimeouts(const PortTimeouts& timeouts) {
 
 std::size_t Win32SerialPort::Write(const std::uint8_t* data, std::size_t size) {
   if (!handle_) return 0;
+  // A write that times out reports what went out before it did.
   DWORD written = 0;
-  if (!::WriteFile(AsHandle(handle_), data, static_cast<DWORD>(size), &written, nullptr)) return 0;
+  ::WriteFile(AsHandle(handle_), data, static_cast<DWORD>(size), &written, nullptr);
   return written;
 }
 

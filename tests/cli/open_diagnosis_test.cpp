@@ -93,6 +93,17 @@ TEST(ExplainOpenError, BusyNamesTheProcessThatHoldsThePort) {
             std::string::npos);
 }
 
+TEST(ExplainOpenError, OnWindowsBusySaysWhatAccessDeniedMeans) {
+  DeviceFacts f;
+  f.windows = true;
+  const zal::OpenError busy{OpenFailure::Busy, R"(\\.\COM3)", 5};  // ERROR_ACCESS_DENIED
+  EXPECT_EQ(ExplainOpenError(Named("COM3", R"(\\.\COM3)"), busy, f),
+            "COM3 (\\\\.\\COM3): busy: another program has the port open\n"
+            "  Windows answers \"access denied\" for a port that another program holds, and "
+            "does not tell which program it is. Close the program that uses it (a terminal "
+            "program, ZalConfig, another zalctl) and try again");
+}
+
 TEST(ExplainOpenError, SomethingThatIsNoTerminalIsNamedSo) {
   DeviceFacts f;
   f.mode = "-rw-r--r--";

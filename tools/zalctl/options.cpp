@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "config/command_table.h"
+#include "platform/port_names.h"
 
 namespace zalctl {
 namespace {
@@ -54,7 +55,7 @@ std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vecto
     // The value of --port: "--port X", "--port=X", "-p X" or "-pX".
     std::optional<std::string> port;
     if (a == "-p" || a == "--port") {
-      if (i + 1 >= args.size()) return Usage(a + " needs a port, such as COM1 or /dev/ttyUSB0");
+      if (i + 1 >= args.size()) return Usage(a + " needs a port, such as COM1 or " + zal::kDevicePathExample);
       port = args[++i];
     } else if (a.starts_with("--port=")) {
       port = a.substr(7);
@@ -62,7 +63,7 @@ std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vecto
       port = a.substr(2);
     }
     if (port) {
-      if (port->empty()) return Usage(a + " needs a port, such as COM1 or /dev/ttyUSB0");
+      if (port->empty()) return Usage(a + " needs a port, such as COM1 or " + zal::kDevicePathExample);
       o.ports.push_back(*port);
       continue;
     }

@@ -62,7 +62,8 @@ std::variant<std::vector<PortTarget>, InputError> ResolveTargets(
       targets.push_back(NamedPort(*index, profilePath));
       continue;
     }
-    std::string message = "--port " + Shown(name) + ": expected COM1, COM2, ... or a device path such as /dev/ttyUSB0";
+    std::string message = "--port " + Shown(name) + ": expected COM1, COM2, ... or a device path such as " +
+                          zal::kDevicePathExample;
     std::error_code ec;
     if (std::filesystem::exists("/dev/" + name, ec)) message += "; did you mean /dev/" + name + "?";
     return InputError{message};
