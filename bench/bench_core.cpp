@@ -11,7 +11,7 @@
 
 #include "config/command_table.h"
 #include "config/device_parameters.h"
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "link/frame.h"
 #include "link/transact.h"
 #include "unit/fake_device.h"

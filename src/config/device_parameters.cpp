@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "config/command_table.h"
 #include "link/frame.h"
 #include "link/transact.h"

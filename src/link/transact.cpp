@@ -6,18 +6,9 @@
 
 #include "link/frame.h"
 #include "platform/port_names.h"
-#include "platform/profile_location.h"
-#include "platform/termios_serial_port.h"
-#include "platform/win_app.h"
 
 namespace zal {
 namespace {
-
-std::unique_ptr<ISerialPort> MakeAppPort() {
-  const CWinApp* app = AfxGetApp();
-  return std::make_unique<TermiosSerialPort>(
-      ProfilePortResolver(app ? app->m_strProfilePath : ProfilePath("ZalConfig")));
-}
 
 // Collects the response bytes as they arrive, for observers.
 struct ResponseLog {
@@ -56,8 +47,18 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
     return outcome == ExchangeOutcome::Success;
   };
 
+  auto show = [&](const std::string& text) {
+    link.messages ? link.messages->Show(text) : ShowUserMessage(text);
+  };
+  if (!link.makePort) {
+    // A front end that installed no port factory: no port is looked for anywhere else.
+    record.openError = {OpenFailure::Other, "", 0};
+    show(kNoPortFactoryMessage);
+    return finish(ExchangeOutcome::OpenFailed);
+  }
+
   const std::string name = PortName(nPort);
-  std::unique_ptr<ISerialPort> port = link.makePort ? link.makePort() : MakeAppPort();
+  std::unique_ptr<ISerialPort> port = link.makePort();
   if (!port || !port->Open(name)) {
     if (port) record.openError = port->LastOpenError();
     return finish(ExchangeOutcome::OpenFailed);
@@ -75,7 +76,8 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
   port->Write(request.bytes.data() + 3 + byLength, 1);
 
   if (!lineOk || !timeoutsOk) {
-    port->Close(true);
+    // The request has been written: it must reach the line, so it is not discarded.
+    port->Close(false);
     return finish(ExchangeOutcome::LineSettingsRefused);
   }
 
@@ -109,13 +111,13 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
   readInto(&received, 1);
 
   if (!good) {
-    link.messages ? link.messages->Show("Read Error") : AfxMessageBox("Read Error");
+    show("Read Error");
     port->Close(true);
     return finish(ExchangeOutcome::ReadError);
   }
   // A response longer than a frame may be is never a success, whatever its bytes add up to.
   if (overLong || received != sum) {
-    link.messages ? link.messages->Show("Checksum Error") : AfxMessageBox("Checksum Error");
+    show("Checksum Error");
     port->Close(true);
     return finish(ExchangeOutcome::ChecksumError);
   }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "config/command_table.h"
 #include "config/device_parameters.h"
 #include "link/frame.h"

@@ -2,7 +2,7 @@
 // line, what the device keeps, and what the parameter set holds afterwards.
 #include <gtest/gtest.h>
 
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "config/command_table.h"
 #include "config/device_parameters.h"
 #include "link/frame.h"

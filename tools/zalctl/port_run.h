@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "config/device_parameters.h"
 #include "config_file.h"
 #include "console.h"
