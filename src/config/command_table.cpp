@@ -1,7 +1,6 @@
 #include "config/command_table.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "config/device_parameters.h"
 #include "platform/text.h"

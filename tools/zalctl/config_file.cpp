@@ -10,9 +10,7 @@ std::size_t IndexOf(const zal::ParameterInfo& p) {
 
 std::variant<ConfigFile, InputError> ParseConfigFile(std::string_view text,
                                                      std::string_view source) {
-  auto parsed = zal::ParseConfigText(text, source);
-  if (auto* e = std::get_if<zal::TextError>(&parsed)) return InputError{std::move(e->message)};
-  return std::get<ConfigFile>(std::move(parsed));
+  return zal::ParseConfigText(text, source);
 }
 
 std::string FormatConfigFile(const zal::CDeviceParameters& values,

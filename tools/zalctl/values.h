@@ -7,14 +7,14 @@
 #include <variant>
 
 #include "config/command_table.h"
+#include "config/config_text.h"
 #include "platform/text.h"
 
 namespace zalctl {
 
-/// A refused input, with the words that say why and what is allowed.
-struct InputError {
-  std::string message;
-};
+/// A refused input, with the words that say why and what is allowed: the core's error of
+/// a configuration text, so that its messages pass through unchanged.
+using InputError = zal::TextError;
 
 using zal::Shown;
 
