@@ -34,7 +34,7 @@ bool Transact(int nPort, std::uint16_t wCommand, std::uint8_t byLength, std::uin
 
 bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
               std::uint8_t* pBuffer) {
-  const RequestFrame request = BuildRequest(wCommand, {pBuffer, byLength});
+  const Frame request = BuildFrame(wCommand, {pBuffer, byLength});
   ResponseLog log;
   ExchangeRecord record{nPort, wCommand, request.view(), {}, ExchangeOutcome::Success, {},
                         ReadEnd::Complete};
@@ -95,18 +95,10 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
 
   std::uint8_t command[2] = {0, 0};
   readInto(command, 2);
-  std::uint8_t sum = static_cast<std::uint8_t>(command[0] + command[1]);
-
   std::uint8_t length = 0;
   readInto(&length, 1);
-  sum = static_cast<std::uint8_t>(sum + length);
-
   const bool overLong = length > kMaxResponsePayload;
-  if (!overLong && length > 0) {
-    const std::size_t got = readInto(pBuffer, length);
-    sum = static_cast<std::uint8_t>(sum + Checksum({pBuffer, got}));
-  }
-
+  if (!overLong && length > 0) readInto(pBuffer, length);
   std::uint8_t received = 0;
   readInto(&received, 1);
 
@@ -116,7 +108,7 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
     return finish(ExchangeOutcome::ReadError);
   }
   // A response longer than a frame may be is never a success, whatever its bytes add up to.
-  if (overLong || received != sum) {
+  if (overLong || !FrameView({log.bytes.data(), log.size}).checksumOk()) {
     show("Checksum Error");
     port->Close(true);
     return finish(ExchangeOutcome::ChecksumError);

@@ -17,7 +17,7 @@ using test::HexBytes;
 using test::SimProcess;
 
 std::string Frame(std::uint16_t code, std::vector<std::uint8_t> payload) {
-  return HexBytes(BuildRequest(code, payload).view());
+  return HexBytes(BuildFrame(code, payload).view());
 }
 
 std::vector<std::string> SessionAround(std::vector<std::string> middle) {
