@@ -156,7 +156,9 @@ ReadResult Win32SerialPort::Read(std::uint8_t* data, std::size_t size) {
 
 void Win32SerialPort::Close(bool discardPendingOutput) {
   if (!handle_) return;
-  // CloseHandle would otherwise wait for output that the line cannot take.
+  // A synchronous write has returned once its bytes went out or its time-out ran: without
+  // discarding there is nothing left to let drain. CloseHandle would otherwise wait for
+  // output that the line cannot take.
   if (discardPendingOutput) ::PurgeComm(AsHandle(handle_), PURGE_TXABORT | PURGE_TXCLEAR);
   ::CloseHandle(AsHandle(handle_));
   handle_ = nullptr;

@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "platform/profile.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace zal {
 namespace {
@@ -27,7 +27,7 @@ TEST(PortNames, NamesMapBackToTheirIndex) {
 }
 
 TEST(PortDevices, PortsSectionFirstThenTtyS) {
-  test::ScratchDir dir;
+  test::TempDir dir;
   test::WriteFile(dir / "p.INI", "[ports]\ncom1 = /dev/ttyUSB0\nCOM3=\nCOM0=/dev/ttyS9\n");
   const ProfileFile profile(dir / "p.INI");
   EXPECT_EQ(ResolvePortDevice("COM1", &profile), "/dev/ttyUSB0");
@@ -39,7 +39,7 @@ TEST(PortDevices, PortsSectionFirstThenTtyS) {
 }
 
 TEST(PortDevices, ResolverReadsTheProfileAtEveryCall) {
-  test::ScratchDir dir;
+  test::TempDir dir;
   const PortDeviceResolver resolve = ProfilePortResolver(dir / "p.INI");
   EXPECT_EQ(resolve("COM1"), "/dev/ttyS0");
   test::WriteFile(dir / "p.INI", "[Ports]\nCOM1=/dev/pts/9\n");

@@ -1,8 +1,8 @@
-#include "platform/win_app.h"
+#include "app/win_app.h"
 
 #include "platform/executable_path.h"
-#include "platform/profile.h"
 #include "platform/profile_location.h"
+#include "ui/app_identity.h"
 
 namespace zal {
 namespace {
@@ -32,24 +32,20 @@ std::string BaseNameWithoutExtension(std::string_view path) {
   return std::string(name);
 }
 
-void CWinApp::SetExecutable(const std::string& exePath) {
+void CWinApp::SetExecutable(const std::string& startedAs, const std::string& exePath) {
   m_strExePath = exePath;
-  m_strAppName = BaseNameWithoutExtension(exePath);
+  m_strAppName = BaseNameWithoutExtension(startedAs.empty() ? exePath : startedAs);
+  if (m_strAppName.empty()) m_strAppName = BaseNameWithoutExtension(exePath);
   m_strProfilePath = ProfilePath(m_strAppName);
-  m_strHelpName = m_strAppName + ".html";
+  m_strHelpName = BaseNameWithoutExtension(exePath) + ".html";
+  AfxSetAppIdentity({QString::fromStdString(m_strAppName), QString::fromStdString(m_strExePath),
+                     QString::fromStdString(m_strHelpName)});
 }
 
-void CWinApp::SetExecutableFromProcess() {
-  if (const std::string self = RunningExecutablePath(); !self.empty()) SetExecutable(self);
-}
-
-int CWinApp::GetProfileInt(std::string_view section, std::string_view entry,
-                           int defaultValue) const {
-  return ProfileFile(m_strProfilePath).GetInt(section, entry, defaultValue);
-}
-
-bool CWinApp::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
-  return ProfileFile(m_strProfilePath).WriteInt(section, entry, value);
+void CWinApp::SetExecutableFromProcess(const char* argv0) {
+  const std::string self = RunningExecutablePath();
+  const std::string exePath = self.empty() ? m_strExePath : self;
+  SetExecutable(argv0 ? argv0 : "", exePath);
 }
 
 }  // namespace zal
