@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "ui/accessible_names.h"
+#include "ui/button_mnemonics.h"
 #include "ui/ddx_rules.h"
 #include "ui/help.h"
 #include "ui/message_box.h"
@@ -168,6 +170,8 @@ bool CDialog::CreateWindow(QWidget* pOwner) {
     setWindowFlags(kDialogFlags);
     if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
     ApplyDialogUnits(this);
+    NameControlsByLabels(this);
+    InstallButtonMnemonics(this);
     // The framework's buttons: each click is the command of the button's id. None of
     // them becomes the default on its own; a template marks its default button itself.
     for (QPushButton* button : findChildren<QPushButton*>()) {
