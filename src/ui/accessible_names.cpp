@@ -7,25 +7,6 @@
 
 namespace zal {
 
-QString StripMnemonic(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    // "&x" is read as x, and "&&" as one ampersand.
-    if (text[i] == u'&' && ++i == text.size()) break;
-    out += text[i];
-  }
-  return out;
-}
-
-void NameControlsByLabels(QWidget* pDlg) {
-  for (QLabel* label : pDlg->findChildren<QLabel*>()) {
-    QWidget* buddy = label->buddy();
-    if (buddy && buddy->accessibleName().isEmpty())
-      buddy->setAccessibleName(StripMnemonic(label->text()));
-  }
-}
-
 QString UnitInWords(const QString& unitText) {
   static const struct {
     const char* text;

@@ -1,6 +1,6 @@
-// What a screen reader says of a dialog's controls: each control that a label stands for
-// is named by that label (its buddy), and each number field is described by the unit
-// shown beside it, in words, and the range of entries that it accepts.
+// What a screen reader says of a dialog's number fields besides their names (the labels
+// whose buddies they are give those): the unit shown beside each field, in words, and the
+// range of entries that it accepts.
 #pragma once
 
 #include <QString>
@@ -8,15 +8,6 @@
 class QWidget;
 
 namespace zal {
-
-/// A label's text as it is read out: without the ampersand that marks its mnemonic ("&&"
-/// stands for one ampersand).
-QString StripMnemonic(const QString& text);
-
-/// Names every control of `pDlg` that has a label as buddy and no accessible name of its
-/// own after that label's text, as shown. Text fields take a buddy's text by themselves;
-/// lists and other controls that have a value would be named by their value instead.
-void NameControlsByLabels(QWidget* pDlg);
 
 /// A unit text as the dialogs show it ("[s]", "[ms]", "[min]", "[V]") in words
 /// ("seconds", "milliseconds", "minutes", "volts"); empty for any other text.

@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "ui/accessible_names.h"
 #include "ui/button_mnemonics.h"
 #include "ui/ddx_rules.h"
 #include "ui/help.h"
@@ -170,7 +169,6 @@ bool CDialog::CreateWindow(QWidget* pOwner) {
     setWindowFlags(kDialogFlags);
     if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
     ApplyDialogUnits(this);
-    NameControlsByLabels(this);
     InstallButtonMnemonics(this);
     // The framework's buttons: each click is the command of the button's id. None of
     // them becomes the default on its own; a template marks its default button itself.
