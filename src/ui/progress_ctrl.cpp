@@ -1,5 +1,6 @@
 #include "ui/progress_ctrl.h"
 
+#include <QCoreApplication>
 #include <QProgressBar>
 
 namespace zal {
@@ -48,6 +49,9 @@ void CProgressCtrl::Show() {
   m_pBar->setValue(m_nPos);
   // Paint now: the event loop does not run again before the transfer ends.
   m_pBar->repaint();
+  // A screen reader hears of each change and asks for the new value: answer what it has
+  // asked so far, taking no input and running no timers meanwhile.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }
 
 }  // namespace zal

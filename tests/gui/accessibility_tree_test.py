@@ -204,9 +204,31 @@ class Session:
 
 class Tree:
     def __init__(self, pyatspi, session):
+        from gi.repository import GLib
         self.pyatspi = pyatspi
         self.session = session
         self.log = []
+        self.context = GLib.MainContext.default()
+        # The progress bar's values as a screen reader hears of them: from its events.
+        self.bar_values = []
+        pyatspi.Registry.registerEventListener(self.on_value, "object:property-change:accessible-value")
+
+    def on_value(self, event):
+        try:
+            if event.source.getRoleName() == "progress bar":
+                self.bar_values.append(event.source.queryValue().currentValue)
+        except Exception as e:  # the window has gone meanwhile
+            self.bar_values.append(str(e))
+
+    def pump(self, seconds):
+        """Delivers the events that came meanwhile, for `seconds`."""
+        deadline = time.monotonic() + seconds
+        while True:
+            while self.context.iteration(False):
+                pass
+            if time.monotonic() >= deadline:
+                return
+            time.sleep(0.02)
 
     def application(self):
         desktop = self.pyatspi.Registry.getDesktop(0)
@@ -236,7 +258,7 @@ class Tree:
                 return None
             if match and not gone:
                 return match[-1]
-            time.sleep(0.1)
+            self.pump(0.1)
         raise Failure("the window %r %s" % (name, "did not go away" if gone else "did not appear"))
 
     def states(self, acc):
@@ -367,6 +389,8 @@ def run(session, pyatspi, failures):
 
         # A read whose sixth answer is damaged: the transaction's box comes while the bar
         # stands at five of twelve steps, and the read goes on to the end.
+        tree.pump(0.5)
+        tree.bar_values.clear()
         session.keys("ZAL Configuration Utility", "alt+r")
         box = tree.wait_window("ZalConfig", "alert")
         progress = tree.wait_window("ZAL Data Transfer")
@@ -376,6 +400,18 @@ def run(session, pyatspi, failures):
             failures.append("the transaction's box shows %r, not its text" % labels(tree, box))
         session.keys("ZalConfig", "Return")
         tree.wait_window("ZAL Data Transfer", gone=True)
+        tree.pump(0.5)
+        # Each of the twelve steps was announced as it came; what the reader got when it
+        # asked for the value (the program answers between two exchanges, so it may hear
+        # of a later step, never of an earlier one; after the last the window is gone).
+        steps = tree.bar_values
+        read = [v for v in steps if not isinstance(v, str)]
+        tree.log.append("progress bar values read at its announcements during the read: %r" % steps)
+        # At least one step after the box was read while the transfer went on.
+        if len(steps) != 12 or read != sorted(read) or not all(1 <= v <= 12 for v in read) \
+                or not any(v > 5 for v in read):
+            failures.append("the progress bar announced %r during the read, not the steps 1 to 12"
+                            % steps)
 
         # The About box through the window's own menu: Shift+F10, then its mnemonic.
         session.keys("ZAL Configuration Utility", "shift+F10")
@@ -430,7 +466,10 @@ def main():
                                                          "XDG_RUNTIME_DIR")})
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         import pyatspi
-        session.start_device("--fault", "bad-checksum:9")
+        # A slow device, so that a reader can follow the steps of a transfer; its answers to
+        # command 9 (the sixth parameter) are damaged, so that a message box stops a read
+        # half-way.
+        session.start_device("--fault", "bad-checksum:9", "--turnaround", "150")
         session.start_program()
         run(session, pyatspi, failures)
     except (Failure, subprocess.SubprocessError, OSError) as e:
