@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QLabel>
-#include <QLineEdit>
 
 namespace zal {
 
@@ -31,15 +29,6 @@ bool CButtonMnemonics::Activate(int key) {
     if (button->window() == m_pDialog && button->isVisible() && button->isEnabled() &&
         QKeySequence::mnemonic(button->text()) == wanted) {
       button->click();  // the focus stays where it is, as with Alt+letter
-      return true;
-    }
-  }
-  for (QLabel* label : m_pDialog->findChildren<QLabel*>()) {
-    QWidget* buddy = label->buddy();
-    if (buddy && label->window() == m_pDialog && buddy->isVisible() && buddy->isEnabled() &&
-        QKeySequence::mnemonic(label->text()) == wanted) {
-      buddy->setFocus(Qt::ShortcutFocusReason);
-      if (auto* edit = qobject_cast<QLineEdit*>(buddy)) edit->selectAll();
       return true;
     }
   }

@@ -1,6 +1,7 @@
 // Mnemonics without Alt, as the dialog manager of the platform the dialogs come from has
 // them: while the focus is on a button (where a letter types nothing), the letter of a
-// control's mnemonic alone acts as Alt+letter does. In a text field a letter stays a letter.
+// button's mnemonic alone presses it, as Alt+letter does. In a text field a letter stays a
+// letter.
 #pragma once
 
 #include <QObject>
@@ -19,8 +20,8 @@ class CButtonMnemonics : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  /// Acts on the control of `pDialog` whose mnemonic is Alt+`key`: a button is pressed, a
-  /// label's buddy gets the focus. False when no enabled, visible control has it.
+  /// Presses the button of `pDialog` whose mnemonic is Alt+`key`; false when no enabled,
+  /// visible button has it.
   bool Activate(int key);
 
   QPointer<QWidget> m_pDialog;
