@@ -13,6 +13,7 @@ Exit status: 0 when every check holds, 1 when one fails or the session cannot be
 
 import argparse
 import importlib.util
+import itertools
 import os
 import shutil
 import signal
@@ -193,6 +194,19 @@ class Session:
             subprocess.run(["xdotool", "key", "--clearmodifiers", key], env=self.env, check=True,
                            timeout=WAIT)
             time.sleep(0.1)
+
+    def program_windows(self):
+        """The X windows of the program that are on screen."""
+        return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid), ""],
+                                  env=self.env, capture_output=True, text=True).stdout.split())
+
+    def wait_new_window(self, before):
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline:
+            if self.program_windows() - before:
+                return
+            time.sleep(0.1)
+        raise Failure("no new window of the program came up")
 
     def type_text(self, text):
         subprocess.run(["xdotool", "type", "--delay", "50", text], env=self.env, check=True,
@@ -405,17 +419,18 @@ def run(session, pyatspi, failures):
         # asked for the value (the program answers between two exchanges, so it may hear
         # of a later step, never of an earlier one; after the last the window is gone).
         steps = tree.bar_values
-        read = [v for v in steps if not isinstance(v, str)]
         tree.log.append("progress bar values read at its announcements during the read: %r" % steps)
-        # At least one step after the box was read while the transfer went on.
-        if len(steps) != 12 or read != sorted(read) or not all(1 <= v <= 12 for v in read) \
-                or not any(v > 5 for v in read):
+        # Once the window has gone, reading fails (or gives nonsense): up to then the values
+        # only grow, and one was read after the box, while the read went on.
+        read = list(itertools.takewhile(lambda v: not isinstance(v, str) and 1 <= v <= 12, steps))
+        if len(steps) != 12 or read != sorted(read) or not any(v > 5 for v in read):
             failures.append("the progress bar announced %r during the read, not the steps 1 to 12"
                             % steps)
 
         # The About box through the window's own menu: Shift+F10, then its mnemonic.
+        shown = session.program_windows()
         session.keys("ZAL Configuration Utility", "shift+F10")
-        time.sleep(0.5)
+        session.wait_new_window(shown)  # the menu, which takes the keys while it is up
         subprocess.run(["xdotool", "key", "a"], env=session.env, check=True, timeout=WAIT)
         about = tree.wait_window("About ZalConfig", "dialog")
         tree.check_window(about, ABOUT_BOX, failures)
