@@ -349,7 +349,7 @@ def labels(tree, window):
     return [c.name for c in tree.descendants(window) if c.getRoleName() == "label"]
 
 
-def check_value(tree, bar, current, minimum, maximum, failures, when):
+def check_value(bar, current, minimum, maximum, failures, when):
     value = bar.queryValue()
     got = (value.currentValue, value.minimumValue, value.maximumValue)
     if got != (current, minimum, maximum):
@@ -390,7 +390,7 @@ def run(session, pyatspi, failures):
         box = tree.wait_window("ZalConfig", "alert")
         progress = tree.wait_window("ZAL Data Transfer")
         tree.check_window(progress, PROGRESS_WINDOW, failures)
-        check_value(tree, control(tree, progress, "progress bar", "Transferring data..."),
+        check_value(control(tree, progress, "progress bar", "Transferring data..."),
                     0, 0, 100, failures, "before the first step")
         tree.check_window(box, [("push button", "OK", None, {"focused", "enabled"}, set())],
                           failures)
@@ -409,7 +409,7 @@ def run(session, pyatspi, failures):
         box = tree.wait_window("ZalConfig", "alert")
         progress = tree.wait_window("ZAL Data Transfer")
         bar = control(tree, progress, "progress bar", "Transferring data...")
-        check_value(tree, bar, 5, 0, 12, failures, "at the sixth parameter")
+        check_value(bar, 5, 0, 12, failures, "at the sixth parameter")
         if "Checksum Error" not in labels(tree, box):
             failures.append("the transaction's box shows %r, not its text" % labels(tree, box))
         session.keys("ZalConfig", "Return")
