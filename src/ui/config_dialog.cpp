@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "ui/about_box.h"
+#include "ui/accessible_names.h"
 #include "ui/busy_input.h"
 #include "ui/com_setup_dialog.h"
 #include "ui/ddx.h"
@@ -13,6 +14,9 @@
 namespace zal {
 namespace {
 
+// The range of entries the shut-down delay is validated to.
+constexpr std::uint32_t kMinDelaySec = 10;
+constexpr std::uint32_t kMaxDelaySec = 6000;
 // The largest entries that the device's members can hold once converted: 16-bit
 // milliseconds, 32-bit milliseconds counted in seconds or minutes, 16-bit tenths of a volt.
 constexpr std::uint32_t kMax16BitMs = 65535;
@@ -47,7 +51,7 @@ void CConfigDialog::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Text(pDX, IDC_FIRMWARE_REV, m_nFirmwareRev);
   DDX_Text(pDX, IDC_SHUTDOWN_DELAY, m_dwShutdownDelaySec);
-  DDV_MinMaxDWord(pDX, m_dwShutdownDelaySec, 10, 6000);
+  DDV_MinMaxDWord(pDX, m_dwShutdownDelaySec, kMinDelaySec, kMaxDelaySec);
   // Each entry is checked right after it is read against what its device member holds,
   // so that nothing is cut to fit on the way to the device.
   DDX_Text(pDX, IDC_TURN_ON_SETTLE, m_dwTurnOnSettleMs);
@@ -106,6 +110,16 @@ void CConfigDialog::FieldsToParameters() {
 bool CConfigDialog::OnInitDialog() {
   ParametersToFields();
   CDialog::OnInitDialog();
+
+  // What a screen reader says of each field after its label: the unit beside it, in
+  // words, and the range that the data exchange accepts there.
+  DescribeField(this, IDC_SHUTDOWN_DELAY, kMinDelaySec, kMaxDelaySec);
+  for (int id : {IDC_TURN_ON_SETTLE, IDC_TURN_OFF_SETTLE, IDC_SHORT_PRESS, IDC_LONG_PRESS})
+    DescribeField(this, id, 0, kMax16BitMs);
+  DescribeField(this, IDC_LOW_BATT_SETTLE, 0, kMax16BitSec);
+  DescribeField(this, IDC_LOW_BATT_LEVEL, 0, kMaxVolts);
+  for (int id : {IDC_BEEP_TIME, IDC_MIN_OFF_TIME, IDC_BOOT_TIME}) DescribeField(this, id, 0, kMax32BitSec);
+  DescribeField(this, IDC_ON_TIME_LIMIT, 0, kMax32BitMin);
 
   // Window managers keep a window's system menu to themselves, so the About entry goes
   // into the dialog's own menu of window commands.

@@ -1,5 +1,6 @@
 #include "ui/progress_ctrl.h"
 
+#include <QCoreApplication>
 #include <QProgressBar>
 
 namespace zal {
@@ -46,8 +47,12 @@ void CProgressCtrl::Show() {
   if (!m_pBar) return;
   m_pBar->setRange(m_nLower, m_nUpper);
   m_pBar->setValue(m_nPos);
-  // Paint now: the event loop does not run again before the transfer ends.
+  // Paint now: the transfer does not return to the event loop before it ends.
   m_pBar->repaint();
+  // A screen reader hears of each change on screen and asks for the new value: answer
+  // what it has asked so far, taking no input and running no timers meanwhile.
+  if (m_pBar->isVisible())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }
 
 }  // namespace zal
