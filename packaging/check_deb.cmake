@@ -1,4 +1,4 @@
-# cmake -DBUILD_DIR=... -DDEST=... -DGUI=ON|OFF -DDPKG_DEB=... -P check_deb.cmake
+# cmake -DBUILD_DIR=... -DDEST=... -DGUI=ON|OFF -DDPKG_DEB=... [-DANSIBLE=ON] -P check_deb.cmake
 # Builds the Debian package into DEST and checks that it holds the programs and declares
 # the libraries they need.
 file(REMOVE_RECURSE ${DEST})
@@ -23,7 +23,13 @@ foreach(n ${needed})
 endforeach()
 
 execute_process(COMMAND ${DPKG_DEB} --contents ${debs} RESULT_VARIABLE rc OUTPUT_VARIABLE contents)
-set(files ./usr/bin/zalctl ./usr/bin/zalsim ./usr/share/man/man1/zalctl.1.gz)
+set(files ./usr/bin/zalctl ./usr/bin/zalsim ./usr/share/man/man1/zalctl.1.gz
+          ./usr/share/bash-completion/completions/zalctl ./usr/share/doc/zalconfig/copyright
+          ./usr/share/doc/zalconfig/changelog.Debian.gz)
+if(ANSIBLE)
+  list(APPEND files
+       ./usr/share/ansible/collections/ansible_collections/zalconfig/zal/plugins/modules/config.py)
+endif()
 if(GUI)
   list(APPEND files ./usr/bin/ZalConfig ./usr/share/applications/org.zalconfig.ZalConfig.desktop)
 endif()
