@@ -308,9 +308,9 @@ class Fleet(unittest.TestCase):
         self.assertEqual(status, 0, (stats, tasks))
         info = self.results(tasks)
         self.assertEqual(info['zal1']['firmware'], 9)
-        self.assertEqual(info['zal1']['values']['BeepTime'], 20000)
-        self.assertEqual(info['zal1']['values']['LowBattLevel'], 115)
-        self.assertEqual(info['zal2']['values']['ShutdownDelay'], 120000)
+        self.assertEqual(info['zal1']['settings']['BeepTime'], 20000)
+        self.assertEqual(info['zal1']['settings']['LowBattLevel'], 115)
+        self.assertEqual(info['zal2']['settings']['ShutdownDelay'], 120000)
         self.assertIn('[ZAL]\nFirmwareRev=9\nShutdownDelay=120000\n', info['zal1']['text'])
         self.assertFalse(info['zal1']['changed'])
         # The second task of the play prints what the facts hold.

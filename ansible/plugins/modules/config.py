@@ -19,16 +19,9 @@ description:
     C(changed=false). Otherwise C(zalctl set) writes the full set, reads it back and
     compares; the task fails unless every value took.
   - The parameters that are not named keep the device's values.
+extends_documentation_fragment:
+  - zalconfig.zal.zalctl
 options:
-  port:
-    description:
-      - The serial port, as C(zalctl --port) takes it - C(COM1) to C(COM4) (or C(COMn)),
-        mapped through the C([Ports]) section of ZalConfig's profile of the user the task
-        runs as, or a device path such as C(/dev/ttyUSB0) or a link under
-        C(/dev/serial/by-id/).
-      - Without it, the port that zalctl chooses - the one saved in ZalConfig's
-        Communication Setup, COM3 when none is saved.
-    type: str
   values:
     description:
       - The parameters to set, name to value. Names as C(zalctl --help) lists them
@@ -39,14 +32,6 @@ options:
         C(zalctl set) takes them - C(120s), C(4000ms), C(15min), C(1.5s), C(7.2V).
     type: dict
     required: true
-  zalctl:
-    description:
-      - The path of zalctl on the managed host. Without it, zalctl is found on C(PATH).
-    type: path
-requirements:
-  - zalctl (package zalconfig) on the managed host, with version 1 of its JSON output
-  - read and write access to the serial device for the user the task runs as (on Debian
-    the group C(dialout))
 attributes:
   check_mode:
     description: Reads the device and reports what would change; nothing is written.
@@ -55,17 +40,12 @@ attributes:
     description: The device's configuration before and after, as the C([ZAL]) text that
       C(zalctl read) prints.
     support: full
-  platform:
-    description: Runs on the managed host, where the controller is connected.
-    platforms: posix
 notes:
   - "zalctl's exit status maps to the result - C(0) success; C(1) the port did not open,
     no device answered, an exchange failed or a value did not take (the task fails with
     zalctl's message and C(rc=1)); C(2) bad input - an unknown name, a value out of range
     or a bad unit (the task fails with zalctl's message, C(rc=2) and C(sent=false):
     nothing was sent to the device)."
-  - The task fails when zalctl prints JSON of another version than this collection
-    understands, before any device is touched.
   - Several controllers on one host are configured by one task per port (or a loop).
 author:
   - ZalConfig developers (@zalconfig)

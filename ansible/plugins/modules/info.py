@@ -12,26 +12,13 @@ short_description: Read the firmware revision and the values of a ZAL power-supp
 version_added: "1.0.0"
 description:
   - Reads the ZAL power-supply controller on a serial port of the managed host with
-    C(zalctl --json read) and returns its firmware revision and its twelve values, in
-    device units and as the C([ZAL]) configuration text.
+    C(zalctl --json read) and returns its firmware revision and its twelve values
+    (C(settings)), in device units and as the C([ZAL]) configuration text.
   - The same comes back as the fact C(zal), so that later tasks and templates of the
     play find it in C(ansible_facts.zal) as they find gathered facts.
   - Nothing is written to the device.
-options:
-  port:
-    description:
-      - The serial port, as C(zalctl --port) takes it - C(COM1) to C(COM4) (or C(COMn)),
-        mapped through the C([Ports]) section of ZalConfig's profile, or a device path such
-        as C(/dev/ttyUSB0).
-      - Without it, the port that zalctl chooses - the one saved in ZalConfig's
-        Communication Setup, COM3 when none is saved.
-    type: str
-  zalctl:
-    description:
-      - The path of zalctl on the managed host. Without it, zalctl is found on C(PATH).
-    type: path
-requirements:
-  - zalctl (package zalconfig) on the managed host, with version 1 of its JSON output
+extends_documentation_fragment:
+  - zalconfig.zal.zalctl
 attributes:
   check_mode:
     description: Runs as in a normal run; it only reads.
@@ -42,16 +29,11 @@ attributes:
   facts:
     description: Returns the fact C(zal).
     support: full
-  platform:
-    description: Runs on the managed host, where the controller is connected.
-    platforms: posix
 notes:
   - "zalctl's exit status maps to the result - C(0) success; C(1) the port did not open,
     no device answered or an exchange failed (the task fails with zalctl's message and
     C(rc=1)); C(2) bad usage, such as a port name zalctl does not take (the task fails
     with zalctl's message and C(rc=2); nothing was sent)."
-  - The task fails when zalctl prints JSON of another version than this collection
-    understands, before any device is touched.
 author:
   - ZalConfig developers (@zalconfig)
 seealso:
@@ -66,7 +48,7 @@ EXAMPLES = r'''
 
 - name: Show its firmware and shut-down delay
   ansible.builtin.debug:
-    msg: "firmware {{ zal.firmware }}, shut-down after {{ zal.values.ShutdownDelay }} ms"
+    msg: "firmware {{ zal.firmware }}, shut-down after {{ zal.settings.ShutdownDelay }} ms"
 
 - name: Keep a backup of every controller on the control node
   ansible.builtin.copy:
@@ -91,8 +73,9 @@ firmware:
   returned: success
   type: int
   sample: 7
-values:
-  description: All twelve values in device units (milliseconds, tenths of a volt).
+settings:
+  description: All twelve values in device units (milliseconds, tenths of a volt), by
+    parameter name.
   returned: success
   type: dict
   sample: {"ShutdownDelay": 120000, "LowBattLevel": 70, "Aux": 1}
@@ -108,7 +91,7 @@ ansible_facts:
   type: complex
   contains:
     zal:
-      description: C(port), C(device), C(firmware), C(values) and C(text), as above.
+      description: C(port), C(device), C(firmware), C(settings) and C(text), as above.
       type: dict
 rc:
   description: zalctl's exit status, when it failed.
@@ -131,7 +114,7 @@ def main():
     module = AnsibleModule(argument_spec=dict(COMMON_ARGUMENT_SPEC), supports_check_mode=True)
     report = Zalctl(module).run(['read'])
     found = dict(port=report['port'], device=report['device'], firmware=report['firmware'],
-                 values=report['values'], text=report['text']['values'])
+                 settings=report['values'], text=report['text']['values'])
     module.exit_json(changed=False, ansible_facts=dict(zal=found), **found)
 
 
