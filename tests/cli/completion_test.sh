@@ -41,6 +41,8 @@ ports=$( (printf 'COM1\nCOM2\nCOM3\nCOM4\n'; echo "$devices") | sed '/^$/d' | so
 expect "zalctl " "defaults probe read set verify write"
 expect "zalctl -q s" "set"
 expect "zalctl --port COM1 v" "verify"
+expect "zalctl --port=COM1 s" "set"
+expect "zalctl -p COM1 -p /dev/ttyUSB0 --json r" "read"
 expect "zalctl --j" "--json"
 expect "zalctl read --" "--dry-run --help --json --port --quiet --trace --version"
 expect "zalctl -p C" "COM1 COM2 COM3 COM4"
