@@ -278,6 +278,13 @@ class Tree:
     def states(self, acc):
         return {self.pyatspi.stateToString(s) for s in acc.getState().getStates()}
 
+    def wait_states(self, acc, states):
+        """Waits until `acc` has `states`: the window system hands the focus to a new
+        window a moment after it is shown, later still on a loaded machine."""
+        deadline = time.monotonic() + WAIT
+        while not states <= self.states(acc) and time.monotonic() < deadline:
+            self.pump(0.1)
+
     def descendants(self, acc):
         for i in range(acc.childCount):
             child = acc.getChildAtIndex(i)
@@ -364,6 +371,7 @@ def run(session, pyatspi, failures):
     tree = Tree(pyatspi, session)
     try:
         main = tree.wait_window("ZAL Configuration Utility", "dialog")
+        tree.wait_states(control(tree, main, "text", MAIN_DIALOG[0][1]), {"focused"})
         tree.check_window(main, MAIN_DIALOG, failures)
         first = control(tree, main, "text", MAIN_DIALOG[0][1])
         if "focused" not in tree.states(first):
@@ -372,6 +380,7 @@ def run(session, pyatspi, failures):
         # Communication Setup through its mnemonic; the focus starts on OK.
         session.keys("ZAL Configuration Utility", "alt+s")
         setup = tree.wait_window("Communication Setup", "dialog")
+        tree.wait_states(control(tree, setup, "push button", "OK"), {"focused"})
         tree.check_window(setup, COM_SETUP, failures)
         port = control(tree, setup, "combo box", "COM Interface:")
         items = [c.name for c in tree.descendants(port) if c.getRoleName() == "list item"]
@@ -392,6 +401,7 @@ def run(session, pyatspi, failures):
         tree.check_window(progress, PROGRESS_WINDOW, failures)
         check_value(control(tree, progress, "progress bar", "Transferring data..."),
                     0, 0, 100, failures, "before the first step")
+        tree.wait_states(control(tree, box, "push button", "OK"), {"focused"})
         tree.check_window(box, [("push button", "OK", None, {"focused", "enabled"}, set())],
                           failures)
         if "Please enter a positive integer." not in labels(tree, box):
@@ -433,6 +443,7 @@ def run(session, pyatspi, failures):
         session.wait_new_window(shown)  # the menu, which takes the keys while it is up
         subprocess.run(["xdotool", "key", "a"], env=session.env, check=True, timeout=WAIT)
         about = tree.wait_window("About ZalConfig", "dialog")
+        tree.wait_states(control(tree, about, "push button", "OK"), {"focused"})
         tree.check_window(about, ABOUT_BOX, failures)
         session.keys("About ZalConfig", "Escape")
         tree.wait_window("About ZalConfig", gone=True)
