@@ -46,7 +46,8 @@ short WaitFor(int fd, short events, SteadyTime deadline) {
 
 }  // namespace
 
-TermiosSerialPort::TermiosSerialPort(PortDeviceResolver resolver) : resolver_(std::move(resolver)) {}
+TermiosSerialPort::TermiosSerialPort(PortDeviceResolver resolver, ISerialDriverFlags& driver)
+    : resolver_(std::move(resolver)), driver_(&driver) {}
 
 TermiosSerialPort::~TermiosSerialPort() {
   if (fd_ >= 0) Close(true);
@@ -89,9 +90,14 @@ bool TermiosSerialPort::OpenDevice(const std::string& path) {
     ::close(fd);
     return Fail(FailureOf(err), path, err);
   }
+  driverFlags_ = RequestLowLatency(*driver_, fd);
   ::tcflush(fd, TCIFLUSH);  // bytes left over from earlier traffic
   fd_ = fd;
   return true;
+}
+
+void TermiosSerialPort::DiscardInput() {
+  if (fd_ >= 0) ::tcflush(fd_, TCIFLUSH);
 }
 
 bool TermiosSerialPort::ApplyLineSettings() {
@@ -178,6 +184,8 @@ void TermiosSerialPort::Close(bool discardPendingOutput) {
   if (fd_ < 0) return;
   // close() would otherwise wait out the driver's closing time for unsent output.
   if (discardPendingOutput) ::tcflush(fd_, TCOFLUSH);
+  if (driverFlags_) driver_->Set(fd_, *driverFlags_);
+  driverFlags_.reset();
   ::ioctl(fd_, TIOCNXCL);
   ::close(fd_);
   fd_ = -1;
