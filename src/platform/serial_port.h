@@ -70,6 +70,9 @@ class ISerialPort {
   virtual ReadResult Read(std::uint8_t* data, std::size_t size) = 0;
   /// Releases the port. After a failed exchange, pending output is discarded first.
   virtual void Close(bool discardPendingOutput) = 0;
+  /// Discards received bytes not yet read, as opening does; for a port kept open across
+  /// exchanges. A port that keeps no input between opens has nothing to do.
+  virtual void DiscardInput() {}
 
   /// Why the last Open failed.
   virtual OpenError LastOpenError() const = 0;

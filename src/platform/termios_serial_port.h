@@ -32,9 +32,7 @@ class TermiosSerialPort : public ISerialPort {
 
   /// Opens a device path directly, with the same checks and locking as Open.
   bool OpenDevice(const std::string& path);
-  bool IsOpen() const { return fd_ >= 0; }
-  /// Discards received bytes not yet read, as opening does.
-  void DiscardInput();
+  void DiscardInput() override;
 
  private:
   bool Fail(OpenFailure failure, const std::string& device, int error);
