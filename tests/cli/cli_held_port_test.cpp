@@ -57,7 +57,9 @@ TEST_F(HeldPort, ASecondRunIsRefusedAsBusyAndNothingComesBetweenTheFirstsFrames)
       const int fd = ::open(sim.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
       if (fd < 0) continue;
       ++tries;
-      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ++taken;
+      // Free once the run has released it after its last frame; before that, never.
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sim.process().logLines().size() < kReadSession.size())
+        ++taken;
       ::close(fd);
     }
   });
@@ -74,8 +76,10 @@ TEST_F(HeldPort, ASecondRunIsRefusedAsBusyAndNothingComesBetweenTheFirstsFrames)
             std::string::npos) << second.err;
 
   EXPECT_EQ(firstResult.status, 0) << firstResult.err;
-  EXPECT_GT(tries.load(), 0);
-  EXPECT_EQ(taken.load(), 0) << "the port was free between two exchanges";
+  // Root opens past the port's exclusive mode and meets the lock; other users are kept
+  // out by the exclusive mode itself.
+  if (::geteuid() == 0) EXPECT_GT(tries.load(), 0);
+  EXPECT_EQ(taken.load(), 0) << "the port was free between two exchanges of the run";
   EXPECT_EQ(sim.Received(15), kReadSession) << "the first run's frames, and only those";
 }
 
