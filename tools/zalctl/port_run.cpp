@@ -315,7 +315,8 @@ PortReport PortRun::Run() {
     case Command::Set: RunWrite(); break;
     case Command::Verify: RunVerify(); break;
     case Command::Probe: RunProbe(); break;
-    case Command::Defaults: break;
+    case Command::Defaults:
+    case Command::Ports: break;
   }
   held_->Release();
   const bool failed = !report_.errors.empty() || !report_.problem.empty();
