@@ -1,5 +1,7 @@
 #include "app/config_app.h"
 
+#include "platform/port_assignments.h"
+#include "platform/profile.h"
 #include "ui/config_dialog.h"
 #include "ui/message_box.h"
 
@@ -22,8 +24,12 @@ bool CConfigApp::InitInstance() {
   AfxSetMainWnd(&dlg);
   m_portSetting.Load();
   dlg.DoModal();
-  // However the dialog ended.
+  // However the dialog ended; with it the devices assigned in Communication Setup.
   m_portSetting.Save();
+  if (!AppPortAssignments().empty()) {
+    ProfileFile profile(m_strProfilePath);
+    AppPortAssignments().Save(profile);
+  }
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "link/frame.h"
+#include "platform/port_assignments.h"
 #include "platform/port_names.h"
 #include "platform/profile_location.h"
 #include "platform/termios_serial_port.h"
@@ -15,8 +16,9 @@ namespace {
 
 std::unique_ptr<ISerialPort> MakeAppPort() {
   const CWinApp* app = AfxGetApp();
-  return std::make_unique<TermiosSerialPort>(
-      ProfilePortResolver(app ? app->m_strProfilePath : ProfilePath("ZalConfig")));
+  // What the user assigned in Communication Setup counts before the profile's [Ports].
+  return std::make_unique<TermiosSerialPort>(AssignedPortResolver(
+      app ? app->m_strProfilePath : ProfilePath("ZalConfig"), AppPortAssignments()));
 }
 
 // Collects the response bytes as they arrive, for observers.

@@ -117,6 +117,11 @@ std::string SerialDevice::Description() const {
   return s;
 }
 
+SystemRoots& AppSystemRoots() {
+  static SystemRoots roots;
+  return roots;
+}
+
 std::vector<SerialDevice> FindSerialDevices(const SystemRoots& roots) try {
   std::error_code ec;
   const fs::path classDir = fs::path(roots.sys) / "class" / "tty";
