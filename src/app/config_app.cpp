@@ -1,7 +1,7 @@
 #include "app/config_app.h"
 
 #include "link/transact.h"
-#include "platform/port_names.h"
+#include "platform/port_assignments.h"
 #include "platform/profile.h"
 #include "platform/termios_serial_port.h"
 #include "ui/config_dialog.h"
@@ -22,7 +22,9 @@ void CConfigApp::InstallCoreServices() {
   static CMessageBoxSink messageBoxes;
   SetAppMessageSink(&messageBoxes);
   AppLinkContext().makePort = [this]() -> std::unique_ptr<ISerialPort> {
-    return std::make_unique<TermiosSerialPort>(ProfilePortResolver(m_strProfilePath));
+    // What the user assigned in Communication Setup counts before the profile's [Ports].
+    return std::make_unique<TermiosSerialPort>(
+        AssignedPortResolver(m_strProfilePath, AppPortAssignments()));
   };
 }
 
@@ -34,8 +36,10 @@ bool CConfigApp::InitInstance() {
   ProfileFile profile(m_strProfilePath);
   m_portSetting.Load(profile);
   dlg.DoModal();
-  // However the dialog ended; a profile that cannot be written is not reported.
+  // However the dialog ended, and with it the devices assigned in Communication Setup;
+  // a profile that cannot be written is not reported.
   m_portSetting.Save(profile);
+  if (!AppPortAssignments().empty()) AppPortAssignments().Save(profile);
   return false;
 }
 

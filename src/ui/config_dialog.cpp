@@ -8,6 +8,7 @@
 #include "ui/busy_input.h"
 #include "ui/com_setup_dialog.h"
 #include "ui/ddx.h"
+#include "ui/open_failure_message.h"
 #include "ui/transfer_dialog.h"
 #include "ui_config_dialog.h"
 
@@ -148,39 +149,48 @@ void CConfigDialog::OnOK() { CDialog::OnOK(); }
 
 void CConfigDialog::OnWrite() {
   const CBusyInput busy(this);
-  CTransferDialog dlg(this);
-  dlg.Create(CTransferDialog::IDD);
-  dlg.CenterWindow();
-  dlg.ShowWindow(SW_SHOW);
-  dlg.UpdateWindow();
+  OpenFailureCollector openFailures(AppLinkContext());  // the link m_params talks through
+  {
+    CTransferDialog dlg(this);
+    dlg.Create(CTransferDialog::IDD);
+    dlg.CenterWindow();
+    dlg.ShowWindow(SW_SHOW);
+    dlg.UpdateWindow();
 
-  // A refused entry is reported while the progress window is on screen.
-  if (UpdateData(true)) {
-    FieldsToParameters();
-    m_params.Session(true);
-    const bool ok = m_params.WriteAll(&dlg.m_progress);
-    m_params.Session(false);
-    // After a failed write the fields keep the text as typed.
-    if (ok) UpdateData(false);
-  }
-}  // the progress window goes, however the write ended
+    // A refused entry is reported while the progress window is on screen.
+    if (UpdateData(true)) {
+      FieldsToParameters();
+      m_params.Session(true);
+      const bool ok = m_params.WriteAll(&dlg.m_progress);
+      m_params.Session(false);
+      // After a failed write the fields keep the text as typed.
+      if (ok) UpdateData(false);
+    }
+  }  // the progress window goes, however the write ended
+  // Exchanges that could not open their port said nothing: the transfer says it once.
+  ReportOpenFailures(TransferKind::Write, openFailures);
+}
 
 void CConfigDialog::OnRead() {
   const CBusyInput busy(this);
-  CTransferDialog dlg(this);
-  dlg.Create(CTransferDialog::IDD);
-  dlg.CenterWindow();
-  dlg.ShowWindow(SW_SHOW);
-  dlg.UpdateWindow();
+  OpenFailureCollector openFailures(AppLinkContext());  // the link m_params talks through
+  {
+    CTransferDialog dlg(this);
+    dlg.Create(CTransferDialog::IDD);
+    dlg.CenterWindow();
+    dlg.ShowWindow(SW_SHOW);
+    dlg.UpdateWindow();
 
-  m_params.Session(true);
-  const bool ok = m_params.ReadAll(&dlg.m_progress);
-  m_params.Session(false);
-  // After a failed read no field changes, although some members may hold device values.
-  if (ok) {
-    ParametersToFields();
-    UpdateData(false);
+    m_params.Session(true);
+    const bool ok = m_params.ReadAll(&dlg.m_progress);
+    m_params.Session(false);
+    // After a failed read no field changes, although some members may hold device values.
+    if (ok) {
+      ParametersToFields();
+      UpdateData(false);
+    }
   }
+  ReportOpenFailures(TransferKind::Read, openFailures);
 }
 
 void CConfigDialog::OnComSetup() {

@@ -125,7 +125,8 @@ std::string TextReport(const PortReport& r, bool batch) {
       else out += r.problem.empty() ? "no answer" : r.problem;
       out += "\n";
       break;
-    case Command::Defaults: break;
+    case Command::Defaults:
+    case Command::Ports: break;
   }
   for (const std::string& n : r.notes) out += "  note: " + n + "\n";
   return out;
