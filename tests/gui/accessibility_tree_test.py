@@ -71,6 +71,19 @@ COM_SETUP = [
     ("push button", "OK", None, {"enabled", "focusable", "focused", "is default"}, set()),
     ("push button", "Cancel", None, {"enabled", "focusable"}, {"is default", "focused"}),
     ("combo box", "COM Interface:", None, {"enabled", "focusable"}, set()),
+    # The device rows; with no adapter on the machine the list and Assign are disabled.
+    ("text", "Stands for:",
+     "The device that the selected COM name stands for, and whether it is present",
+     {"read only"}, set()),
+    ("combo box", "Found devices:",
+     "The serial devices of this computer; Assign makes the selected COM name stand for the"
+     " chosen one", set(), set()),
+    ("push button", "Assign",
+     "The selected COM name stands for the found device chosen above, from the next read or"
+     " write", set(), {"is default"}),
+    ("push button", "Default",
+     "The selected COM name stands for its default device again, /dev/ttyS0 to /dev/ttyS3 for"
+     " COM1 to COM4", set(), {"is default"}),
 ]
 
 PROGRESS_WINDOW = [

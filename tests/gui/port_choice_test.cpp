@@ -22,6 +22,7 @@
 #include "platform/port_assignments.h"
 #include "support/fake_system.h"
 #include "ui/com_setup_dialog.h"
+#include "ui/main_window.h"
 #include "ui/message_box.h"
 
 using namespace zal;
