@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 #include "link/frame.h"
 #include "platform/port_names.h"
@@ -15,8 +17,22 @@ namespace {
 
 std::unique_ptr<ISerialPort> MakeAppPort() {
   const CWinApp* app = AfxGetApp();
-  return std::make_unique<TermiosSerialPort>(
-      ProfilePortResolver(app ? app->m_strProfilePath : ProfilePath("ZalConfig")));
+  const std::string path = app ? app->m_strProfilePath : ProfilePath("ZalConfig");
+  // One resolver for every exchange on the same profile: it reads the profile again only
+  // when the file has changed, instead of opening it at every exchange.
+  static std::mutex mutex;
+  static std::string resolverPath;
+  static PortDeviceResolver resolver;
+  PortDeviceResolver current;
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!resolver || resolverPath != path) {
+      resolver = ProfilePortResolver(path);
+      resolverPath = path;
+    }
+    current = resolver;
+  }
+  return std::make_unique<TermiosSerialPort>(std::move(current));
 }
 
 // Collects the response bytes as they arrive, for observers.
