@@ -18,8 +18,8 @@
 //   steps n 120 median_us M p90_us P switches_per_step V
 // (V: the main thread's voluntary context switches per step, each a wait on another
 // thread or process: the X server, Qt's event reader, Qt's painting threads).
-// lookup: how long the device look-up that every exchange makes takes (the profile's [Ports]),
-// and how long a look-up through one resolver kept from call to call:
+// lookup: how long the device look-up of an exchange (the profile's [Ports]) takes through a
+// resolver made afresh, and through one resolver kept from call to call:
 //   lookup fresh_us F kept_us K
 #include <sys/resource.h>
 
@@ -42,10 +42,10 @@
 #include "platform/port_names.h"
 #include "platform/win_app.h"
 #include "ui/config_dialog.h"
-#include "ui/window_system.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
 #include "ui/transfer_dialog.h"
+#include "ui/window_system.h"
 
 namespace {
 
@@ -109,8 +109,8 @@ void TimeSteps(QWidget* owner) {
               Percentile(us, 0.5), Percentile(us, 0.9), double(switches) / kSteps);
 }
 
-// The device look-up of one exchange: a resolver made for it, as the program makes one per
-// exchange, and one resolver asked again and again.
+// The device look-up of one exchange: through a resolver made for it (which reads the
+// profile), and through one resolver asked again and again, as the program's exchanges ask.
 void TimeLookups() {
   const std::string path = zal::AfxGetApp()->m_strProfilePath;
   constexpr int kCalls = 2000;
@@ -132,8 +132,8 @@ void TimeLookups() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // Qt's own options (-style, ...) are taken out by the application object.
   zal::PrepareWindowSystem();
+  // Qt's own options (-style, ...) are taken out by the application object.
   QApplication application(argc, argv);
   std::vector<std::string> actions;
   for (const QString& a : QCoreApplication::arguments().mid(1)) {
