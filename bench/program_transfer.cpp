@@ -40,10 +40,10 @@
 #include "app/config_app.h"
 #include "link/transact.h"
 #include "platform/port_names.h"
-#include "platform/win_app.h"
+#include "app/win_app.h"
 #include "ui/config_dialog.h"
 #include "ui/dialog.h"
-#include "ui/message_box.h"
+#include "ui/main_window.h"
 #include "ui/transfer_dialog.h"
 #include "ui/window_system.h"
 

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -11,6 +10,7 @@
 #include <mutex>
 
 #include "platform/profile.h"
+#include "platform/text.h"
 
 namespace zal {
 namespace {
@@ -61,9 +61,7 @@ std::string PortName(int index) {
 }
 
 std::optional<int> PortIndexFromName(std::string_view name) {
-  if (name.size() < 4) return std::nullopt;
-  for (int i = 0; i < 3; ++i)
-    if (std::toupper(static_cast<unsigned char>(name[i])) != "COM"[i]) return std::nullopt;
+  if (name.size() < 4 || !EqualsIgnoringCase(name.substr(0, 3), "COM")) return std::nullopt;
   std::string_view digits = name.substr(3);
   long long number = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);

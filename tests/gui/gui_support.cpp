@@ -12,6 +12,7 @@
 #include "app/config_app.h"
 #include "link/transact.h"
 #include "ui/help.h"
+#include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/resource.h"
 
@@ -67,8 +68,8 @@ AppFixture::AppFixture(const QString& exePath, int port) : m_oldXdg(qgetenv("XDG
   t.readInterval = std::chrono::milliseconds(200);
   t.readConstant = std::chrono::milliseconds(200);
   t.readPerByte = std::chrono::milliseconds(10);
-  static CMessageBoxSink messageBoxes;
-  SetAppMessageSink(&messageBoxes);
+  // As the program's start-up does: tests that open dialogs without it talk to zalsim too.
+  theApp.InstallCoreServices();
   SetMessageBoxHook(AnswerUnexpected);
   static const bool quiet = [] {
     g_previousHandler = qInstallMessageHandler(QuietPlatformHandler);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "config/command_table.h"
 #include "config/device_parameters.h"
 #include "link/frame.h"
@@ -62,7 +62,7 @@ TEST(Soak, ManyTransfersLeaveNothingBehind) {
   // Every frame of every transfer, in order: 15 a transfer.
   const auto frames = sim.waitForLogLines(15u * static_cast<std::size_t>(count + 1));
   ASSERT_EQ(frames.size(), 15u * static_cast<std::size_t>(count + 1));
-  const std::string begin = test::HexBytes(BuildRequest(kBeginSession, kSessionTag).view());
+  const std::string begin = test::HexBytes(BuildFrame(kBeginSession, kSessionTag).view());
   for (int t = 0; t <= count; ++t) {
     const std::size_t at = 15u * static_cast<std::size_t>(t);
     ASSERT_EQ(frames[at], begin) << "transfer " << t;
@@ -71,7 +71,7 @@ TEST(Soak, ManyTransfersLeaveNothingBehind) {
     std::vector<std::uint8_t> value(4, 0);
     if (write) PutValue(value.data(), 1000u * static_cast<std::uint32_t>(t - 1), 4);
     const std::uint16_t code = write ? boot.writeCode() : boot.readCode;
-    ASSERT_EQ(frames[at + 13], test::HexBytes(BuildRequest(code, value).view())) << "transfer " << t;
+    ASSERT_EQ(frames[at + 13], test::HexBytes(BuildFrame(code, value).view())) << "transfer " << t;
   }
 }
 

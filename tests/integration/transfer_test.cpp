@@ -2,7 +2,7 @@
 // line, what the device keeps, and what the parameter set holds afterwards.
 #include <gtest/gtest.h>
 
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "config/command_table.h"
 #include "config/device_parameters.h"
 #include "link/frame.h"
@@ -17,7 +17,7 @@ using test::HexBytes;
 using test::SimProcess;
 
 std::string Frame(std::uint16_t code, std::vector<std::uint8_t> payload) {
-  return HexBytes(BuildRequest(code, payload).view());
+  return HexBytes(BuildFrame(code, payload).view());
 }
 
 std::vector<std::string> SessionAround(std::vector<std::string> middle) {

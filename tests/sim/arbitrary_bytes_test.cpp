@@ -38,18 +38,18 @@ TEST(ArbitraryBytes, AreFramedWithoutLossAndAnsweredWithinTheLimits) {
     now += 1ms;
     const auto frame = reader.Push(b, now);
     if (!frame) return;
-    ASSERT_EQ(frame->bytes.size(), frame->length() + 4);
+    ASSERT_EQ(frame->bytes.size(), frame->view().length() + 4);
     received.insert(received.end(), frame->bytes.begin(), frame->bytes.end());
 
     const Reply reply = Respond(model, *frame);
     if (!reply.answers) return;
     ++answered;
-    EXPECT_TRUE(frame->checksumOk());
+    EXPECT_TRUE(frame->view().checksumOk());
     EXPECT_LE(reply.payload.size(), kMaxResponsePayload);
     if (reply.write) model.setValue(reply.write->index, reply.write->value);
     Transmission t;
     t.bytes = reply.frame();
-    ApplyFaults(everyFault, {frame->code(), kDefaultLateDelay}, t);
+    ApplyFaults(everyFault, {frame->view().code(), kDefaultLateDelay}, t);
   };
 
   for (int piece = 0; piece < 5000; ++piece) {
@@ -64,7 +64,7 @@ TEST(ArbitraryBytes, AreFramedWithoutLossAndAnsweredWithinTheLimits) {
       std::vector<std::uint8_t> payload(static_cast<std::size_t>(upTo(5)));
       for (auto& b : payload) b = static_cast<std::uint8_t>(upTo(255));
       if (upTo(3) == 0) payload.assign(kSessionTag.begin(), kSessionTag.end());
-      const RequestFrame request = BuildRequest(
+      const Frame request = BuildFrame(
           codes[static_cast<std::size_t>(upTo(static_cast<int>(codes.size()) - 1))], payload);
       std::vector<std::uint8_t> bytes(request.view().begin(), request.view().end());
       if (upTo(9) == 0) bytes.back() = static_cast<std::uint8_t>(bytes.back() ^ 0x40);

@@ -22,7 +22,7 @@ std::runtime_error Failure(const std::string& what) {
 }  // namespace
 
 std::vector<std::uint8_t> RequestBytes(std::uint16_t code, std::span<const std::uint8_t> payload) {
-  const RequestFrame frame = BuildRequest(code, payload);
+  const Frame frame = BuildFrame(code, payload);
   return {frame.view().begin(), frame.view().end()};
 }
 

@@ -28,13 +28,6 @@ int MillisecondsLeft(Clock::time_point deadline) {
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 // Waits until `done` holds, re-checking whenever something in `dir` changes.
 bool WaitForDirectoryChange(const std::filesystem::path& dir, Clock::time_point deadline,
                             const std::function<bool()>& done) {

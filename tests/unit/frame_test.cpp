@@ -12,7 +12,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes Built(std::uint16_t code, const Bytes& payload) {
-  const RequestFrame f = BuildRequest(code, payload);
+  const Frame f = BuildFrame(code, payload);
   return {f.bytes.begin(), f.bytes.begin() + static_cast<long>(f.size)};
 }
 
@@ -52,7 +52,7 @@ TEST(Checksum, WrapsModulo256AndIsZeroForNothing) {
   EXPECT_EQ(Checksum(Bytes{0xFF, 0xFF}), 0xFE);
 }
 
-TEST(RequestFrame, CarriesUpTo255PayloadBytes) {
+TEST(Frame, CarriesUpTo255PayloadBytes) {
   const Bytes payload(255, 0x01);
   const Bytes frame = Built(0x0102, payload);
   ASSERT_EQ(frame.size(), 259u);
@@ -62,7 +62,10 @@ TEST(RequestFrame, CarriesUpTo255PayloadBytes) {
 
 struct ResponseCase {
   const char* what;
-  Bytes header;  // command low, command high, length
+  Bytes bytes;  // as received
+  bool complete;
+  std::uint16_t code;
+  std::uint8_t length;
   Bytes payload;
   std::uint8_t checksum;
   bool good;
@@ -71,23 +74,38 @@ struct ResponseCase {
 // Test names carry the case's own name, not its bytes.
 void PrintTo(const ResponseCase& c, std::ostream* os) { *os << c.what; }
 
-class ResponseCheck : public testing::TestWithParam<ResponseCase> {};
+class ReceivedFrames : public testing::TestWithParam<ResponseCase> {};
 
-TEST_P(ResponseCheck, IsGoodExactlyWhenTheSumMatches) {
+TEST_P(ReceivedFrames, ShowTheirFieldsAndAreGoodExactlyWhenWholeAndTheSumMatches) {
   const ResponseCase& c = GetParam();
-  EXPECT_EQ(CheckResponse(c.header[0], c.header[1], c.header[2], c.payload, c.checksum), c.good)
-      << c.what;
+  const FrameView v(c.bytes);
+  EXPECT_EQ(v.complete(), c.complete);
+  EXPECT_EQ(v.code(), c.code);
+  EXPECT_EQ(v.length(), c.length);
+  EXPECT_EQ(Bytes(v.payload().begin(), v.payload().end()), c.payload);
+  EXPECT_EQ(v.checksum(), c.checksum);
+  EXPECT_EQ(v.checksumOk(), c.good);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ResponseCheck,
+    Cases, ReceivedFrames,
     testing::Values(
-        ResponseCase{"worked example 60000", {0x04, 0x00, 0x02}, {0x60, 0xEA}, 0x50, true},
-        ResponseCase{"sum not wrapped is wrong", {0x04, 0x00, 0x02}, {0x60, 0xEA}, 0x51, false},
-        ResponseCase{"empty payload", {0x04, 0x00, 0x00}, {}, 0x04, true},
-        ResponseCase{"other command field, matching sum", {0x09, 0x00, 0x00}, {}, 0x09, true},
-        ResponseCase{"eight payload bytes", {0x02, 0x00, 0x08}, {1, 2, 3, 4, 5, 6, 7, 8}, 0x2E, true},
-        ResponseCase{"length 9, payload not read", {0x02, 0x00, 0x09}, {}, 0x0B, true}));
+        ResponseCase{"worked example 60000", {0x04, 0x00, 0x02, 0x60, 0xEA, 0x50}, true, 4, 2,
+                     {0x60, 0xEA}, 0x50, true},
+        ResponseCase{"sum not wrapped is wrong", {0x04, 0x00, 0x02, 0x60, 0xEA, 0x51}, true, 4, 2,
+                     {0x60, 0xEA}, 0x51, false},
+        ResponseCase{"empty payload", {0x04, 0x00, 0x00, 0x04}, true, 4, 0, {}, 0x04, true},
+        ResponseCase{"high code byte", {0xFE, 0xFF, 0x00, 0xFD}, true, 0xFFFE, 0, {}, 0xFD, true},
+        ResponseCase{"eight payload bytes", {0x02, 0x00, 0x08, 1, 2, 3, 4, 5, 6, 7, 8, 0x2E}, true,
+                     2, 8, {1, 2, 3, 4, 5, 6, 7, 8}, 0x2E, true},
+        ResponseCase{"length 9, payload not there", {0x02, 0x00, 0x09, 0x0B}, false, 2, 9, {0x0B},
+                     0, false},
+        ResponseCase{"cut short in the payload", {0x02, 0x00, 0x04, 0x60}, false, 2, 4, {0x60}, 0,
+                     false},
+        ResponseCase{"one byte more than announced", {0x04, 0x00, 0x00, 0x04, 0x00}, false, 4, 0,
+                     {}, 0, false},
+        ResponseCase{"only the code", {0x0A, 0x01}, false, 0x010A, 0, {}, 0, false},
+        ResponseCase{"nothing", {}, false, 0, 0, {}, 0, false}));
 
 TEST(Values, LittleEndianAtTheirWidth) {
   std::uint8_t buf[8] = {};

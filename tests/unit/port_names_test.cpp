@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "platform/profile.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace zal {
 namespace {
@@ -31,7 +31,7 @@ TEST(PortNames, NamesMapBackToTheirIndex) {
 }
 
 TEST(PortDevices, PortsSectionFirstThenTtyS) {
-  test::ScratchDir dir;
+  test::TempDir dir;
   test::WriteFile(dir / "p.INI", "[ports]\ncom1 = /dev/ttyUSB0\nCOM3=\nCOM0=/dev/ttyS9\n");
   const ProfileFile profile(dir / "p.INI");
   EXPECT_EQ(ResolvePortDevice("COM1", &profile), "/dev/ttyUSB0");
@@ -45,7 +45,7 @@ TEST(PortDevices, PortsSectionFirstThenTtyS) {
 // A resolver reads the profile again whenever the file has changed in any way a program or
 // an editor changes it, and keeps what it read while the file stays as it was.
 TEST(PortDevices, ResolverFollowsEveryChangeOfTheProfile) {
-  test::ScratchDir dir;
+  test::TempDir dir;
   const std::string path = dir / "p.INI";
   const PortDeviceResolver resolve = ProfilePortResolver(path);
   const PortDeviceResolver copy = resolve;
