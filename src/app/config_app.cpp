@@ -25,13 +25,13 @@ void CConfigApp::InstallCoreServices() {
   SetAppMessageSink(&messageBoxes);
   // One resolver for the exchanges on one profile: it looks at the file at each exchange
   // but reads it again only when it has changed, instead of opening it at every exchange.
-  AppLinkContext().makePort = [this, path = std::string(), resolver = PortDeviceResolver()]() mutable
-      -> std::unique_ptr<ISerialPort> {
+  AppLinkContext().makePort = [this, path = std::string(),
+                               resolver = PortDeviceResolver()]() mutable {
     if (!resolver || path != m_strProfilePath) {
       path = m_strProfilePath;
       resolver = ProfilePortResolver(path);
     }
-    return std::make_unique<TermiosSerialPort>(resolver);
+    return std::unique_ptr<ISerialPort>(std::make_unique<TermiosSerialPort>(resolver));
   };
 }
 
