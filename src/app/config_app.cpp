@@ -1,5 +1,7 @@
 #include "app/config_app.h"
 
+#include <string>
+
 #include "link/transact.h"
 #include "platform/port_assignments.h"
 #include "platform/profile.h"
@@ -21,10 +23,15 @@ CConfigApp::~CConfigApp() {
 void CConfigApp::InstallCoreServices() {
   static CMessageBoxSink messageBoxes;
   SetAppMessageSink(&messageBoxes);
-  AppLinkContext().makePort = [this]() -> std::unique_ptr<ISerialPort> {
-    // What the user assigned in Communication Setup counts before the profile's [Ports].
-    return std::make_unique<TermiosSerialPort>(
-        AssignedPortResolver(m_strProfilePath, AppPortAssignments()));
+  // One resolver for the exchanges on one profile: what the user assigned in Communication
+  // Setup first, then the profile's [Ports], read again only when the file has changed.
+  AppLinkContext().makePort = [this, path = std::string(),
+                               resolver = PortDeviceResolver()]() mutable {
+    if (!resolver || path != m_strProfilePath) {
+      path = m_strProfilePath;
+      resolver = AssignedPortResolver(path, AppPortAssignments());
+    }
+    return std::unique_ptr<ISerialPort>(std::make_unique<TermiosSerialPort>(resolver));
   };
 }
 

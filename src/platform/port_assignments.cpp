@@ -43,9 +43,13 @@ PortAssignments& AppPortAssignments() {
 }
 
 PortDeviceResolver AssignedPortResolver(std::string profilePath, const PortAssignments& assignments) {
-  return [path = std::move(profilePath), &assignments](const std::string& name) {
-    const ProfileFile profile(path);
-    return assignments.Resolve(name, &profile);
+  // The profile's [Ports] through the resolver that reads the file again only when it has
+  // changed, so that an exchange does not open the profile.
+  PortDeviceResolver fromProfile = ProfilePortResolver(std::move(profilePath));
+  return [fromProfile, &assignments](const std::string& name) -> std::optional<std::string> {
+    if (const std::optional<std::string> device = assignments.Assigned(name))
+      return device->empty() ? ResolvePortDevice(name, nullptr) : device;
+    return fromProfile(name);
   };
 }
 

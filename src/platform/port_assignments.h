@@ -38,8 +38,8 @@ class PortAssignments {
 /// The program's own assignments.
 PortAssignments& AppPortAssignments();
 
-/// A resolver that asks `assignments` first and reads the profile at `profilePath` afresh at
-/// every call; `assignments` must outlive it.
+/// A resolver that asks `assignments` first and then the profile at `profilePath`, read again
+/// whenever the file has changed; `assignments` must outlive it.
 PortDeviceResolver AssignedPortResolver(std::string profilePath, const PortAssignments& assignments);
 
 }  // namespace zal

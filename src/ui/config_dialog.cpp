@@ -1,7 +1,9 @@
 #include "ui/config_dialog.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QMenu>
+#include <QPixmap>
 
 #include "ui/about_box.h"
 #include "ui/accessible_names.h"
@@ -31,9 +33,14 @@ constexpr double kMaxVolts = 6553.5;
 QIcon LoadAppIcon() {
   // The program sets it as the application's icon at start; loading it once is enough.
   if (const QIcon appIcon = QApplication::windowIcon(); !appIcon.isNull()) return appIcon;
+  // Read as what they are, PNG, which Qt reads itself: QIcon::addFile would first load every
+  // image-format plugin installed to find a reader, milliseconds on the way to the first frame.
   QIcon icon;
-  for (int size : {16, 32, 48})
-    icon.addFile(QStringLiteral(":/icons/zalconfig-%1.png").arg(size), QSize(size, size));
+  for (int size : {16, 32, 48}) {
+    QImageReader reader(QStringLiteral(":/icons/zalconfig-%1.png").arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImage(reader.read()));
+  }
   return icon;
 }
 

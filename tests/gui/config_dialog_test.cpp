@@ -1,5 +1,7 @@
 // The main configuration dialog, driven as a user drives it, against zalsim on a
 // pseudo-terminal: what the fields show, what the device received, and what was said.
+#include <cmath>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 
 #include "app/config_app.h"
 #include "gui_support.h"
+#include "link/transact.h"
 #include "ui/about_box.h"
 #include "ui/com_setup_dialog.h"
 #include "ui/config_dialog.h"
@@ -51,6 +54,7 @@ class ConfigDialogTest : public QObject {
   void firstRefusedFieldInExchangeOrder_data();
   void firstRefusedFieldInExchangeOrder();
   void failedReadChangesNoField();
+  void everyStepIsOnScreenAsItHappens();
   void failedWriteKeepsTypedText();
   void firmwareFieldRefreshedOnlyByRead();
   void deviceValuesShownTruncatedAndUnchecked();
@@ -370,6 +374,46 @@ void ConfigDialogTest::failedReadChangesNoField() {
   QCOMPARE(m.field(1001)->text(), QStringLiteral("0"));
   // The parameters that did arrive are in the set all the same.
   QCOMPARE(m.dlg.m_params.m_dwShutdownDelay, 60000u);
+}
+
+// What the progress window shows on screen (its painted pixels, not the bar's value) at the
+// end of each exchange of a read, while the handler still runs: nothing before the first
+// parameter, one twelfth more after each, the whole bar at the end.
+void ConfigDialogTest::everyStepIsOnScreenAsItHappens() {
+  MainDialog m;
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  // The highlighted share of the bar's width along its middle row, or -1 without a window.
+  struct ScreenWatch : IExchangeObserver {
+    std::vector<double> shares;
+    void OnExchange(const ExchangeRecord&) override {
+      QWidget* w = TransferWindow();
+      auto* bar = w ? w->findChild<QProgressBar*>("IDC_1018") : nullptr;
+      if (!bar) {
+        shares.push_back(-1);
+        return;
+      }
+      const QImage shot = w->screen()->grabWindow(w->winId()).toImage();
+      const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+      const QRect r(bar->mapTo(w, QPoint(0, 0)), bar->size());
+      int right = r.left() - 1;
+      for (int x = r.left(); x <= r.right(); ++x)
+        if ((shot.pixel(x, r.center().y()) | 0xff000000u) == highlight) right = x;
+      shares.push_back(double(right - r.left() + 1) / r.width());
+    }
+  } watch;
+  AppLinkContext().observer = &watch;
+  const bool read = m.read();
+  AppLinkContext().observer = nullptr;
+  QVERIFY(read);
+  QCOMPARE(watch.shares.size(), std::size_t(15));
+  // Begin and firmware query; parameter k ends with k - 1 steps shown; the end: all twelve.
+  for (int exchange = 1; exchange <= 15; ++exchange) {
+    const int steps = exchange <= 2 ? 0 : exchange == 15 ? 12 : exchange - 3;
+    const double shown = watch.shares[exchange - 1];
+    QVERIFY2(steps == 0 ? shown == 0.0 : std::abs(shown - steps / 12.0) < 0.06,
+             qPrintable(QStringLiteral("exchange %1: %2 of the bar shown, %3 steps made")
+                            .arg(exchange).arg(shown).arg(steps)));
+  }
 }
 
 void ConfigDialogTest::failedWriteKeepsTypedText() {

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -184,6 +185,37 @@ TEST_F(Zalsim, IgnoresMalformedFramesAndStaysInStep) {
               ElementsAre("02 00 04 00 00 00 00 07", "03 00 00 03", "01 01 01 00 03",
                           "02 00 02 00 00 04", "FE FF 03 5A 41 58 F3", kFirmwareQuery));
   EXPECT_TRUE(sim_->waitForStderr("ignored 02 00 04 00 00 00 00 07: bad checksum"));
+}
+
+// Each line: the monotonic clock's seconds when the frame came in, then the frame.
+TEST_F(Zalsim, StampsEachLoggedFrameWithTheMonotonicClock) {
+  Start({"--log-times"});
+  const auto now = [] {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+  };
+  const double before = now();
+  EXPECT_EQ(Exchange("FE FF 03 5A 41 4C E7", 7), "FE FF 03 5A 41 4C E7");
+  const double between = now();
+  EXPECT_EQ(Exchange(kFirmwareQuery, 5), kFirmwareAnswer);
+  const double after = now();
+
+  const auto log = sim_->waitForLogLines(2);
+  ASSERT_EQ(log.size(), 2u);
+  const std::string frames[] = {"FE FF 03 5A 41 4C E7", std::string(kFirmwareQuery)};
+  const std::pair<double, double> windows[] = {{before, between}, {between, after}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::size_t space = log[i].find(' ');
+    ASSERT_NE(space, std::string::npos) << log[i];
+    const std::string stamp = log[i].substr(0, space);
+    EXPECT_THAT(stamp, ::testing::MatchesRegex("[0-9]+\\.[0-9]{6}")) << log[i];
+    EXPECT_EQ(log[i].substr(space + 1), frames[i]);
+    const double t = std::stod(stamp);
+    // The stamp is cut to the microsecond below, hence the one microsecond of slack.
+    EXPECT_GE(t, windows[i].first - 1e-6) << log[i];
+    EXPECT_LE(t, windows[i].second) << log[i];
+  }
 }
 
 TEST_F(Zalsim, DropsAFrameThatStallsAndResynchronises) {
