@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <vector>
+
+#include "link/transact.h"
+#include "scripted_port.h"
 
 namespace zal {
 namespace {
@@ -66,6 +68,7 @@ struct ResponseCase {
   Bytes payload;
   std::uint8_t checksum;
   bool good;
+  bool exchangeSucceeds;  // the transaction's verdict on this answer
 };
 
 // Test names carry the case's own name, not its bytes.
@@ -79,15 +82,41 @@ TEST_P(ResponseCheck, IsGoodExactlyWhenTheSumMatches) {
       << c.what;
 }
 
+// The same answers as the program meets them: sent by a port to the transaction, whose
+// verdict is the one that counts. A matching sum is a success; a wrong one, and any length
+// above 8, is a "Checksum Error".
+TEST_P(ResponseCheck, DecidesTheTransaction) {
+  const ResponseCase& c = GetParam();
+  test::Script script;
+  script.response.assign(c.header.begin(), c.header.end());
+  script.response.insert(script.response.end(), c.payload.begin(), c.payload.end());
+  script.response.push_back(c.checksum);
+  test::RecordingSink sink;
+  LinkContext link;
+  link.makePort = [&] { return std::make_unique<test::ScriptedPort>(script); };
+  link.messages = &sink;
+  std::uint8_t buffer[kMaxResponsePayload] = {};
+  const auto code = static_cast<std::uint16_t>(c.header[0] | c.header[1] << 8);
+  EXPECT_EQ(Transact(link, 0, code, 2, buffer), c.exchangeSucceeds) << c.what;
+  EXPECT_EQ(sink.shown, c.exchangeSucceeds ? std::vector<std::string>{}
+                                           : std::vector<std::string>{"Checksum Error"})
+      << c.what;
+  EXPECT_TRUE(script.response.empty()) << "the whole answer was read";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResponseCheck,
     testing::Values(
-        ResponseCase{"worked example 60000", {0x04, 0x00, 0x02}, {0x60, 0xEA}, 0x50, true},
-        ResponseCase{"sum not wrapped is wrong", {0x04, 0x00, 0x02}, {0x60, 0xEA}, 0x51, false},
-        ResponseCase{"empty payload", {0x04, 0x00, 0x00}, {}, 0x04, true},
-        ResponseCase{"other command field, matching sum", {0x09, 0x00, 0x00}, {}, 0x09, true},
-        ResponseCase{"eight payload bytes", {0x02, 0x00, 0x08}, {1, 2, 3, 4, 5, 6, 7, 8}, 0x2E, true},
-        ResponseCase{"length 9, payload not read", {0x02, 0x00, 0x09}, {}, 0x0B, true}));
+        ResponseCase{"worked example 60000", {0x04, 0x00, 0x02}, {0x60, 0xEA}, 0x50, true, true},
+        ResponseCase{"sum not wrapped is wrong", {0x04, 0x00, 0x02}, {0x60, 0xEA}, 0x51, false, false},
+        ResponseCase{"sum one short is wrong", {0x04, 0x00, 0x02}, {0x60, 0xEA}, 0x4F, false, false},
+        ResponseCase{"empty payload", {0x04, 0x00, 0x00}, {}, 0x04, true, true},
+        ResponseCase{"other command field, matching sum", {0x09, 0x00, 0x00}, {}, 0x09, true, true},
+        ResponseCase{"eight payload bytes", {0x02, 0x00, 0x08}, {1, 2, 3, 4, 5, 6, 7, 8}, 0x2E, true, true},
+        ResponseCase{"eight payload bytes, last one off", {0x02, 0x00, 0x08}, {1, 2, 3, 4, 5, 6, 7, 9}, 0x2E,
+                     false, false},
+        // The sum of what was read matches, but a frame that long is never a success.
+        ResponseCase{"length 9, payload not read", {0x02, 0x00, 0x09}, {}, 0x0B, true, false}));
 
 TEST(Values, LittleEndianAtTheirWidth) {
   std::uint8_t buf[8] = {};
