@@ -127,10 +127,6 @@ SimProcess::~SimProcess() {
 void SimProcess::writeState(const std::map<std::string, std::string>& entries) const {
   std::string text = "[ZAL]\n";
   for (const auto& [key, value] : entries) text += key + "=" + value + "\n";
-  writeStateText(text);
-}
-
-void SimProcess::writeStateText(const std::string& text) const {
   std::ofstream(statePath(), std::ios::binary | std::ios::trunc) << text;
 }
 
