@@ -8,10 +8,6 @@
 #include <filesystem>
 #include <iostream>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#endif
-
 #include "app/port_setting.h"
 #include "config/device_parameters.h"
 #include "sim_link.h"
@@ -30,6 +26,8 @@ std::size_t OpenDescriptors() {
 // The bytes the program holds allocated. AddressSanitizer brings its own allocator, which
 // malloc's statistics know nothing of (they read 0 there), so that build asks it instead.
 #if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's runtime exports it; GCC ships no header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 constexpr const char* kHeapMeasure = "AddressSanitizer's allocated bytes";
 std::size_t HeapInUse() { return __sanitizer_get_current_allocated_bytes(); }
 #else
