@@ -3,6 +3,7 @@
 // fault says it does.
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <random>
 
 #include "config/command_table.h"
@@ -26,8 +27,9 @@ std::string FaultProblem(FaultKind kind, std::uint16_t code, const Bytes& answer
   const Bytes& b = t.bytes;
   const bool timingUntouched = t.firstByteDelay == 0ms && !t.byteGap && !t.hangUpAfter;
   const auto prefix = [&](std::size_t n) { return Bytes(answer.begin(), answer.begin() + n); };
+  // The last byte is the low byte of the sum of all before it.
   const auto sealed = [](const Bytes& f) {
-    return !f.empty() && Checksum(std::span(f).first(f.size() - 1)) == f.back();
+    return !f.empty() && static_cast<std::uint8_t>(std::accumulate(f.begin(), f.end() - 1, 0u)) == f.back();
   };
   const std::size_t payload = answer[2];
   if (kind != FaultKind::Late && kind != FaultKind::Trickle && kind != FaultKind::Hangup &&
