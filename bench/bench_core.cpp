@@ -11,7 +11,7 @@
 
 #include "config/command_table.h"
 #include "config/device_parameters.h"
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "link/frame.h"
 #include "link/transact.h"
 #include "unit/fake_device.h"
@@ -23,7 +23,7 @@ using namespace zal;
 
 void BM_BuildRequest(benchmark::State& state) {
   const std::uint8_t payload[4] = {0xC0, 0xD4, 0x01, 0x00};
-  for (auto _ : state) benchmark::DoNotOptimize(BuildRequest(258, payload));
+  for (auto _ : state) benchmark::DoNotOptimize(BuildFrame(258, payload));
 }
 BENCHMARK(BM_BuildRequest);
 
@@ -32,15 +32,15 @@ void BM_BuildRequestViewChecksum(benchmark::State& state) {
   std::uint8_t payload[4] = {0xC0, 0xD4, 0x01, 0x00};
   for (auto _ : state) {
     benchmark::DoNotOptimize(payload);
-    const RequestFrame frame = BuildRequest(0x0102, payload);
+    const Frame frame = BuildFrame(0x0102, payload);
     benchmark::DoNotOptimize(Checksum(frame.view()));
   }
 }
 BENCHMARK(BM_BuildRequestViewChecksum);
 
 void BM_CheckResponse(benchmark::State& state) {
-  const std::uint8_t payload[4] = {0x60, 0xEA, 0x00, 0x00};
-  for (auto _ : state) benchmark::DoNotOptimize(CheckResponse(0x02, 0x00, 4, payload, 0x50));
+  const std::uint8_t response[8] = {0x02, 0x00, 0x04, 0x60, 0xEA, 0x00, 0x00, 0x50};
+  for (auto _ : state) benchmark::DoNotOptimize(FrameView(response).checksumOk());
 }
 BENCHMARK(BM_CheckResponse);
 
@@ -128,7 +128,7 @@ BENCHMARK(BM_TransactLean);
 struct LeanDevice {
   std::array<std::uint8_t, 4 + kMaxRequestPayload> request{};
   std::size_t requestSize = 0;
-  RequestFrame answer;
+  Frame answer;
   std::size_t answerPos = 0;
 
   void Take(const std::uint8_t* data, std::size_t size) {
@@ -149,7 +149,7 @@ struct LeanDevice {
       PutValue(payload, p->defaultValue, p->width);
       length = static_cast<std::size_t>(p->width);
     }
-    answer = BuildRequest(code, {payload, length});
+    answer = BuildFrame(code, {payload, length});
     answerPos = 0;
     requestSize = 0;
   }

@@ -103,8 +103,8 @@ class Responder {
       have += static_cast<std::size_t>(n);
       if (have < 4 || have < 4u + frame[2]) continue;
       const std::uint8_t payload[4] = {0x60, 0xEA, 0x00, 0x00};
-      const RequestFrame answer =
-          BuildRequest(static_cast<std::uint16_t>(frame[0] | frame[1] << 8), payload);
+      const Frame answer =
+          BuildFrame(static_cast<std::uint16_t>(frame[0] | frame[1] << 8), payload);
       if (::write(master_, answer.bytes.data(), answer.size) < 0) std::perror("write");
       have = 0;
     }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "config/device_parameters.h"
 #include "link/transact.h"
 #include "platform/termios_serial_port.h"

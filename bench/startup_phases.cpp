@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
   std::printf("phases app_s %.6f icon_s %.6f icon_again_s %.6f\n", seconds(t1 - t0),
               seconds(t2 - t1), seconds(t3 - t2));
   std::fflush(stdout);
-  zal::theApp.SetExecutableFromProcess();
+  zal::theApp.SetExecutableFromProcess(argv[0]);
   zal::theApp.InitInstance();
   return 0;
 }

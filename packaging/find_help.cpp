@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "ui/help.h"
-#include "platform/win_app.h"
+#include "app/win_app.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

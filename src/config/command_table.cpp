@@ -1,9 +1,9 @@
 #include "config/command_table.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "config/device_parameters.h"
+#include "platform/text.h"
 
 namespace zal {
 namespace {
@@ -44,12 +44,6 @@ const std::array<ParameterInfo, kParameterCount> kParameters = {{
     Param<&P::m_dwBootTime>("BootTime", 15, U::Milliseconds, 240000),
 }};
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
-}
-
 }  // namespace
 
 const std::array<ParameterInfo, kParameterCount>& Parameters() { return kParameters; }
@@ -57,6 +51,23 @@ const std::array<ParameterInfo, kParameterCount>& Parameters() { return kParamet
 const ParameterInfo* FindParameter(std::string_view key) {
   for (const auto& p : kParameters)
     if (EqualsIgnoringCase(p.key, key)) return &p;
+  return nullptr;
+}
+
+const std::array<TextEntry, kTextEntryCount>& TextEntries() {
+  static const std::array<TextEntry, kTextEntryCount> entries = [] {
+    std::array<TextEntry, kTextEntryCount> e{};
+    e[0] = {"FirmwareRev", 1, DeviceUnit::None, nullptr};
+    for (std::size_t i = 0; i < kParameterCount; ++i)
+      e[i + 1] = {kParameters[i].key, kParameters[i].width, kParameters[i].unit, &kParameters[i]};
+    return e;
+  }();
+  return entries;
+}
+
+const TextEntry* FindTextEntry(std::string_view key) {
+  for (const auto& e : TextEntries())
+    if (EqualsIgnoringCase(e.key, key)) return &e;
   return nullptr;
 }
 

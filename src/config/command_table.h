@@ -23,6 +23,11 @@ inline constexpr std::array<std::uint8_t, 3> kSessionTag = {'Z', 'A', 'L'};
 /// What a parameter's device value counts.
 enum class DeviceUnit { Milliseconds, TenthsOfVolt, None };
 
+/// Largest value that `width` bytes (1, 2 or 4) hold.
+constexpr std::uint32_t MaxValueOfWidth(int width) {
+  return width >= 4 ? 0xFFFFFFFFu : (std::uint32_t{1} << (8 * width)) - 1;
+}
+
 /// One of the twelve parameters that a transfer moves, in transfer order.
 struct ParameterInfo {
   std::string_view key;          ///< name in configuration files, e.g. "ShutdownDelay"
@@ -35,9 +40,7 @@ struct ParameterInfo {
 
   std::uint16_t writeCode() const { return static_cast<std::uint16_t>(readCode + kWriteOffset); }
   /// Largest value the device member holds.
-  std::uint32_t maxValue() const {
-    return width >= 4 ? 0xFFFFFFFFu : (std::uint32_t{1} << (8 * width)) - 1;
-  }
+  std::uint32_t maxValue() const { return MaxValueOfWidth(width); }
 };
 
 inline constexpr std::size_t kParameterCount = 12;
@@ -50,5 +53,25 @@ const ParameterInfo* FindParameter(std::string_view key);
 
 /// The parameter whose read or write code this is.
 const ParameterInfo* FindParameterByCode(std::uint16_t code);
+
+/// One key of a configuration text: a parameter, or the firmware revision, which the
+/// device reports when a session begins (kReadFirmwareRev) and no transfer writes.
+struct TextEntry {
+  std::string_view key;
+  int width;
+  DeviceUnit unit;
+  const ParameterInfo* parameter;  ///< null for the firmware revision: read-only
+
+  std::uint32_t maxValue() const { return MaxValueOfWidth(width); }
+};
+
+inline constexpr std::size_t kTextEntryCount = kParameterCount + 1;
+
+/// The keys of a configuration text in the order it is written: FirmwareRev, then the
+/// twelve parameters in transfer order.
+const std::array<TextEntry, kTextEntryCount>& TextEntries();
+
+/// The entry with this key, matched without regard to case.
+const TextEntry* FindTextEntry(std::string_view key);
 
 }  // namespace zal

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/port_setting.h"
 #include "config/command_table.h"
+#include "config/port_setting.h"
 #include "link/frame.h"
 #include "link/transact.h"
 

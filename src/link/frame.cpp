@@ -10,8 +10,8 @@ std::uint8_t Checksum(std::span<const std::uint8_t> bytes) {
   return sum;
 }
 
-RequestFrame BuildRequest(std::uint16_t code, std::span<const std::uint8_t> payload) {
-  RequestFrame frame;
+Frame BuildFrame(std::uint16_t code, std::span<const std::uint8_t> payload) {
+  Frame frame;
   const std::size_t n = std::min(payload.size(), kMaxRequestPayload);
   frame.bytes[0] = static_cast<std::uint8_t>(code & 0xFF);
   frame.bytes[1] = static_cast<std::uint8_t>(code >> 8);
@@ -22,11 +22,13 @@ RequestFrame BuildRequest(std::uint16_t code, std::span<const std::uint8_t> payl
   return frame;
 }
 
-bool CheckResponse(std::uint8_t commandLow, std::uint8_t commandHigh, std::uint8_t length,
-                   std::span<const std::uint8_t> payload, std::uint8_t receivedChecksum) {
-  const std::uint8_t header[] = {commandLow, commandHigh, length};
-  const std::uint8_t sum = static_cast<std::uint8_t>(Checksum(header) + Checksum(payload));
-  return sum == receivedChecksum;
+std::span<const std::uint8_t> FrameView::payload() const {
+  if (!hasLength()) return {};
+  return bytes_.subspan(3, std::min<std::size_t>(length(), bytes_.size() - 3));
+}
+
+std::uint8_t FrameView::expectedChecksum() const {
+  return complete() ? Checksum(bytes_.first(bytes_.size() - 1)) : 0;
 }
 
 void PutValue(std::uint8_t* buffer, std::uint32_t value, int width) {

@@ -6,18 +6,9 @@
 
 #include "link/frame.h"
 #include "platform/port_names.h"
-#include "platform/profile_location.h"
-#include "platform/termios_serial_port.h"
-#include "platform/win_app.h"
 
 namespace zal {
 namespace {
-
-std::unique_ptr<ISerialPort> MakeAppPort() {
-  const CWinApp* app = AfxGetApp();
-  return std::make_unique<TermiosSerialPort>(
-      ProfilePortResolver(app ? app->m_strProfilePath : ProfilePath("ZalConfig")));
-}
 
 // Collects the response bytes as they arrive, for observers.
 struct ResponseLog {
@@ -43,7 +34,7 @@ bool Transact(int nPort, std::uint16_t wCommand, std::uint8_t byLength, std::uin
 
 bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
               std::uint8_t* pBuffer) {
-  const RequestFrame request = BuildRequest(wCommand, {pBuffer, byLength});
+  const Frame request = BuildFrame(wCommand, {pBuffer, byLength});
   ResponseLog log;
   ExchangeRecord record{nPort, wCommand, request.view(), {}, ExchangeOutcome::Success, {},
                         ReadEnd::Complete};
@@ -56,8 +47,18 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
     return outcome == ExchangeOutcome::Success;
   };
 
+  auto show = [&](const std::string& text) {
+    link.messages ? link.messages->Show(text) : ShowUserMessage(text);
+  };
+  if (!link.makePort) {
+    // A front end that installed no port factory: no port is looked for anywhere else.
+    record.openError = {OpenFailure::Other, "", 0};
+    show(kNoPortFactoryMessage);
+    return finish(ExchangeOutcome::OpenFailed);
+  }
+
   const std::string name = PortName(nPort);
-  std::unique_ptr<ISerialPort> port = link.makePort ? link.makePort() : MakeAppPort();
+  std::unique_ptr<ISerialPort> port = link.makePort();
   if (!port || !port->Open(name)) {
     if (port) record.openError = port->LastOpenError();
     return finish(ExchangeOutcome::OpenFailed);
@@ -75,7 +76,8 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
   port->Write(request.bytes.data() + 3 + byLength, 1);
 
   if (!lineOk || !timeoutsOk) {
-    port->Close(true);
+    // The request has been written: it must reach the line, so it is not discarded.
+    port->Close(false);
     return finish(ExchangeOutcome::LineSettingsRefused);
   }
 
@@ -93,29 +95,21 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
 
   std::uint8_t command[2] = {0, 0};
   readInto(command, 2);
-  std::uint8_t sum = static_cast<std::uint8_t>(command[0] + command[1]);
-
   std::uint8_t length = 0;
   readInto(&length, 1);
-  sum = static_cast<std::uint8_t>(sum + length);
-
   const bool overLong = length > kMaxResponsePayload;
-  if (!overLong && length > 0) {
-    const std::size_t got = readInto(pBuffer, length);
-    sum = static_cast<std::uint8_t>(sum + Checksum({pBuffer, got}));
-  }
-
+  if (!overLong && length > 0) readInto(pBuffer, length);
   std::uint8_t received = 0;
   readInto(&received, 1);
 
   if (!good) {
-    link.messages ? link.messages->Show("Read Error") : AfxMessageBox("Read Error");
+    show("Read Error");
     port->Close(true);
     return finish(ExchangeOutcome::ReadError);
   }
   // A response longer than a frame may be is never a success, whatever its bytes add up to.
-  if (overLong || received != sum) {
-    link.messages ? link.messages->Show("Checksum Error") : AfxMessageBox("Checksum Error");
+  if (overLong || !FrameView({log.bytes.data(), log.size}).checksumOk()) {
+    show("Checksum Error");
     port->Close(true);
     return finish(ExchangeOutcome::ChecksumError);
   }

@@ -39,10 +39,12 @@ class IExchangeObserver {
   virtual void OnExchange(const ExchangeRecord& record) = 0;
 };
 
-/// What a transaction runs on. Empty members take the application's defaults.
+/// What a transaction runs on.
 struct LinkContext {
-  /// Makes the port object of one exchange. Empty: the termios port, with port names
-  /// resolved through the [Ports] section of the application's profile.
+  /// Makes the port object of one exchange. The core has no port of its own: every front
+  /// end installs one (the program's is the termios port, resolved through its profile's
+  /// [Ports] section). Empty: every exchange fails at once, before anything is sent, with
+  /// kNoPortFactoryMessage shown and the outcome OpenFailed (failure Other, no device).
   std::function<std::unique_ptr<ISerialPort>()> makePort;
   /// Where "Read Error" and "Checksum Error" go. Null: the application's message sink.
   IMessageSink* messages = nullptr;
@@ -50,7 +52,13 @@ struct LinkContext {
   PortTimeouts timeouts;
 };
 
-/// The context that the program's own exchanges use.
+/// What an exchange on a link with no port factory shows.
+inline constexpr const char* kNoPortFactoryMessage =
+    "No serial port can be opened: this program has no serial port support installed. "
+    "This is a fault of the program; please report it.";
+
+/// The context that the default parameter set's exchanges use; a front end installs its
+/// port factory and time-outs here at start-up. Its port factory is empty until then.
 LinkContext& AppLinkContext();
 
 /// One exchange of command `wCommand` with the first `byLength` bytes of `pBuffer` as the
@@ -58,7 +66,8 @@ LinkContext& AppLinkContext();
 /// least 8 bytes and at least `byLength`. True only when the line settings were applied,
 /// the whole response arrived and its checksum matched; the buffer then holds the
 /// response's payload at its start and zeros after it up to `byLength`. Failures of the
-/// exchange are shown to the user here; one that cannot open the port shows nothing.
+/// exchange are shown to the user here; one that cannot open the port shows nothing (but
+/// a link with no port factory at all shows kNoPortFactoryMessage).
 bool Transact(int nPort, std::uint16_t wCommand, std::uint8_t byLength, std::uint8_t* pBuffer);
 bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
               std::uint8_t* pBuffer);

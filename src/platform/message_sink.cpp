@@ -21,6 +21,6 @@ IMessageSink& AppMessageSink() {
 
 void SetAppMessageSink(IMessageSink* sink) { g_sink.store(sink); }
 
-void AfxMessageBox(const std::string& text) { AppMessageSink().Show(text); }
+void ShowUserMessage(const std::string& text) { AppMessageSink().Show(text); }
 
 }  // namespace zal

@@ -23,7 +23,8 @@ IMessageSink& AppMessageSink();
 /// Replaces the process-wide sink; null restores the standard-error one.
 void SetAppMessageSink(IMessageSink* sink);
 
-/// Shows `text` through the process-wide sink.
-void AfxMessageBox(const std::string& text);
+/// Shows `text` to the user through the process-wide sink. (The dialog framework's own
+/// message box is AfxMessageBox, in ui/message_box.h.)
+void ShowUserMessage(const std::string& text);
 
 }  // namespace zal

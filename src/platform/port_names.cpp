@@ -1,10 +1,10 @@
 #include "platform/port_names.h"
 
-#include <cctype>
 #include <charconv>
 #include <climits>
 
 #include "platform/profile.h"
+#include "platform/text.h"
 
 namespace zal {
 
@@ -13,9 +13,7 @@ std::string PortName(int index) {
 }
 
 std::optional<int> PortIndexFromName(std::string_view name) {
-  if (name.size() < 4) return std::nullopt;
-  for (int i = 0; i < 3; ++i)
-    if (std::toupper(static_cast<unsigned char>(name[i])) != "COM"[i]) return std::nullopt;
+  if (name.size() < 4 || !EqualsIgnoringCase(name.substr(0, 3), "COM")) return std::nullopt;
   std::string_view digits = name.substr(3);
   long long number = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);

@@ -68,7 +68,9 @@ class ISerialPort {
   virtual std::size_t Write(const std::uint8_t* data, std::size_t size) = 0;
   /// Reads up to `size` bytes within the read time-outs.
   virtual ReadResult Read(std::uint8_t* data, std::size_t size) = 0;
-  /// Releases the port. After a failed exchange, pending output is discarded first.
+  /// Releases the port. With `discardPendingOutput` (after a failed exchange) output not yet
+  /// sent is discarded first; without, what was written is first let go out on the line,
+  /// within the write time-out, and only what is still queued after that is discarded.
   virtual void Close(bool discardPendingOutput) = 0;
 
   /// Why the last Open failed.

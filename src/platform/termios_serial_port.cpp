@@ -8,7 +8,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "platform/line_settings.h"
 #include "platform/read_timer.h"
@@ -42,6 +44,25 @@ short WaitFor(int fd, short events, SteadyTime deadline) {
     if (r == 0) return 0;
     if (errno != EINTR) return POLLERR;
   }
+}
+
+// Waits until the output queued on fd has gone out on the line, for no longer than the
+// write time-out of what is queued; never tcdrain(), which has no time-out. False when some
+// is still queued. A port that cannot tell (and a pseudo-terminal, whose output is with
+// the other side at once) has nothing queued.
+bool DrainOutput(int fd, const PortTimeouts& timeouts) {
+  int queued = 0;
+  if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0) return true;
+  const SteadyTime deadline = WriteDeadline(Clock::now(), std::size_t(queued), timeouts);
+  // Ten bits a byte at the line's 9600 bit/s: about a millisecond each.
+  constexpr auto kByteTime = std::chrono::microseconds(10'000'000 / 9600);
+  while (queued > 0) {
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) return false;
+    std::this_thread::sleep_for(std::min<Clock::duration>(left, queued * kByteTime));
+    if (::ioctl(fd, TIOCOUTQ, &queued) != 0) return true;
+  }
+  return true;
 }
 
 }  // namespace
@@ -176,8 +197,10 @@ ReadResult TermiosSerialPort::Read(std::uint8_t* data, std::size_t size) {
 
 void TermiosSerialPort::Close(bool discardPendingOutput) {
   if (fd_ < 0) return;
-  // close() would otherwise wait out the driver's closing time for unsent output.
-  if (discardPendingOutput) ::tcflush(fd_, TCOFLUSH);
+  // close() would otherwise wait out the driver's closing time for unsent output. Only
+  // output still queued is discarded: on a pseudo-terminal a flush would also throw away
+  // what has already reached the other side and is waiting to be read there.
+  if (discardPendingOutput || !DrainOutput(fd_, timeouts_)) ::tcflush(fd_, TCOFLUSH);
   ::ioctl(fd_, TIOCNXCL);
   ::close(fd_);
   fd_ = -1;

@@ -1,6 +1,7 @@
 #include "ui/com_setup_dialog.h"
 
-#include "app/port_setting.h"
+#include "config/port_setting.h"
+#include "ui/ddx.h"
 #include "ui_com_setup_dialog.h"
 
 namespace zal {

@@ -4,7 +4,9 @@
 #include <QMenu>
 
 #include "ui/about_box.h"
+#include "ui/busy_input.h"
 #include "ui/com_setup_dialog.h"
+#include "ui/ddx.h"
 #include "ui/display_units.h"
 #include "ui/transfer_dialog.h"
 #include "ui_config_dialog.h"

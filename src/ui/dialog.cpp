@@ -10,16 +10,14 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
-#include "ui/ddx_rules.h"
+#include "ui/data_exchange.h"
 #include "ui/help.h"
-#include "ui/message_box.h"
-#include "ui/progress_ctrl.h"
+#include "ui/main_window.h"
 
 namespace zal {
 namespace {
@@ -32,12 +30,6 @@ constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint |
 
 // How long UpdateWindow waits for the window system to put a new window on screen.
 constexpr int kExposeWaitMs = 2000;
-
-bool IsOwnedBy(const QWidget* w, const QWidget* owner) {
-  for (; w; w = w->parentWidget())
-    if (w == owner) return true;
-  return false;
-}
 
 // Template widths are given in dialog units ("dluWidth" on a control): a quarter of the
 // dialog font's average character width each, so that proportions hold in any font.
@@ -60,98 +52,6 @@ void ApplyDialogUnits(QWidget* dialog) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------------------
-// CDataExchange
-
-CDataExchange::CDataExchange(CDialog* pDlgWnd, bool bSaveAndValidate)
-    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
-
-QWidget* CDataExchange::PrepareCtrl(int nIDC) {
-  QWidget* ctrl = m_pDlgWnd->GetDlgItem(nIDC);
-  m_pLastControl = ctrl;
-  return ctrl;
-}
-
-QLineEdit* CDataExchange::PrepareEditCtrl(int nIDC) {
-  return qobject_cast<QLineEdit*>(PrepareCtrl(nIDC));
-}
-
-void CDataExchange::Fail() {
-  m_bFailed = true;
-  // Only an entry read from the screen can be refused; showing a value cannot fail.
-  if (m_bSaveAndValidate && m_pLastControl) m_pDlgWnd->GotoDlgCtrl(m_pLastControl);
-}
-
-// ---------------------------------------------------------------------------------------
-// Data exchange and validation
-
-namespace {
-
-template <typename T, typename Parse, typename Format>
-void ExchangeText(CDataExchange* pDX, int nIDC, T& value, Parse parse, Format format,
-                  const QString& prompt) {
-  if (pDX->Failed()) return;
-  QLineEdit* edit = pDX->PrepareEditCtrl(nIDC);
-  if (!edit) return;
-  if (!pDX->m_bSaveAndValidate) {
-    edit->setText(format(value));
-    return;
-  }
-  if (const auto parsed = parse(edit->text())) {
-    value = *parsed;
-    return;
-  }
-  AfxMessageBox(prompt, MB_ICONEXCLAMATION);
-  pDX->Fail();
-}
-
-}  // namespace
-
-void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
-  ExchangeText(pDX, nIDC, value, ddx::ParseInt, ddx::FormatInt, ddx::PromptInt());
-}
-
-void DDX_Text(CDataExchange* pDX, int nIDC, std::uint32_t& value) {
-  ExchangeText(pDX, nIDC, value, ddx::ParseDWord, ddx::FormatDWord, ddx::PromptDWord());
-}
-
-void DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
-  ExchangeText(pDX, nIDC, value, ddx::ParseDouble, ddx::FormatDouble, ddx::PromptDouble());
-}
-
-void DDV_MinMaxDWord(CDataExchange* pDX, std::uint32_t value, std::uint32_t minVal,
-                     std::uint32_t maxVal) {
-  if (pDX->Failed() || !pDX->m_bSaveAndValidate) return;
-  if (value >= minVal && value <= maxVal) return;
-  AfxMessageBox(ddx::PromptDWordRange(minVal, maxVal), MB_ICONEXCLAMATION);
-  pDX->Fail();
-}
-
-void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal) {
-  if (pDX->Failed() || !pDX->m_bSaveAndValidate) return;
-  if (value >= minVal && value <= maxVal) return;
-  AfxMessageBox(ddx::PromptDoubleRange(minVal, maxVal), MB_ICONEXCLAMATION);
-  pDX->Fail();
-}
-
-void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
-  if (pDX->Failed()) return;
-  auto* combo = qobject_cast<QComboBox*>(pDX->PrepareCtrl(nIDC));
-  if (!combo) return;
-  if (pDX->m_bSaveAndValidate)
-    index = combo->currentIndex();
-  else
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-}
-
-void DDX_Control(CDataExchange* pDX, int nIDC, CProgressCtrl& rControl) {
-  if (pDX->Failed() || rControl.GetSafeHwnd()) return;
-  rControl.Attach(qobject_cast<QProgressBar*>(pDX->PrepareCtrl(nIDC)));
-}
-
-// ---------------------------------------------------------------------------------------
-// CDialog
 
 CDialog::CDialog(int nIDTemplate, QWidget* pParentWnd)
     : QDialog(nullptr, kDialogFlags), m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {
@@ -365,50 +265,6 @@ void CDialog::UpdateWindow() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::WaitForMoreEvents);
   repaint();
-}
-
-// ---------------------------------------------------------------------------------------
-// CBusyInput
-
-CBusyInput::CBusyInput(QWidget* pDialog) : m_pDialog(pDialog) { qApp->installEventFilter(this); }
-
-CBusyInput::~CBusyInput() {
-  // Deliver what arrived meanwhile while the filter still drops it.
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents();
-  qApp->removeEventFilter(this);
-}
-
-bool CBusyInput::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-      break;
-    case QEvent::Close:
-      if (!event->spontaneous()) return false;  // the program's own closing
-      break;
-    default:
-      return false;
-  }
-  auto* w = qobject_cast<QWidget*>(watched);
-  if (!w || !m_pDialog) return false;
-  const QWidget* top = w->window();
-  // The busy dialog and its modeless windows; modal boxes above it take input.
-  const bool blocked = top == m_pDialog ||
-                       (IsOwnedBy(top, m_pDialog) && !top->testAttribute(Qt::WA_ShowModal));
-  if (blocked && event->type() == QEvent::Close) event->ignore();  // the window stays
-  return blocked;
 }
 
 }  // namespace zal

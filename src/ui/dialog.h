@@ -1,9 +1,8 @@
 // The dialog framework of ZalConfig on Qt Widgets: a dialog base built from a Designer
-// template, the data exchange between its controls and its members, and the framework's
-// keyboard, help and system-menu behaviour.
+// template, with the framework's keyboard, help and system-menu behaviour. The data
+// exchange between its controls and its members is in ui/data_exchange.h and ui/ddx.h.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -12,50 +11,11 @@
 
 #include "ui/resource.h"
 
-class QLineEdit;
 class QMenu;
 
 namespace zal {
 
-class CDialog;
-class CProgressCtrl;
-
-/// One run of a dialog's data exchange: its direction, and the control that the last
-/// exchange prepared, which gets the focus when an entry is refused.
-class CDataExchange {
- public:
-  CDataExchange(CDialog* pDlgWnd, bool bSaveAndValidate);
-
-  /// The control `nIDC` of the dialog, now the one that a refusal points at.
-  QWidget* PrepareCtrl(int nIDC);
-  /// The same for an edit control; null when `nIDC` is none.
-  QLineEdit* PrepareEditCtrl(int nIDC);
-  /// Refuses the last prepared control's entry: it gets the focus with its text selected,
-  /// and every exchange after this one does nothing.
-  void Fail();
-  bool Failed() const { return m_bFailed; }
-
-  const bool m_bSaveAndValidate;  ///< true: controls to members, with validation
-  CDialog* const m_pDlgWnd;
-  QWidget* m_pLastControl = nullptr;
-
- private:
-  bool m_bFailed = false;
-};
-
-// Data exchange between a text field and a member: shown as "%d", "%lu" or "%.15g";
-// read by the rules of ui/ddx_rules.h, with the framework's prompt on a refused entry.
-void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, std::uint32_t& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
-/// Range checks, run only when reading from the screen, right after the field's DDX_Text.
-void DDV_MinMaxDWord(CDataExchange* pDX, std::uint32_t value, std::uint32_t minVal,
-                     std::uint32_t maxVal);
-void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal);
-/// The index of a combo box's selected item; -1 for none.
-void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
-/// Binds a progress control to its bar, on the first exchange only.
-void DDX_Control(CDataExchange* pDX, int nIDC, CProgressCtrl& rControl);
+class CDataExchange;
 
 // ShowWindow commands.
 inline constexpr int SW_HIDE = 0;
@@ -135,22 +95,6 @@ class CDialog : public QDialog {
   bool m_bCreated = false;
   std::map<int, std::function<void()>> m_commands;
   QMenu* m_pSystemMenu = nullptr;
-};
-
-/// Keeps a dialog from acting on input while it is busy inside one of its handlers:
-/// keyboard and mouse input to it and to its modeless windows is dropped, and so is what
-/// the user typed or clicked meanwhile, which is discarded before the dialog takes input
-/// again. Modal boxes shown meanwhile take input as usual.
-class CBusyInput : public QObject {
- public:
-  explicit CBusyInput(QWidget* pDialog);
-  ~CBusyInput() override;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  QPointer<QWidget> m_pDialog;
 };
 
 }  // namespace zal

@@ -7,7 +7,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "platform/win_app.h"
+#include "ui/app_identity.h"
 #include "ui/message_box.h"
 #include "ui/resource.h"
 
@@ -59,11 +59,9 @@ bool WinHelp(const QString& helpFile, unsigned long dwContext) {
 }
 
 void AfxAppHelp(unsigned long dwContext) {
-  const CWinApp* app = AfxGetApp();
+  const AppIdentity& app = AfxGetAppIdentity();
   const std::optional<QString> file =
-      app ? FindHelpFile(QString::fromStdString(app->m_strExePath),
-                         QString::fromStdString(app->m_strHelpName))
-          : std::nullopt;
+      app.exePath.isEmpty() ? std::nullopt : FindHelpFile(app.exePath, app.helpName);
   if (!file || !WinHelp(*file, dwContext))
     AfxMessageBox(LoadResString(AFX_IDP_FAILED_TO_LAUNCH_HELP), MB_ICONEXCLAMATION);
 }

@@ -1,10 +1,9 @@
 #include "ui/message_box.h"
 
-#include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 
-#include "platform/win_app.h"
+#include "ui/app_identity.h"
+#include "ui/main_window.h"
 #include "ui/resource.h"
 
 namespace zal {
@@ -13,17 +12,6 @@ namespace {
 MessageBoxHook& Hook() {
   static MessageBoxHook hook;
   return hook;
-}
-
-QPointer<QWidget>& MainWnd() {
-  static QPointer<QWidget> wnd;
-  return wnd;
-}
-
-bool IsOwnedBy(const QWidget* w, const QWidget* owner) {
-  for (; w; w = w->parentWidget())
-    if (w == owner) return true;
-  return false;
 }
 
 QMessageBox::Icon IconOf(unsigned nType) {
@@ -41,24 +29,9 @@ QMessageBox::Icon IconOf(unsigned nType) {
 
 }  // namespace
 
-QWidget* AfxGetMainWnd() { return MainWnd().data(); }
-void AfxSetMainWnd(QWidget* pWnd) { MainWnd() = pWnd; }
-
-QWidget* AfxGetPopupOwner() {
-  QWidget* main = AfxGetMainWnd();
-  if (!main) return nullptr;
-  QWidget* active = QApplication::activeWindow();
-  if (active && active->isVisible() && IsOwnedBy(active, main)) return active;
-  // Not active (yet) on screen: the most recent modal or modeless window of ours above it.
-  if (QWidget* modal = QApplication::activeModalWidget(); modal && IsOwnedBy(modal, main))
-    return modal;
-  return main;
-}
-
 int AfxMessageBox(const QString& text, unsigned nType, unsigned /*nIDHelp*/) {
-  const CWinApp* app = AfxGetApp();
-  const QString caption = app ? QString::fromStdString(app->m_strAppName) : QString();
-  QMessageBox box(IconOf(nType), caption, text, QMessageBox::Ok, AfxGetPopupOwner());
+  QMessageBox box(IconOf(nType), AfxGetAppIdentity().name, text, QMessageBox::Ok,
+                  AfxGetPopupOwner());
   box.setTextFormat(Qt::PlainText);
   // Modal to its owner and the owner's owners, as a message box of the window system is:
   // windows of their own (the help window) stay usable.

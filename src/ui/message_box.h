@@ -10,7 +10,6 @@
 #include "platform/message_sink.h"
 
 class QMessageBox;
-class QWidget;
 
 namespace zal {
 
@@ -37,12 +36,5 @@ class CMessageBoxSink : public IMessageSink {
  public:
   void Show(const std::string& text) override;
 };
-
-/// The window that owns the program's dialogs and message boxes: the main dialog.
-QWidget* AfxGetMainWnd();
-void AfxSetMainWnd(QWidget* pWnd);
-/// The owner for a new pop-up: the window last active above the main window, or the
-/// main window itself; null when there is no main window.
-QWidget* AfxGetPopupOwner();
 
 }  // namespace zal

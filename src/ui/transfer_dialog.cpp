@@ -1,5 +1,6 @@
 #include "ui/transfer_dialog.h"
 
+#include "ui/ddx.h"
 #include "ui_transfer_dialog.h"
 
 namespace zal {

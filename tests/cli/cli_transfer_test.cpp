@@ -113,6 +113,26 @@ TEST_F(Transfer, DryRunShowsTheDifferencesAndFramesAndSendsOnlyTheReads) {
   EXPECT_EQ(sim.state().at("ShutdownDelay"), "90000");
 }
 
+TEST_F(Transfer, DryRunPrintsByteForByteTheFramesTheWriteThenSends) {
+  const std::vector<std::string> write = {"set", "ShutdownDelay=60s", "LowBattLevel=72", "-p", sim.path()};
+  std::vector<std::string> dryRun = write;
+  dryRun.insert(dryRun.begin() + 1, "--dry-run");
+  const CliResult preview = Zalctl(dryRun);
+  ASSERT_EQ(preview.status, 0) << preview.err;
+  Frames printed;
+  const std::regex frameLine(R"(^    ([0-9A-F]{2}(?: [0-9A-F]{2})+) )");
+  std::istringstream lines(preview.out);
+  for (std::string line; std::getline(lines, line);)
+    if (std::smatch m; std::regex_search(line, m, frameLine)) printed.push_back(m[1]);
+
+  const CliResult written = Zalctl(write);
+  ASSERT_EQ(written.status, 0) << written.err;
+  // The dry run's read, then the write's read, write and read-back.
+  const Frames received = sim.Received(15 + 45);
+  ASSERT_EQ(received.size(), 60u);
+  EXPECT_EQ(printed, Frames(received.begin() + 30, received.begin() + 45)) << preview.out;
+}
+
 TEST_F(Transfer, VerifyListsTheDifferencesAndExitsWithThree) {
   const std::string same = WriteFile("same.ini", "[ZAL]\nFirmwareRev=1\nShutdownDelay=90000\nAux=3\n");
   const CliResult match = Zalctl({"verify", same, "-p", sim.path()});

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "fuzz_check.h"
 #include "platform/profile.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "../unit/scripted_port.h"
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "config/command_table.h"
 #include "config/device_parameters.h"
 #include "fuzz_check.h"

@@ -13,6 +13,7 @@
 #include "link/transact.h"
 #include "support/session_frames.h"
 #include "ui/help.h"
+#include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/resource.h"
 
@@ -69,8 +70,8 @@ AppFixture::AppFixture(const QString& exePath, int port) : m_oldXdg(qgetenv("XDG
   t.readInterval = std::chrono::milliseconds(500);
   t.readConstant = std::chrono::milliseconds(500);
   t.readPerByte = std::chrono::milliseconds(10);
-  static CMessageBoxSink messageBoxes;
-  SetAppMessageSink(&messageBoxes);
+  // As the program's start-up does: tests that open dialogs without it talk to zalsim too.
+  theApp.InstallCoreServices();
   SetMessageBoxHook(AnswerUnexpected);
   static const bool quiet = [] {
     g_previousHandler = qInstallMessageHandler(QuietPlatformHandler);

@@ -1,16 +1,21 @@
 // The program as a whole: the application object's start-up and shutdown, the port
 // setting loaded and saved around the main dialog, Communication Setup on the index it
-// was started with, and the names that follow the executable's.
+// was started with, and the names that follow the command it was started under.
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "app/config_app.h"
 #include "gui_support.h"
+#include "link/transact.h"
 #include "ui/com_setup_dialog.h"
 #include "ui/config_dialog.h"
+#include "ui/help.h"
+#include "ui/main_window.h"
 #include "ui/message_box.h"
 
 using namespace zal;
@@ -38,6 +43,7 @@ class StartupTest : public QObject {
   void portSettingAroundTheMainDialog();
   void otherSectionsOfTheProfileKept();
   void executableNameNamesProfileAndCaption();
+  void startedThroughASymbolicLink();
 };
 
 void StartupTest::cleanup() {
@@ -167,6 +173,49 @@ void StartupTest::executableNameNamesProfileAndCaption() {
   QCOMPARE(captions, (QStringList{"OtherName", "OtherName"}));
   QCOMPARE(boxes.boxes().front().owner, QStringLiteral("IDD_102"));
   QCOMPARE(app.profileText().trimmed(), QStringLiteral("[Com]\nComNum=2"));
+  QVERIFY(!QFile::exists(QFileInfo(app.profilePath()).dir().filePath("ZalConfig.INI")));
+}
+
+void StartupTest::startedThroughASymbolicLink() {
+  QTemporaryDir bin;
+  AppFixture app;
+  // The process as started: argv[0] is the link, /proc/self/exe this test's own executable.
+  const QString self = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+  const QString selfLink = bin.filePath("OtherName");
+  QVERIFY(QFile::link(self, selfLink));
+  theApp.SetExecutableFromProcess(selfLink.toLocal8Bit().constData());
+  QCOMPARE(QString::fromStdString(theApp.m_strAppName), QStringLiteral("OtherName"));
+  QCOMPARE(QString::fromStdString(theApp.m_strExePath), self);
+  QCOMPARE(QFileInfo(app.profilePath()).fileName(), QStringLiteral("OtherName.INI"));
+
+  // The program itself through a link OtherName -> ZalConfig: the profile and the captions
+  // are OtherName's, the manual beside ZalConfig is found, and the start-up installs the
+  // port that reaches the device named in OtherName.INI.
+  const QString link = bin.filePath("linked/OtherName");
+  QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()));
+  QVERIFY(QFile::link(AppFixture::DefaultExePath(), link));
+  theApp.SetExecutable(link.toStdString(), AppFixture::DefaultExePath().toStdString());
+  AppLinkContext().makePort = nullptr;
+  SimDevice sim(app, "COM3");
+  QStringList captions;
+  bool helpShown = false;
+  MessageBoxRecorder boxes([&](const ShownBox& box) { captions << box.caption; });
+  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; }, [&] {
+    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+    auto* edit = dlg->findChild<QLineEdit*>("IDC_1002");
+    dlg->findChild<QPushButton*>("IDC_1014")->click();  // Read from ZAL, within the handler
+    TypeInto(edit, "5");
+    QTest::keyClick(edit, Qt::Key_Return);  // refused: the dialog stays
+    QTest::keyClick(edit, Qt::Key_F1);
+    helpShown = AfxGetHelpWindow() && AfxGetHelpWindow()->isVisible();
+    QTest::keyClick(edit, Qt::Key_Escape);
+  });
+  QCOMPARE(theApp.InitInstance(), false);
+  QCOMPARE(boxes.texts(), QStringList{"Please enter an integer between 10 and 6000."});
+  QCOMPARE(captions, QStringList{"OtherName"});
+  QVERIFY(helpShown);
+  QCOMPARE(sim.waitForFrames(int(ReadTransferFrames().size())), ReadTransferFrames());
+  QVERIFY(app.profileText().trimmed().endsWith(QStringLiteral("[Com]\nComNum=2")));
   QVERIFY(!QFile::exists(QFileInfo(app.profilePath()).dir().filePath("ZalConfig.INI")));
 }
 

@@ -2,7 +2,7 @@
 // out) and comes back under the same name.
 #include <gtest/gtest.h>
 
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "config/device_parameters.h"
 #include "sim_link.h"
 #include "support/sim_process.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "config/device_parameters.h"
 #include "sim_link.h"
 #include "support/session_frames.h"

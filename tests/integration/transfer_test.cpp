@@ -5,7 +5,7 @@
 
 #include <list>
 
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "config/command_table.h"
 #include "config/device_parameters.h"
 #include "sim_link.h"

@@ -105,13 +105,13 @@ TEST(ArbitraryBytes, AreFramedWithoutLossAndAnsweredWithinTheLimits) {
     now += 1ms;
     const auto frame = reader.Push(b, now);
     if (!frame) return;
-    ASSERT_EQ(frame->bytes.size(), frame->length() + 4);
+    ASSERT_EQ(frame->bytes.size(), frame->view().length() + 4);
     received.insert(received.end(), frame->bytes.begin(), frame->bytes.end());
 
     const Reply reply = Respond(model, *frame);
     if (!reply.answers) return;
     ++answered;
-    EXPECT_TRUE(frame->checksumOk());
+    EXPECT_TRUE(frame->view().checksumOk());
     EXPECT_LE(reply.payload.size(), kMaxResponsePayload);
     if (reply.write) model.setValue(reply.write->index, reply.write->value);
     // Each answer gets one fault, the kinds by turns.
@@ -120,10 +120,10 @@ TEST(ArbitraryBytes, AreFramedWithoutLossAndAnsweredWithinTheLimits) {
     Transmission t;
     t.bytes = reply.frame();
     const Bytes answer = t.bytes;
-    EXPECT_EQ(ApplyFaults({&rule, 1}, {frame->code(), kDefaultLateDelay}, t),
+    EXPECT_EQ(ApplyFaults({&rule, 1}, {frame->view().code(), kDefaultLateDelay}, t),
               std::vector<FaultKind>{fault.kind});
-    EXPECT_EQ(FaultProblem(fault.kind, frame->code(), answer, t), "")
-        << fault.name << " on " << static_cast<int>(frame->code());
+    EXPECT_EQ(FaultProblem(fault.kind, frame->view().code(), answer, t), "")
+        << fault.name << " on " << static_cast<int>(frame->view().code());
   };
 
   for (int piece = 0; piece < 5000; ++piece) {
@@ -138,7 +138,7 @@ TEST(ArbitraryBytes, AreFramedWithoutLossAndAnsweredWithinTheLimits) {
       std::vector<std::uint8_t> payload(static_cast<std::size_t>(upTo(5)));
       for (auto& b : payload) b = static_cast<std::uint8_t>(upTo(255));
       if (upTo(3) == 0) payload.assign(kSessionTag.begin(), kSessionTag.end());
-      const RequestFrame request = BuildRequest(
+      const Frame request = BuildFrame(
           codes[static_cast<std::size_t>(upTo(static_cast<int>(codes.size()) - 1))], payload);
       std::vector<std::uint8_t> bytes(request.view().begin(), request.view().end());
       if (upTo(9) == 0) bytes.back() = static_cast<std::uint8_t>(bytes.back() ^ 0x40);

@@ -52,12 +52,10 @@ TEST(DeviceModel, APartialStateKeepsTheOtherValues) {
   model.setValue(kTurnOnSettle, 1234);
   const StateParse parse = ParseState(
       "; written by hand\r\n"
-      "[Other]\n"
-      "Aux=not the device's\n"
       "[zal]\n"
       "  bootTime = 300000  \r\n"
       "Aux=0\n",
-      model);
+      model, "state.ini");
 
   ASSERT_EQ(parse.error, std::nullopt) << *parse.error;
   EXPECT_FALSE(parse.firmwareGiven);
@@ -72,16 +70,16 @@ TEST(DeviceModel, RefusesAMalformedStateAndNamesTheLine) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"[ZAL]\nShutdownDelay=lots\n", "line 2"},
-      {"[ZAL]\nShutdownDelay=4294967296\n", "from 0 to 4294967295"},
-      {"[ZAL]\nTurnOnSettle=65536\n", "from 0 to 65535"},
+      {"[ZAL]\nShutdownDelay=lots\n", "state.ini, line 2"},
+      {"[ZAL]\nShutdownDelay=4294967296\n", "takes 0 to 4294967295 ms"},
+      {"[ZAL]\nTurnOnSettle=65536\n", "takes 0 to 65535 ms"},
       {"[ZAL]\n\nAux=256\n", "line 3"},
-      {"[ZAL]\nAux=-1\n", "from 0 to 255"},
-      {"[ZAL]\nAux=0x10\n", "from 0 to 255"},
-      {"[ZAL]\nAux=\n", "from 0 to 255"},
+      {"[ZAL]\nAux=-1\n", "takes 0 to 255"},
+      {"[ZAL]\nAux=0x10\n", "takes 0 to 255"},
+      {"[ZAL]\nAux=\n", "takes 0 to 255"},
       {"[ZAL]\nFirmwareRev=256\n", "FirmwareRev"},
       {"[ZAL]\nShutdown=1\n", "unknown key"},
-      {"[ZAL]\nShutdownDelay\n", "Key=value"},
+      {"[ZAL]\nShutdownDelay\n", "KEY=VALUE"},
       {"ShutdownDelay=1\n[ZAL]\n", "[ZAL]"},
       {"[ZAL\nShutdownDelay=1\n", "']'"},
   };
@@ -89,7 +87,7 @@ TEST(DeviceModel, RefusesAMalformedStateAndNamesTheLine) {
     DeviceModel model;
     model.setValue(kTurnOnSettle, 1234);
     const DeviceModel before = model;
-    const StateParse parse = ParseState(c.text, model);
+    const StateParse parse = ParseState(c.text, model, "state.ini");
     ASSERT_TRUE(parse.error.has_value()) << c.text;
     EXPECT_THAT(*parse.error, HasSubstr(c.message)) << c.text;
     EXPECT_EQ(model, before) << "a refused file changes nothing: " << c.text;

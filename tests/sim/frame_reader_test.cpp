@@ -41,7 +41,7 @@ TEST(FrameReader, SplitsAStreamByTheLengthBytes) {
 
   EXPECT_THAT(Hex(frames), ::testing::ElementsAre("03 00 00 03", "FE FF 03 5A 41 4C E7", longFrame,
                                                   "02 00 04 00 00 00 00 06"));
-  EXPECT_EQ(frames[2].payload().size(), 255u);
+  EXPECT_EQ(frames[2].view().payload().size(), 255u);
   EXPECT_EQ(reader.StallDeadline(), std::nullopt) << "nothing should be left half-assembled";
 }
 
@@ -63,7 +63,7 @@ TEST(FrameReader, JudgesTheChecksumOverEveryByteBeforeIt) {
     FrameReader reader;
     const auto frames = PushAll(reader, c.frame, Clock::now());
     ASSERT_EQ(frames.size(), 1u) << c.frame;
-    EXPECT_EQ(frames[0].checksumOk(), c.good) << c.frame;
+    EXPECT_EQ(frames[0].view().checksumOk(), c.good) << c.frame;
   }
 }
 

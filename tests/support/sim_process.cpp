@@ -28,13 +28,6 @@ int MillisecondsLeft(Clock::time_point deadline) {
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 // Waits until `done` holds, re-checking whenever something in `dir` changes.
 bool WaitForDirectoryChange(const std::filesystem::path& dir, Clock::time_point deadline,
                             const std::function<bool()>& done) {
@@ -127,6 +120,10 @@ SimProcess::~SimProcess() {
 void SimProcess::writeState(const std::map<std::string, std::string>& entries) const {
   std::string text = "[ZAL]\n";
   for (const auto& [key, value] : entries) text += key + "=" + value + "\n";
+  writeStateText(text);
+}
+
+void SimProcess::writeStateText(const std::string& text) const {
   std::ofstream(statePath(), std::ios::binary | std::ios::trunc) << text;
 }
 

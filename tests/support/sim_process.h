@@ -41,6 +41,8 @@ class SimProcess {
 
   /// Writes the state file that zalsim loads at start: [ZAL] and the entries as Key=value.
   void writeState(const std::map<std::string, std::string>& entries) const;
+  /// Writes the state file as it is given, e.g. a malformed one.
+  void writeStateText(const std::string& text) const;
 
   /// Starts zalsim and waits up to `timeout` for the first line of its standard output.
   /// Returns the device path. Throws std::runtime_error, with what zalsim said on standard

@@ -1,7 +1,9 @@
-// A scratch directory of its own for one test, removed with its contents afterwards.
+// A scratch directory of its own for one test, removed with its contents afterwards, and
+// the whole-file reads and writes that tests do in it.
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace zal::test {
@@ -11,7 +13,8 @@ class TempDir {
   /// Creates a new, empty directory under the system's temporary directory.
   /// Throws std::runtime_error when it cannot.
   TempDir();
-  /// Removes the directory and everything in it.
+  /// Removes the directory and everything in it, also after a test took away its
+  /// permissions.
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -22,5 +25,10 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+/// The whole content of the file at `path`; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+/// Replaces the file at `path` with `text`.
+void WriteFile(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace zal::test

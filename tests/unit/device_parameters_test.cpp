@@ -7,7 +7,7 @@
 
 #include <ostream>
 
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "config/command_table.h"
 #include "fake_device.h"
 #include "link/transact.h"

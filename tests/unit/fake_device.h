@@ -37,7 +37,7 @@ struct FakeDevice {
   }
 
   static Bytes Frame(std::uint16_t code, const Bytes& payload) {
-    const RequestFrame f = BuildRequest(code, payload);
+    const auto f = BuildFrame(code, payload);
     return {f.bytes.begin(), f.bytes.begin() + static_cast<long>(f.size)};
   }
 

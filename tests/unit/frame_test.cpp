@@ -14,7 +14,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes Built(std::uint16_t code, const Bytes& payload) {
-  const RequestFrame f = BuildRequest(code, payload);
+  const Frame f = BuildFrame(code, payload);
   return {f.bytes.begin(), f.bytes.begin() + static_cast<long>(f.size)};
 }
 
@@ -54,7 +54,7 @@ TEST(Checksum, WrapsModulo256AndIsZeroForNothing) {
   EXPECT_EQ(Checksum(Bytes{0xFF, 0xFF}), 0xFE);
 }
 
-TEST(RequestFrame, CarriesUpTo255PayloadBytes) {
+TEST(Frame, CarriesUpTo255PayloadBytes) {
   const Bytes payload(255, 0x01);
   const Bytes frame = Built(0x0102, payload);
   ASSERT_EQ(frame.size(), 259u);
@@ -64,59 +64,78 @@ TEST(RequestFrame, CarriesUpTo255PayloadBytes) {
 
 struct ResponseCase {
   const char* what;
-  Bytes header;  // command low, command high, length
+  Bytes bytes;  // as received
+  bool complete;
+  std::uint16_t code;
+  std::uint8_t length;
   Bytes payload;
   std::uint8_t checksum;
   bool good;
-  bool exchangeSucceeds;  // the transaction's verdict on this answer
+  ExchangeOutcome exchange;  ///< the transaction's verdict on these bytes as an answer
 };
 
 // Test names carry the case's own name, not its bytes.
 void PrintTo(const ResponseCase& c, std::ostream* os) { *os << c.what; }
 
-class ResponseCheck : public testing::TestWithParam<ResponseCase> {};
+class ReceivedFrames : public testing::TestWithParam<ResponseCase> {};
 
-TEST_P(ResponseCheck, IsGoodExactlyWhenTheSumMatches) {
+TEST_P(ReceivedFrames, ShowTheirFieldsAndAreGoodExactlyWhenWholeAndTheSumMatches) {
   const ResponseCase& c = GetParam();
-  EXPECT_EQ(CheckResponse(c.header[0], c.header[1], c.header[2], c.payload, c.checksum), c.good)
-      << c.what;
+  const FrameView v(c.bytes);
+  EXPECT_EQ(v.complete(), c.complete);
+  EXPECT_EQ(v.code(), c.code);
+  EXPECT_EQ(v.length(), c.length);
+  EXPECT_EQ(Bytes(v.payload().begin(), v.payload().end()), c.payload);
+  EXPECT_EQ(v.checksum(), c.checksum);
+  EXPECT_EQ(v.checksumOk(), c.good);
 }
 
-// The same answers as the program meets them: sent by a port to the transaction, whose
-// verdict is the one that counts. A matching sum is a success; a wrong one, and any length
-// above 8, is a "Checksum Error".
-TEST_P(ResponseCheck, DecidesTheTransaction) {
+// The same bytes as the program meets them: sent by a port to the transaction, whose
+// verdict is the one that counts. It reads a frame's pieces as the length announces them,
+// so a byte beyond the frame is never read, and a length above 8 is never a success.
+TEST_P(ReceivedFrames, DecideTheTransaction) {
   const ResponseCase& c = GetParam();
   test::Script script;
-  script.response.assign(c.header.begin(), c.header.end());
-  script.response.insert(script.response.end(), c.payload.begin(), c.payload.end());
-  script.response.push_back(c.checksum);
+  script.response.assign(c.bytes.begin(), c.bytes.end());
   test::RecordingSink sink;
   LinkContext link;
   link.makePort = [&] { return std::make_unique<test::ScriptedPort>(script); };
   link.messages = &sink;
   std::uint8_t buffer[kMaxResponsePayload] = {};
-  const auto code = static_cast<std::uint16_t>(c.header[0] | c.header[1] << 8);
-  EXPECT_EQ(Transact(link, 0, code, 2, buffer), c.exchangeSucceeds) << c.what;
-  EXPECT_EQ(sink.shown, c.exchangeSucceeds ? std::vector<std::string>{}
-                                           : std::vector<std::string>{"Checksum Error"})
-      << c.what;
-  EXPECT_TRUE(script.response.empty()) << "the whole answer was read";
+  EXPECT_EQ(Transact(link, 0, 4, 2, buffer), c.exchange == ExchangeOutcome::Success);
+  const std::vector<std::string> shown =
+      c.exchange == ExchangeOutcome::ReadError       ? std::vector<std::string>{"Read Error"}
+      : c.exchange == ExchangeOutcome::ChecksumError ? std::vector<std::string>{"Checksum Error"}
+                                                     : std::vector<std::string>{};
+  EXPECT_EQ(sink.shown, shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ResponseCheck,
+    Cases, ReceivedFrames,
     testing::Values(
-        ResponseCase{"worked example 60000", {0x04, 0x00, 0x02}, {0x60, 0xEA}, 0x50, true, true},
-        ResponseCase{"sum not wrapped is wrong", {0x04, 0x00, 0x02}, {0x60, 0xEA}, 0x51, false, false},
-        ResponseCase{"sum one short is wrong", {0x04, 0x00, 0x02}, {0x60, 0xEA}, 0x4F, false, false},
-        ResponseCase{"empty payload", {0x04, 0x00, 0x00}, {}, 0x04, true, true},
-        ResponseCase{"other command field, matching sum", {0x09, 0x00, 0x00}, {}, 0x09, true, true},
-        ResponseCase{"eight payload bytes", {0x02, 0x00, 0x08}, {1, 2, 3, 4, 5, 6, 7, 8}, 0x2E, true, true},
-        ResponseCase{"eight payload bytes, last one off", {0x02, 0x00, 0x08}, {1, 2, 3, 4, 5, 6, 7, 9}, 0x2E,
-                     false, false},
-        // The sum of what was read matches, but a frame that long is never a success.
-        ResponseCase{"length 9, payload not read", {0x02, 0x00, 0x09}, {}, 0x0B, true, false}));
+        ResponseCase{"worked example 60000", {0x04, 0x00, 0x02, 0x60, 0xEA, 0x50}, true, 4, 2,
+                     {0x60, 0xEA}, 0x50, true, ExchangeOutcome::Success},
+        ResponseCase{"sum not wrapped is wrong", {0x04, 0x00, 0x02, 0x60, 0xEA, 0x51}, true, 4, 2,
+                     {0x60, 0xEA}, 0x51, false, ExchangeOutcome::ChecksumError},
+        ResponseCase{"sum one short is wrong", {0x04, 0x00, 0x02, 0x60, 0xEA, 0x4F}, true, 4, 2,
+                     {0x60, 0xEA}, 0x4F, false, ExchangeOutcome::ChecksumError},
+        ResponseCase{"empty payload", {0x04, 0x00, 0x00, 0x04}, true, 4, 0, {}, 0x04, true,
+                     ExchangeOutcome::Success},
+        ResponseCase{"high code byte", {0xFE, 0xFF, 0x00, 0xFD}, true, 0xFFFE, 0, {}, 0xFD, true,
+                     ExchangeOutcome::Success},
+        ResponseCase{"eight payload bytes", {0x02, 0x00, 0x08, 1, 2, 3, 4, 5, 6, 7, 8, 0x2E}, true,
+                     2, 8, {1, 2, 3, 4, 5, 6, 7, 8}, 0x2E, true, ExchangeOutcome::Success},
+        ResponseCase{"eight payload bytes, the last one off", {0x02, 0x00, 0x08, 1, 2, 3, 4, 5, 6, 7, 9, 0x2E},
+                     true, 2, 8, {1, 2, 3, 4, 5, 6, 7, 9}, 0x2E, false, ExchangeOutcome::ChecksumError},
+        // The byte after the length equals the sum of the three before it.
+        ResponseCase{"length 9, payload not there", {0x02, 0x00, 0x09, 0x0B}, false, 2, 9, {0x0B},
+                     0, false, ExchangeOutcome::ChecksumError},
+        ResponseCase{"cut short in the payload", {0x02, 0x00, 0x04, 0x60}, false, 2, 4, {0x60}, 0,
+                     false, ExchangeOutcome::ReadError},
+        ResponseCase{"one byte more than announced", {0x04, 0x00, 0x00, 0x04, 0x00}, false, 4, 0,
+                     {}, 0, false, ExchangeOutcome::Success},
+        ResponseCase{"only the code", {0x0A, 0x01}, false, 0x010A, 0, {}, 0, false, ExchangeOutcome::ReadError},
+        ResponseCase{"nothing", {}, false, 0, 0, {}, 0, false, ExchangeOutcome::ReadError}));
 
 TEST(Values, LittleEndianAtTheirWidth) {
   std::uint8_t buf[8] = {};

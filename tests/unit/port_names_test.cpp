@@ -4,7 +4,7 @@
 
 #include "platform/profile.h"
 #include "port_name_cases.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace zal {
 namespace {
@@ -22,7 +22,7 @@ TEST(PortNames, NamesMapBackToTheirIndex) {
 }
 
 TEST(PortDevices, PortsSectionFirstThenTtyS) {
-  test::ScratchDir dir;
+  test::TempDir dir;
   test::WriteFile(dir / "p.INI", "[ports]\ncom1 = /dev/ttyUSB0\nCOM3=\nCOM0=/dev/ttyS9\n");
   const ProfileFile profile(dir / "p.INI");
   EXPECT_EQ(ResolvePortDevice("COM1", &profile), "/dev/ttyUSB0");
@@ -34,7 +34,7 @@ TEST(PortDevices, PortsSectionFirstThenTtyS) {
 }
 
 TEST(PortDevices, ResolverReadsTheProfileAtEveryCall) {
-  test::ScratchDir dir;
+  test::TempDir dir;
   const PortDeviceResolver resolve = ProfilePortResolver(dir / "p.INI");
   EXPECT_EQ(resolve("COM1"), "/dev/ttyS0");
   test::WriteFile(dir / "p.INI", "[Ports]\nCOM1=/dev/pts/9\n");

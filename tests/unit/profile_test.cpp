@@ -11,9 +11,9 @@
 #include <functional>
 #include <ostream>
 
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "platform/profile_location.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace zal {
 namespace {
@@ -35,7 +35,7 @@ class ProfileSave : public testing::TestWithParam<SaveCase> {};
 
 TEST_P(ProfileSave, ChangesOnlyTheOneEntry) {
   const SaveCase& c = GetParam();
-  test::ScratchDir dir;
+  test::TempDir dir;
   const std::string path = dir / "ZalConfig.INI";
   if (c.before) WriteFile(path, *c.before);
   ProfileFile profile(path);
@@ -79,7 +79,7 @@ class ProfileLoad : public testing::TestWithParam<LoadCase> {};
 
 TEST_P(ProfileLoad, GivesTheStoredIndexOrTwo) {
   const LoadCase& c = GetParam();
-  test::ScratchDir dir;
+  test::TempDir dir;
   const std::string path = dir / "ZalConfig.INI";
   if (c.content) WriteFile(path, *c.content);
   CPortSetting setting;
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(ProfileFile, UnusableFilesAreNeverRewritten) {
-  test::ScratchDir dir;
+  test::TempDir dir;
   const std::string binary = dir / "binary.INI";
   const std::string garbage = std::string("\x7f\0ELF\0[Com]\nComNum=1\n", 22);
   WriteFile(binary, garbage);
@@ -154,7 +154,7 @@ bool AsUserWhomPermissionsStop(const std::function<bool()>& check) {
 TEST(ProfileFile, FailedSaveLeavesTheOldFileAsItWas) {
   // A directory whose place is taken by a regular file cannot get a temporary file; nor can
   // a read-only one, for anyone but root, so root runs that case as nobody.
-  test::ScratchDir dir;
+  test::TempDir dir;
   const std::string blocker = dir / "not-a-dir";
   WriteFile(blocker, "x");
   EXPECT_FALSE(ProfileFile(blocker + "/ZalConfig.INI").WriteInt("Com", "ComNum", 1));
@@ -170,7 +170,7 @@ TEST(ProfileFile, FailedSaveLeavesTheOldFileAsItWas) {
 }
 
 TEST(ProfileFile, SaveCreatesTheDirectoryAndKeepsTheFileMode) {
-  test::ScratchDir dir;
+  test::TempDir dir;
   const std::string path = dir / "a/b/ZalConfig.INI";
   EXPECT_TRUE(ProfileFile(path).WriteInt("Com", "ComNum", 2));
   EXPECT_EQ(ReadFile(path), "[Com]\nComNum=2\n");
@@ -185,7 +185,7 @@ TEST(ProfileFile, SaveCreatesTheDirectoryAndKeepsTheFileMode) {
 }
 
 TEST(ProfileFile, ALinkedProfileIsRewrittenWhereItLives) {
-  test::ScratchDir dir;
+  test::TempDir dir;
   const std::string real = dir / "real.INI";
   const std::string link = dir / "ZalConfig.INI";
   WriteFile(real, "[Com]\nComNum=1\n");

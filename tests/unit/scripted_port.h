@@ -28,6 +28,7 @@ struct Script {
   std::vector<std::vector<std::uint8_t>> writes;  ///< each write call's bytes
   std::vector<std::size_t> reads;              ///< the size of each read call
   int closes = 0;
+  std::vector<bool> closeDiscards;             ///< each Close call's discardPendingOutput
   int openNow = 0;                             ///< ports open at this moment
 };
 
@@ -60,8 +61,9 @@ class ScriptedPort : public ISerialPort {
     else r.end = s_.hangUpWhenEmpty ? ReadEnd::Disconnected : ReadEnd::TotalTimeout;
     return r;
   }
-  void Close(bool) override {
+  void Close(bool discardPendingOutput) override {
     ++s_.closes;
+    s_.closeDiscards.push_back(discardPendingOutput);
     if (open_) --s_.openNow;
     open_ = false;
   }

@@ -6,7 +6,7 @@
 
 #include "platform/line_settings.h"
 #include "pty_peer.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace zal {
 namespace {
@@ -34,7 +34,7 @@ TEST(TermiosSerialPort, ANameWithoutADeviceIsNoSuchDevice) {
 }
 
 TEST(TermiosSerialPort, RefusesWhatIsNotATerminalAndWritesNothingIntoIt) {
-  test::ScratchDir dir;
+  test::TempDir dir;
   const std::string file = dir / "regular";
   test::WriteFile(file, "keep");
   const std::string directory = dir / "dir";

@@ -121,6 +121,40 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Read Error"}, {0x60, 0, 0, 0, A, A, A, A, A, A}, "02 00 04 01 01 01 01 0A", false}),
     [](const auto& info) { return info.param.name; });
 
+// The termios port of the pseudo-terminal, except that it refuses the line settings.
+class RefusingLineSettings : public ISerialPort {
+ public:
+  explicit RefusingLineSettings(const std::string& device)
+      : port_([device](const std::string&) { return device; }) {}
+  bool Open(const std::string& name) override { return port_.Open(name); }
+  bool ApplyLineSettings() override {
+    port_.ApplyLineSettings();
+    return false;
+  }
+  bool ApplyTimeouts(const PortTimeouts& t) override { return port_.ApplyTimeouts(t); }
+  std::size_t Write(const std::uint8_t* d, std::size_t n) override { return port_.Write(d, n); }
+  ReadResult Read(std::uint8_t* d, std::size_t n) override { return port_.Read(d, n); }
+  void Close(bool discard) override { port_.Close(discard); }
+  OpenError LastOpenError() const override { return port_.LastOpenError(); }
+
+ private:
+  TermiosSerialPort port_;
+};
+
+TEST(TransactPtyRefusedSettings, TheRequestWrittenStillReachesTheFarEnd) {
+  test::PtyPeer peer;
+  test::RecordingSink sink;
+  LinkContext link = PtyLink(peer, &sink);
+  const std::string device = peer.slavePath();
+  link.makePort = [device] { return std::make_unique<RefusingLineSettings>(device); };
+  std::uint8_t buffer[8] = {1, 1, 1, 1, 0xAA, 0xAA, 0xAA, 0xAA};
+  EXPECT_FALSE(Transact(link, 0, 2, 4, buffer));
+  EXPECT_EQ(sink.shown, std::vector<std::string>{});
+  // Read only once the port is closed: whatever closing discarded is gone by now.
+  peer.Answer({});
+  EXPECT_EQ(peer.Request(), (Bytes{0x02, 0x00, 0x04, 0x01, 0x01, 0x01, 0x01, 0x0A}));
+}
+
 TEST(TransactPtyTimeouts, AGapAfterAByteEndsTheReadOnTheInterval) {
   test::PtyPeer peer;
   test::RecordingSink sink;

@@ -120,6 +120,34 @@ TEST(TransactPortName, IsComFollowedByTheIndexPlusOne) {
   }
 }
 
+// A request that went out is let go on the line: only after a failed read is pending output
+// thrown away (so that closing does not wait out the driver's closing time).
+TEST(TransactScriptedClose, DiscardsPendingOutputOnlyAfterAFailedRead) {
+  struct Row {
+    const char* name;
+    std::function<void(Script&)> arrange;
+    bool discards;
+  };
+  const std::vector<Row> rows = {
+      {"line settings refused", [](Script& s) { s.lineSettingsFail = true; }, false},
+      {"time-outs refused", [](Script& s) { s.timeoutsFail = true; }, false},
+      {"success", [](Script& s) { Respond(s, {0x04, 0x00, 0x02, 0x60, 0xEA, 0x50}); }, false},
+      {"read error", [](Script&) {}, true},
+      {"checksum error", [](Script& s) { Respond(s, {0x04, 0x00, 0x02, 0x60, 0xEA, 0x51}); }, true},
+  };
+  for (const Row& row : rows) {
+    Script script;
+    row.arrange(script);
+    test::RecordingSink sink;
+    LinkContext link;
+    link.makePort = [&] { return std::make_unique<test::ScriptedPort>(script); };
+    link.messages = &sink;
+    std::uint8_t buffer[8] = {};
+    Transact(link, 0, 4, 2, buffer);
+    EXPECT_EQ(script.closeDiscards, std::vector<bool>{row.discards}) << row.name;
+  }
+}
+
 // Records what an observer is told.
 struct Observer : IExchangeObserver {
   std::vector<ExchangeOutcome> outcomes;
@@ -155,6 +183,35 @@ TEST(TransactObserver, SeesEveryOutcomeWithTheBytesReceived) {
                                           ExchangeOutcome::OpenFailed}));
   EXPECT_EQ(observer.responses[1], (Bytes{0x04, 0x00, 0x02, 0x60, 0xEA, 0x51}));
   EXPECT_TRUE(observer.responses[2].empty());
+}
+
+// A front end that installed no port factory: the exchange fails before anything is sent,
+// says why, and no port of the application's is looked for instead.
+TEST(TransactWithoutPortFactory, FailsAtOnceWithAMessage) {
+  const std::string message =
+      "No serial port can be opened: this program has no serial port support installed. "
+      "This is a fault of the program; please report it.";
+  test::RecordingSink sink;
+  Observer observer;
+  LinkContext link;
+  link.messages = &sink;
+  link.observer = &observer;
+  Bytes buffer = kRead4;
+  EXPECT_FALSE(Transact(link, 1, 2, 4, buffer.data()));
+  EXPECT_EQ(sink.shown, std::vector<std::string>{message});
+  EXPECT_EQ(buffer, kRead4);
+  EXPECT_EQ(observer.outcomes, std::vector<ExchangeOutcome>{ExchangeOutcome::OpenFailed});
+
+  // The same through the application's context, which no front end has set up here.
+  LinkContext& appLink = AppLinkContext();
+  ASSERT_FALSE(appLink.makePort);
+  appLink.messages = &sink;
+  sink.shown.clear();
+  const bool result = Transact(1, 2, 4, buffer.data());
+  appLink.messages = nullptr;
+  EXPECT_FALSE(result);
+  EXPECT_EQ(sink.shown, std::vector<std::string>{message});
+  EXPECT_EQ(buffer, kRead4);
 }
 
 }  // namespace

@@ -1,16 +1,7 @@
-// The configuration file: what `read` prints and `write` and `verify` take.
-//
-//   [ZAL]
-//   FirmwareRev=7
-//   ShutdownDelay=120000
-//   ...
-//
-// Device units (milliseconds, tenths of a volt), one key per line, in the [ZAL] section.
-// Blank lines and lines starting with ';' or '#' are comments. A file may name only some
-// of the parameters.
+// The configuration file: what `read` prints and `write` and `verify` take, in the core's
+// configuration text (config/config_text.h).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +9,7 @@
 #include <variant>
 
 #include "config/command_table.h"
+#include "config/config_text.h"
 #include "values.h"
 
 namespace zal {
@@ -27,12 +19,7 @@ class CDeviceParameters;
 namespace zalctl {
 
 /// The values a file names, by the parameter's place in the transfer order.
-struct ConfigFile {
-  std::array<std::optional<std::uint32_t>, zal::kParameterCount> values{};
-  std::optional<std::uint8_t> firmwareRev;
-
-  bool Empty() const;
-};
+using ConfigFile = zal::ConfigText;
 
 /// Reads the text of a configuration file; `source` names it in messages ("backup.ini",
 /// "standard input"). Refuses malformed lines, unknown and duplicate keys, values beyond a

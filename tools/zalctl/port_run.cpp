@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <mutex>
 
+#include "link/answer_order.h"
 #include "link/frame.h"
 #include "open_diagnosis.h"
 #include "platform/termios_serial_port.h"
 #include "progress_bar.h"
+#include "recording_port.h"
 #include "trace.h"
 
 namespace zalctl {
@@ -25,13 +27,22 @@ namespace {
 
 // What the bytes before the checksum add up to, where the answer was read whole.
 std::string ChecksumDetail(std::span<const std::uint8_t> response) {
-  if (response.size() < 4 || response[2] > zal::kMaxResponsePayload ||
-      response.size() != 4u + response[2])
-    return response.size() >= 3 && response[2] > zal::kMaxResponsePayload
-               ? " (a length above " + std::to_string(zal::kMaxResponsePayload) + ")"
-               : "";
-  const std::uint8_t sum = zal::Checksum(response.first(response.size() - 1));
+  const zal::FrameView answer(response);
+  if (answer.length() > zal::kMaxResponsePayload)
+    return " (a length above " + std::to_string(zal::kMaxResponsePayload) + ")";
+  if (!answer.complete()) return "";
+  const std::uint8_t sum = answer.expectedChecksum();
   return " (its bytes add up to " + HexBytes(std::span(&sum, 1)) + ")";
+}
+
+// A parameter's write frame says its value; the others what they do.
+FrameLine Described(std::span<const std::uint8_t> bytes) {
+  const zal::FrameView frame(bytes);
+  std::string words = CommandWords(frame.code());
+  const zal::ParameterInfo* p = zal::FindParameterByCode(frame.code());
+  if (p && frame.code() == p->writeCode() && frame.payload().size() == std::size_t(p->width))
+    words += " = " + std::to_string(zal::GetValue(frame.payload().data(), p->width));
+  return {HexBytes(bytes), words};
 }
 
 }  // namespace
@@ -91,22 +102,18 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
 
   if (r.command == zal::kBeginSession) beginResponse_.assign(r.response.begin(), r.response.end());
   bool ok = r.outcome == zal::ExchangeOutcome::Success;
-  // The device link takes an answer whatever code it carries. One with the code of the
-  // request before is that request's answer, come after its exchange had given up; every
-  // answer after it may then be one behind.
+  // An answer to the request before is that request's, come late; every answer after it
+  // may then be one behind.
   const std::optional<std::uint16_t> previous = lastRequest_;
   if (r.outcome != zal::ExchangeOutcome::OpenFailed) lastRequest_ = r.command;
-  if (ok && r.response.size() >= 2 && previous) {
-    const auto answered = static_cast<std::uint16_t>(r.response[0] | r.response[1] << 8);
-    if (answered != r.command && answered == *previous) {
-      ok = false;
-      outOfStep_ = true;
-      if (!outOfStepTold_)
-        Error(label + ": the answer to command " + CommandLabel(r.command) + " is the one to " +
-              CommandLabel(*previous) + ", the command before it: the device answers too late, "
-              "and the answers after it cannot be trusted");
-      outOfStepTold_ = true;
-    }
+  if (ok && zal::AnswersPreviousRequest(r.command, previous, zal::FrameView(r.response))) {
+    ok = false;
+    outOfStep_ = true;
+    if (!outOfStepTold_)
+      Error(label + ": the answer to command " + CommandLabel(r.command) + " is the one to " +
+            CommandLabel(*previous) + ", the command before it: the device answers too late, "
+            "and the answers after it cannot be trusted");
+    outOfStepTold_ = true;
   }
   if (const zal::ParameterInfo* p = zal::FindParameterByCode(r.command); p && r.command == p->readCode)
     readOk_[IndexOf(*p)] = ok;
@@ -156,27 +163,28 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
   }
 }
 
-PortRun::TransferResult PortRun::Transfer(bool write, const char* phase) {
+PortRun::TransferResult PortRun::Transfer(zal::CDeviceParameters& params, bool write,
+                                          const char* phase) {
   TransferResult t;
   readOk_.fill(false);
   outOfStep_ = false;
-  t.begun = params_.Session(true) && !outOfStep_;
+  t.begun = params.Session(true) && !outOfStep_;
   if (stopped_) return t;
   std::optional<TerminalProgress> progress;
-  if (console_.ShowsProgress() && !job_.quiet) progress.emplace(console_, slot_, phase);
+  if (phase && console_.ShowsProgress() && !job_.quiet) progress.emplace(console_, slot_, phase);
   zal::IProgressSink* sink = progress ? &*progress : nullptr;
-  t.transferred = (write ? params_.WriteAll(sink) : params_.ReadAll(sink)) && !outOfStep_;
-  console_.Finish(slot_);
+  t.transferred = (write ? params.WriteAll(sink) : params.ReadAll(sink)) && !outOfStep_;
+  if (progress) console_.Finish(slot_);
   if (stopped_) {
     t.transferred = false;
     return t;
   }
-  t.ended = params_.Session(false) && !outOfStep_;
+  t.ended = params.Session(false) && !outOfStep_;
   return t;
 }
 
 void PortRun::RunRead() {
-  const TransferResult t = Transfer(false, "read");
+  const TransferResult t = Transfer(params_, false, "read");
   if (t.transferred) {
     report_.before = ValuesOf(params_);
     if (t.begun) report_.firmware = params_.m_byFirmwareRev;
@@ -185,30 +193,24 @@ void PortRun::RunRead() {
   }
 }
 
-void PortRun::DryRunFrames(const Values& target) {
-  auto add = [&](std::uint16_t code, std::span<const std::uint8_t> payload) {
-    report_.frames.push_back({HexBytes(zal::BuildRequest(code, payload).view()), CommandWords(code)});
-  };
-  add(zal::kBeginSession, zal::kSessionTag);
-  // The firmware query carries the first payload byte of the begin answer, as the read
-  // that just ran shows it.
-  const std::uint8_t query = beginResponse_.size() > 3 && beginResponse_[2] > 0 &&
-                                     beginResponse_[2] <= zal::kMaxResponsePayload
-                                 ? beginResponse_[3]
-                                 : 0;
-  add(zal::kReadFirmwareRev, std::span(&query, 1));
-  for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
-    const zal::ParameterInfo& p = zal::Parameters()[i];
-    std::uint8_t payload[4];
-    zal::PutValue(payload, target[i], p.width);
-    add(p.writeCode(), std::span(payload, static_cast<std::size_t>(p.width)));
-    report_.frames.back().words += " = " + std::to_string(target[i]);
-  }
-  add(zal::kEndSession, zal::kSessionTag);
+void PortRun::RecordWrite(const Values& target) {
+  // The write runs as it would on the device, on a port of its own that sends nothing;
+  // the begin is answered as the device answered the read's.
+  RecordedLine line{{}, beginResponse_};
+  struct : zal::IMessageSink {
+    void Show(const std::string&) override {}
+  } noMessages;
+  zal::LinkContext link;
+  link.makePort = [&line] { return std::make_unique<RecordingPort>(line); };
+  link.messages = &noMessages;
+  zal::CDeviceParameters params(link, setting_);
+  SetValues(params, target);
+  Transfer(params, true, nullptr);
+  for (const auto& frame : line.frames) report_.frames.push_back(Described(frame));
 }
 
 void PortRun::RunWrite() {
-  const TransferResult first = Transfer(false, "read");
+  const TransferResult first = Transfer(params_, false, "read");
   if (!first.transferred) {
     if (report_.problem.empty()) report_.problem = "the device's values could not all be read";
     report_.problem += "; nothing was written";
@@ -230,17 +232,17 @@ void PortRun::RunWrite() {
   if (job_.dryRun) {
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
       if (before[i] != target[i]) report_.differences.push_back(i);
-    DryRunFrames(target);
+    RecordWrite(target);
     return;
   }
 
   SetValues(params_, target);
-  const TransferResult written = Transfer(true, "write");
+  const TransferResult written = Transfer(params_, true, "write");
   if (stopped_) {
     report_.problem += "; the write did not finish";
     return;
   }
-  const TransferResult back = Transfer(false, "verify");
+  const TransferResult back = Transfer(params_, false, "verify");
   if (stopped_) {
     report_.problem += "; the values written could not be read back";
     return;
@@ -277,7 +279,7 @@ void PortRun::RunWrite() {
 }
 
 void PortRun::RunVerify() {
-  const TransferResult t = Transfer(false, "read");
+  const TransferResult t = Transfer(params_, false, "read");
   if (!t.transferred) {
     if (report_.problem.empty()) report_.problem = "the device's values could not all be read";
     return;

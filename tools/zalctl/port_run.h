@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "config/device_parameters.h"
 #include "config_file.h"
 #include "console.h"
@@ -75,15 +75,17 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   struct TransferResult {
     bool begun = false, transferred = false, ended = false;
   };
-  /// Begin, ReadAll or WriteAll, end: the program's sequence. Stops after a begin that
-  /// nothing answered, or when the port does not open.
-  TransferResult Transfer(bool write, const char* phase);
+  /// Begin, ReadAll or WriteAll, end: the program's sequence, on `params`. Stops after a
+  /// begin that nothing answered, or when the port does not open. A progress bar for
+  /// `phase` unless it is null.
+  TransferResult Transfer(zal::CDeviceParameters& params, bool write, const char* phase);
 
   void RunRead();
   void RunWrite();
   void RunVerify();
   void RunProbe();
-  void DryRunFrames(const Values& target);
+  /// --dry-run: the frames the write of `target` sends, by running it on a RecordingPort.
+  void RecordWrite(const Values& target);
   void Error(const std::string& message);
 
   void OnExchange(const zal::ExchangeRecord& record) override;

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 #include "platform/profile.h"
 
 namespace zalctl {

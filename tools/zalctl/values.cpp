@@ -5,26 +5,17 @@
 #include <cctype>
 #include <span>
 
+#include "config/config_text.h"
+
 namespace zalctl {
 namespace {
 
 using zal::DeviceUnit;
 using zal::ParameterInfo;
+using zal::Trim;
 
 bool IsDigits(std::string_view s) {
   return !s.empty() && std::ranges::all_of(s, [](unsigned char c) { return std::isdigit(c); });
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
 }
 
 std::string UnitName(DeviceUnit u) {
@@ -107,49 +98,15 @@ std::variant<std::uint32_t, InputError> Scale(const ParameterInfo& p, std::strin
 
 }  // namespace
 
-std::string Shown(std::string_view text) {
-  constexpr std::size_t kShownBytes = 60;
-  std::size_t cut = text.size();
-  if (cut > kShownBytes) {
-    cut = kShownBytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-  }
-  std::string out;
-  for (const char c : text.substr(0, cut)) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\t') out += "\\t";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else if (u < 0x20 || u == 0x7F) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      out += {'\\', 'x', kHex[u >> 4], kHex[u & 0xF]};
-    } else {
-      out += c;
-    }
-  }
-  if (cut < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
-  return out;
-}
-
 std::string AllowedRange(const ParameterInfo& p, bool withUnits) {
-  const std::string range = "0 to " + std::to_string(p.maxValue());
+  const std::string range = zal::DeviceRange(*zal::FindTextEntry(p.key));
+  if (!withUnits) return range;
   switch (p.unit) {
-    case DeviceUnit::Milliseconds: return range + (withUnits ? " ms (or in s, min)" : " ms");
-    case DeviceUnit::TenthsOfVolt:
-      return range + (withUnits ? " tenths of a volt (or volts with V, as in 7.2V)"
-                                : " tenths of a volt");
-    case DeviceUnit::None: return range + ", without a unit";
+    case DeviceUnit::Milliseconds: return range + " (or in s, min)";
+    case DeviceUnit::TenthsOfVolt: return range + " (or volts with V, as in 7.2V)";
+    case DeviceUnit::None: return range;
   }
   return range;
-}
-
-std::variant<std::uint32_t, InputError> ParseDeviceValue(const ParameterInfo& p,
-                                                         std::string_view text) {
-  const std::string_view t = Trim(text);
-  if (t.empty()) return Refuse(p, text, "no value", false);
-  if (t.front() == '-') return Refuse(p, text, "negative", false);
-  if (!IsDigits(t)) return Refuse(p, text, "not a whole number in device units", false);
-  return Scale(p, text, t, 1, false);
 }
 
 std::variant<std::uint32_t, InputError> ParseValueWithUnit(const ParameterInfo& p,
@@ -161,9 +118,8 @@ std::variant<std::uint32_t, InputError> ParseValueWithUnit(const ParameterInfo& 
   const std::string_view number = t.substr(0, t.size() - letters.size());
   if (letters.empty()) return Scale(p, text, t, 1, true);
   if (Trim(number).empty()) return Refuse(p, text, "not a number", true);
-  const std::string unit = Lower(letters);
   for (const UnitScale& u : UnitsOf(p.unit))
-    if (unit == u.suffix) return Scale(p, text, Trim(number), u.factor, true);
+    if (zal::EqualsIgnoringCase(letters, u.suffix)) return Scale(p, text, Trim(number), u.factor, true);
   return Refuse(p, text, "the unit '" + Shown(letters) + "' does not fit " + std::string(p.key),
                 true);
 }
@@ -176,7 +132,7 @@ std::variant<Assignment, InputError> ParseAssignment(std::string_view argument) 
   const std::string_view value = argument.substr(eq + 1);
   if (name.empty())
     return InputError{"'" + Shown(argument) + "': no name before '='"};
-  if (Lower(name) == "firmwarerev")
+  if (const zal::TextEntry* e = zal::FindTextEntry(name); e && !e->parameter)
     return InputError{"FirmwareRev: the firmware revision is read from the device, never written"};
   const ParameterInfo* p = zal::FindParameter(name);
   if (!p) {

@@ -29,8 +29,13 @@ namespace {
 
 constexpr int kBadInput = 2;
 
+// What went wrong before any port is run: one line "zalctl: <what>" on standard error.
+// Once ports run, their lines go through the Console, which keeps them apart from the
+// progress bars.
+void PrintError(const std::string& message) { std::fprintf(stderr, "zalctl: %s\n", message.c_str()); }
+
 int Refuse(const std::string& message) {
-  std::fprintf(stderr, "zalctl: %s\n", message.c_str());
+  PrintError(message);
   return kBadInput;
 }
 
@@ -126,8 +131,8 @@ int Main(const std::vector<std::string>& args) {
   const auto& list = std::get<std::vector<PortTarget>>(targets);
   if (std::ranges::any_of(list, [](const PortTarget& t) { return t.name.find('/') == std::string::npos; }))
     if (const std::string problem = zal::ProfileFile(job.profilePath).Problem(); !problem.empty())
-      std::fprintf(stderr, "zalctl: ZalConfig's profile %s cannot be used (%s), so it counts as missing\n",
-                   job.profilePath.c_str(), problem.c_str());
+      PrintError("ZalConfig's profile " + job.profilePath + " cannot be used (" + problem +
+                 "), so it counts as missing");
 
   Console console(stderr, !o.quiet && ::isatty(STDERR_FILENO));
   const std::vector<PortReport> reports = RunBatch(list, job, console);

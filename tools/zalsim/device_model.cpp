@@ -4,46 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
-#include <sstream>
+
+#include "config/config_text.h"
 
 namespace zal::sim {
-namespace {
-
-std::string_view Trim(std::string_view s) {
-  const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
-  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(
-      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
-// Plain decimal digits only: the file is in device units, with no sign and no suffix.
-std::optional<std::uint64_t> ParseDecimal(std::string_view s) {
-  if (s.empty() || !std::ranges::all_of(s, [](unsigned char c) { return std::isdigit(c); }))
-    return std::nullopt;
-  std::uint64_t value = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-  return value;
-}
-
-std::string LineError(int number, std::string_view line, std::string_view what) {
-  std::ostringstream out;
-  out << "line " << number << " \"" << line << "\": " << what;
-  return out.str();
-}
-
-}  // namespace
-
 DeviceModel::DeviceModel() {
   for (std::size_t i = 0; i < kParameterCount; ++i) values_[i] = Parameters()[i].defaultValue;
 }
@@ -52,79 +18,25 @@ void DeviceModel::setValue(std::size_t index, std::uint32_t value) {
   values_.at(index) = value & Parameters()[index].maxValue();
 }
 
-StateParse ParseState(std::string_view text, DeviceModel& model) {
+StateParse ParseState(std::string_view text, DeviceModel& model, std::string_view source) {
   StateParse result;
-  DeviceModel parsed = model;
-  enum class Section { None, Zal, Other } section = Section::None;
-  int number = 0;
-  while (!text.empty()) {
-    const std::size_t eol = text.find('\n');
-    const std::string_view raw = text.substr(0, eol);
-    text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
-    ++number;
-    const std::string_view line = Trim(raw);
-    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-
-    if (line.front() == '[') {
-      if (line.back() != ']') {
-        result.error = LineError(number, line, "a section header must end with ']'");
-        return result;
-      }
-      section = EqualsIgnoringCase(Trim(line.substr(1, line.size() - 2)), "ZAL") ? Section::Zal
-                                                                                 : Section::Other;
-      continue;
-    }
-
-    const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) {
-      result.error = LineError(number, line, "expected Key=value");
-      return result;
-    }
-    if (section == Section::Other) continue;  // other sections are not the device's
-    if (section == Section::None) {
-      result.error = LineError(number, line, "entries must follow the [ZAL] section header");
-      return result;
-    }
-
-    const std::string_view key = Trim(line.substr(0, eq));
-    const std::string_view valueText = Trim(line.substr(eq + 1));
-    const std::optional<std::uint64_t> value = ParseDecimal(valueText);
-
-    if (EqualsIgnoringCase(key, kFirmwareKey)) {
-      if (!value || *value > 0xFF) {
-        result.error = LineError(number, line, "FirmwareRev must be a number from 0 to 255");
-        return result;
-      }
-      parsed.setFirmwareRev(static_cast<std::uint8_t>(*value));
-      result.firmwareGiven = true;
-      continue;
-    }
-
-    const ParameterInfo* p = FindParameter(key);
-    if (!p) {
-      result.error =
-          LineError(number, line, "unknown key (known: FirmwareRev and the twelve parameters)");
-      return result;
-    }
-    if (!value || *value > p->maxValue()) {
-      result.error = LineError(
-          number, line,
-          std::string(p->key) + " must be a number from 0 to " + std::to_string(p->maxValue()));
-      return result;
-    }
-    parsed.setValue(static_cast<std::size_t>(p - Parameters().data()),
-                    static_cast<std::uint32_t>(*value));
+  auto parsed = ParseConfigText(text, source);
+  if (auto* e = std::get_if<TextError>(&parsed)) {
+    result.error = std::move(e->message);
+    return result;
   }
-  model = parsed;
+  const ConfigText& state = std::get<ConfigText>(parsed);
+  for (std::size_t i = 0; i < kParameterCount; ++i)
+    if (state.values[i]) model.setValue(i, *state.values[i]);
+  if (state.firmwareRev) model.setFirmwareRev(*state.firmwareRev);
+  result.firmwareGiven = state.firmwareRev.has_value();
   return result;
 }
 
 std::string RenderState(const DeviceModel& model) {
-  std::string text = "[ZAL]\n";
-  text += std::string(kFirmwareKey) + "=" + std::to_string(model.firmwareRev()) + "\n";
-  for (std::size_t i = 0; i < kParameterCount; ++i)
-    text += std::string(Parameters()[i].key) + "=" + std::to_string(model.value(i)) + "\n";
-  return text;
+  std::array<std::uint32_t, kParameterCount> values{};
+  for (std::size_t i = 0; i < kParameterCount; ++i) values[i] = model.value(i);
+  return FormatConfigText(values, model.firmwareRev());
 }
 
 StateLoad LoadStateFile(const std::string& path, DeviceModel& model) {
@@ -150,8 +62,8 @@ StateLoad LoadStateFile(const std::string& path, DeviceModel& model) {
     content.append(chunk, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  const StateParse parse = ParseState(content, model);
-  if (parse.error) result.error = "state file " + path + ", " + *parse.error;
+  const StateParse parse = ParseState(content, model, "state file " + path);
+  result.error = parse.error;
   result.firmwareGiven = parse.firmwareGiven;
   return result;
 }

@@ -14,8 +14,6 @@
 namespace zal::sim {
 
 inline constexpr std::uint8_t kDefaultFirmwareRev = 7;
-/// The state file's key for the firmware revision; the parameters use the table's keys.
-inline constexpr std::string_view kFirmwareKey = "FirmwareRev";
 
 /// The device's memory. Parameters are addressed by their index in the command table.
 class DeviceModel {
@@ -43,10 +41,10 @@ struct StateParse {
   bool firmwareGiven = false;        ///< the text had a FirmwareRev entry
 };
 
-/// Reads state text (an INI file with a [ZAL] section of Key=value lines, in device units)
-/// into `model`. Keys missing from the text keep their value in `model`. On an error
-/// `model` is left as it was.
-StateParse ParseState(std::string_view text, DeviceModel& model);
+/// Reads state text (the configuration text of config/config_text.h) into `model`; `source`
+/// names it in messages. Keys missing from the text keep their value in `model`. On an
+/// error `model` is left as it was.
+StateParse ParseState(std::string_view text, DeviceModel& model, std::string_view source);
 
 /// The state text of `model`: [ZAL], FirmwareRev, then the twelve parameters in table order.
 std::string RenderState(const DeviceModel& model);

@@ -3,13 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "link/frame.h"
 
 namespace zal::sim {
-
-std::uint8_t ReceivedFrame::expectedChecksum() const {
-  return Checksum(std::span(bytes).first(bytes.size() - 1));
-}
 
 FrameReader::FrameReader(Clock::duration byteTime, Clock::duration stallLimit)
     : byteTime_(byteTime), stallLimit_(stallLimit) {}
@@ -20,8 +15,7 @@ std::optional<ReceivedFrame> FrameReader::Push(std::uint8_t byte, Clock::time_po
   // A byte cannot start before the one ahead of it has finished.
   lineFreeAt_ = std::max(arrival, lineFreeAt_) + byteTime_;
 
-  if (partial_.size() < 3 || partial_.size() < 3 + std::size_t{partial_[2]} + 1)
-    return std::nullopt;
+  if (!FrameView(partial_).complete()) return std::nullopt;
   ReceivedFrame frame{std::move(partial_), lineFreeAt_};
   partial_.clear();
   return frame;

@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "link/frame.h"
+
 namespace zal::sim {
 
 using Clock = std::chrono::steady_clock;
@@ -25,13 +27,8 @@ struct ReceivedFrame {
   /// When its last byte had arrived, counting the line's speed when the reader paces.
   Clock::time_point readyAt;
 
-  std::uint16_t code() const { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
-  std::size_t length() const { return bytes[2]; }
-  std::span<const std::uint8_t> payload() const { return {bytes.data() + 3, length()}; }
-  std::uint8_t checksum() const { return bytes.back(); }
-  /// The checksum the frame should carry: the sum of every byte before it.
-  std::uint8_t expectedChecksum() const;
-  bool checksumOk() const { return checksum() == expectedChecksum(); }
+  /// Its code, length, payload and checksum.
+  FrameView view() const { return FrameView(bytes); }
 };
 
 class FrameReader {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "device_model.h"
+#include "print_error.h"
 #include "sim_options.h"
 #include "simulator.h"
 
@@ -19,8 +20,7 @@ int main(int argc, char** argv) {
       std::printf("%s\n", VersionText().c_str());
       return 0;
     case CommandLine::Action::Error:
-      std::fprintf(stderr, "zalsim: %s\nTry 'zalsim --help' for more information.\n",
-                   command.error.c_str());
+      PrintError(command.error + "\nTry 'zalsim --help' for more information.");
       return 2;
     case CommandLine::Action::Run:
       break;
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   if (!options.statePath.empty()) {
     const StateLoad load = LoadStateFile(options.statePath, model);
     if (load.error) {
-      std::fprintf(stderr, "zalsim: %s\n", load.error->c_str());
+      PrintError(*load.error);
       return 2;
     }
   }

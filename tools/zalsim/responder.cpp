@@ -38,12 +38,12 @@ std::string WrongLength(std::uint16_t code, std::size_t expected, std::size_t go
 }  // namespace
 
 std::vector<std::uint8_t> Reply::frame() const {
-  const RequestFrame built = BuildRequest(code, payload);
-  const auto view = built.view();
-  return {view.begin(), view.end()};
+  const auto built = BuildFrame(code, payload);
+  return {built.view().begin(), built.view().end()};
 }
 
-Reply Respond(const DeviceModel& model, const ReceivedFrame& request) {
+Reply Respond(const DeviceModel& model, const ReceivedFrame& received) {
+  const FrameView request = received.view();
   if (!request.checksumOk()) {
     char why[64];
     std::snprintf(why, sizeof why, "bad checksum %02X, expected %02X", request.checksum(),

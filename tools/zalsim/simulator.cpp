@@ -12,6 +12,7 @@
 #include "config/command_table.h"
 #include "faults.h"
 #include "line_check.h"
+#include "print_error.h"
 #include "responder.h"
 #include "sender.h"
 #include "stop_signal.h"
@@ -80,12 +81,12 @@ void Simulator::Say(const std::string& line) const {
 bool Simulator::OpenLine() {
   PseudoTerminal next;
   if (const auto error = next.Open()) {
-    std::fprintf(stderr, "zalsim: %s\n", error->c_str());
+    PrintError(*error);
     return false;
   }
   if (!options_.linkPath.empty()) {
     if (const auto error = PointLink(options_.linkPath, next.slavePath())) {
-      std::fprintf(stderr, "zalsim: %s\n", error->c_str());
+      PrintError(*error);
       return false;
     }
   }
@@ -103,15 +104,14 @@ void Simulator::LogFrame(const std::vector<std::uint8_t>& bytes) {
 
 int Simulator::Run() {
   if (!InstallStopSignals()) {
-    std::fprintf(stderr, "zalsim: cannot install the signal handlers: %s\n", std::strerror(errno));
+    PrintError(std::string("cannot install the signal handlers: ") + std::strerror(errno));
     return 1;
   }
   if (!options_.logPath.empty()) {
     logFd_ =
         ::open(options_.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
     if (logFd_ < 0) {
-      std::fprintf(stderr, "zalsim: cannot open the log %s: %s\n", options_.logPath.c_str(),
-                   std::strerror(errno));
+      PrintError("cannot open the log " + options_.logPath + ": " + std::strerror(errno));
       return 1;
     }
   }
@@ -135,7 +135,7 @@ int Simulator::Run() {
     pollfd fds[2] = {{line_.master(), POLLIN, 0}, {StopFd(), POLLIN, 0}};
     const int ready = ::poll(fds, 2, timeout);
     if (ready < 0 && errno != EINTR) {
-      std::fprintf(stderr, "zalsim: poll: %s\n", std::strerror(errno));
+      PrintError(std::string("poll: ") + std::strerror(errno));
       return 1;
     }
     if (StopRequested()) break;
@@ -194,7 +194,7 @@ void Simulator::Serve(const ReceivedFrame& frame) {
   Transmission t;
   t.bytes = reply.frame();
   const std::vector<FaultKind> applied =
-      ApplyFaults(options_.faults, {frame.code(), options_.lateDelay}, t);
+      ApplyFaults(options_.faults, {frame.view().code(), options_.lateDelay}, t);
   std::string summary = reply.summary;
   for (FaultKind kind : applied) summary += " [fault " + std::string(Describe(kind).name) + "]";
 
@@ -203,7 +203,7 @@ void Simulator::Serve(const ReceivedFrame& frame) {
       model_.setValue(reply.write->index, reply.write->value);
       if (!options_.statePath.empty())
         if (const auto error = SaveStateFile(options_.statePath, model_))
-          std::fprintf(stderr, "zalsim: %s\n", error->c_str());
+          PrintError(*error);
     } else {
       summary += ", keeping " + std::to_string(model_.value(reply.write->index));
     }
@@ -230,7 +230,7 @@ void Simulator::HangUpAndReturn() {
   if (!SleepUntil(Clock::now() + kHangupLinger)) return;
   const std::string old = line_.slavePath();
   if (!OpenLine()) {
-    std::fprintf(stderr, "zalsim: cannot come back after the hang-up\n");
+    PrintError("cannot come back after the hang-up");
     lineLost_ = true;
     return;
   }

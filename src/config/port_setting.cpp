@@ -1,7 +1,6 @@
-#include "app/port_setting.h"
+#include "config/port_setting.h"
 
 #include "platform/profile.h"
-#include "platform/win_app.h"
 
 namespace zal {
 namespace {
@@ -10,14 +9,6 @@ constexpr const char* kEntry = "ComNum";
 constexpr int kDefaultPort = 2;
 CPortSetting* g_appPortSetting = nullptr;
 }  // namespace
-
-void CPortSetting::Load() {
-  if (const CWinApp* app = AfxGetApp()) m_nPort = app->GetProfileInt(kSection, kEntry, kDefaultPort);
-}
-
-void CPortSetting::Save() {
-  if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kSection, kEntry, m_nPort);
-}
 
 void CPortSetting::Load(const ProfileFile& profile) {
   m_nPort = profile.GetInt(kSection, kEntry, kDefaultPort);

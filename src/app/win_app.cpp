@@ -1,9 +1,9 @@
-#include "platform/win_app.h"
+#include "app/win_app.h"
 
 #include <filesystem>
 
-#include "platform/profile.h"
 #include "platform/profile_location.h"
+#include "ui/app_identity.h"
 
 namespace zal {
 namespace {
@@ -29,26 +29,21 @@ std::string BaseNameWithoutExtension(std::string_view path) {
   return std::string(name);
 }
 
-void CWinApp::SetExecutable(const std::string& exePath) {
+void CWinApp::SetExecutable(const std::string& startedAs, const std::string& exePath) {
   m_strExePath = exePath;
-  m_strAppName = BaseNameWithoutExtension(exePath);
+  m_strAppName = BaseNameWithoutExtension(startedAs.empty() ? exePath : startedAs);
+  if (m_strAppName.empty()) m_strAppName = BaseNameWithoutExtension(exePath);
   m_strProfilePath = ProfilePath(m_strAppName);
-  m_strHelpName = m_strAppName + ".html";
+  m_strHelpName = BaseNameWithoutExtension(exePath) + ".html";
+  AfxSetAppIdentity({QString::fromStdString(m_strAppName), QString::fromStdString(m_strExePath),
+                     QString::fromStdString(m_strHelpName)});
 }
 
-void CWinApp::SetExecutableFromProcess() {
+void CWinApp::SetExecutableFromProcess(const char* argv0) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) SetExecutable(self.string());
-}
-
-int CWinApp::GetProfileInt(std::string_view section, std::string_view entry,
-                           int defaultValue) const {
-  return ProfileFile(m_strProfilePath).GetInt(section, entry, defaultValue);
-}
-
-bool CWinApp::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
-  return ProfileFile(m_strProfilePath).WriteInt(section, entry, value);
+  const std::string exePath = ec ? m_strExePath : self.string();
+  SetExecutable(argv0 ? argv0 : "", exePath);
 }
 
 }  // namespace zal

@@ -1,0 +1,25 @@
+// Small helpers for the text files and arguments the core reads: blanks, letter case, and
+// user text quoted safely in messages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zal {
+
+/// The blanks that Trim removes: space, tab and carriage return, so that a line of a file
+/// with CRLF line ends trims like one with LF.
+inline constexpr std::string_view kBlanks = " \t\r";
+
+/// `s` without the blanks at its start and end.
+std::string_view Trim(std::string_view s);
+
+/// Equal when compared letter by letter without regard to ASCII case.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+/// Text the user gave, as messages quote it: control characters written as \t, \r, \n or
+/// \xNN (none acts on the terminal or cuts the message short), and a long text cut after
+/// its first 60 bytes, with its whole length.
+std::string Shown(std::string_view text);
+
+}  // namespace zal

@@ -1,0 +1,28 @@
+#include "ui/data_exchange.h"
+
+#include <QLineEdit>
+
+#include "ui/dialog.h"
+
+namespace zal {
+
+CDataExchange::CDataExchange(CDialog* pDlgWnd, bool bSaveAndValidate)
+    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+
+QWidget* CDataExchange::PrepareCtrl(int nIDC) {
+  QWidget* ctrl = m_pDlgWnd->GetDlgItem(nIDC);
+  m_pLastControl = ctrl;
+  return ctrl;
+}
+
+QLineEdit* CDataExchange::PrepareEditCtrl(int nIDC) {
+  return qobject_cast<QLineEdit*>(PrepareCtrl(nIDC));
+}
+
+void CDataExchange::Fail() {
+  m_bFailed = true;
+  // Only an entry read from the screen can be refused; showing a value cannot fail.
+  if (m_bSaveAndValidate && m_pLastControl) m_pDlgWnd->GotoDlgCtrl(m_pLastControl);
+}
+
+}  // namespace zal
