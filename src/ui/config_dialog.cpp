@@ -10,6 +10,7 @@
 #include "ui/busy_input.h"
 #include "ui/com_setup_dialog.h"
 #include "ui/ddx.h"
+#include "ui/display_units.h"
 #include "ui/open_failure_message.h"
 #include "ui/transfer_dialog.h"
 #include "ui_config_dialog.h"
@@ -86,33 +87,35 @@ void CConfigDialog::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CConfigDialog::ParametersToFields() {
+  using namespace units;
   m_nFirmwareRev = m_params.m_byFirmwareRev;
-  m_dwShutdownDelaySec = m_params.m_dwShutdownDelay / 1000;
+  m_dwShutdownDelaySec = MsToSeconds(m_params.m_dwShutdownDelay);
   m_dwTurnOnSettleMs = m_params.m_wTurnOnSettle;
   m_dwTurnOffSettleMs = m_params.m_wTurnOffSettle;
   m_dwShortPressMs = m_params.m_wShortPress;
   m_dwLongPressMs = m_params.m_wLongPress;
-  m_dwLowBattSettleSec = m_params.m_wLowBattSettle / 1000u;
-  m_dLowBattVolts = m_params.m_wLowBattLevel * 0.1;
-  m_dwBeepTimeSec = m_params.m_dwBeepTime / 1000;
-  m_dwOnTimeLimitMin = m_params.m_dwOnTimeLimit / 60000;
-  m_dwMinOffTimeSec = m_params.m_dwMinOffTime / 1000;
-  m_dwBootTimeSec = m_params.m_dwBootTime / 1000;
+  m_dwLowBattSettleSec = MsToSeconds(m_params.m_wLowBattSettle);
+  m_dLowBattVolts = TenthsToVolts(m_params.m_wLowBattLevel);
+  m_dwBeepTimeSec = MsToSeconds(m_params.m_dwBeepTime);
+  m_dwOnTimeLimitMin = MsToMinutes(m_params.m_dwOnTimeLimit);
+  m_dwMinOffTimeSec = MsToSeconds(m_params.m_dwMinOffTime);
+  m_dwBootTimeSec = MsToSeconds(m_params.m_dwBootTime);
 }
 
 void CConfigDialog::FieldsToParameters() {
+  using namespace units;
   // The data exchange has checked every value against its member's width.
-  m_params.m_dwShutdownDelay = m_dwShutdownDelaySec * 1000;
+  m_params.m_dwShutdownDelay = SecondsToMs(m_dwShutdownDelaySec);
   m_params.m_wTurnOnSettle = static_cast<std::uint16_t>(m_dwTurnOnSettleMs);
   m_params.m_wTurnOffSettle = static_cast<std::uint16_t>(m_dwTurnOffSettleMs);
   m_params.m_wShortPress = static_cast<std::uint16_t>(m_dwShortPressMs);
   m_params.m_wLongPress = static_cast<std::uint16_t>(m_dwLongPressMs);
-  m_params.m_wLowBattSettle = static_cast<std::uint16_t>(m_dwLowBattSettleSec * 1000);
-  m_params.m_wLowBattLevel = static_cast<std::uint16_t>(m_dLowBattVolts * 10.0);
-  m_params.m_dwBeepTime = m_dwBeepTimeSec * 1000;
-  m_params.m_dwOnTimeLimit = m_dwOnTimeLimitMin * 60000;
-  m_params.m_dwMinOffTime = m_dwMinOffTimeSec * 1000;
-  m_params.m_dwBootTime = m_dwBootTimeSec * 1000;
+  m_params.m_wLowBattSettle = static_cast<std::uint16_t>(SecondsToMs(m_dwLowBattSettleSec));
+  m_params.m_wLowBattLevel = VoltsToTenths(m_dLowBattVolts);
+  m_params.m_dwBeepTime = SecondsToMs(m_dwBeepTimeSec);
+  m_params.m_dwOnTimeLimit = MinutesToMs(m_dwOnTimeLimitMin);
+  m_params.m_dwMinOffTime = SecondsToMs(m_dwMinOffTimeSec);
+  m_params.m_dwBootTime = SecondsToMs(m_dwBootTimeSec);
 }
 
 bool CConfigDialog::OnInitDialog() {
@@ -152,6 +155,7 @@ void CConfigDialog::OnSysCommand(unsigned nID, long lParam) {
   }
 }
 
+// Exit: validates every field, then closes; a refused entry keeps the dialog open.
 void CConfigDialog::OnOK() { CDialog::OnOK(); }
 
 void CConfigDialog::OnWrite() {

@@ -306,9 +306,15 @@ TEST_F(Zalsim, StandardErrorTellsEachExchange) {
 TEST_F(Zalsim, QuietKeepsStandardErrorForErrors) {
   Start({"-q"});
   EXPECT_EQ(Exchange(kFirmwareQuery, 5), kFirmwareAnswer);
-  ASSERT_EQ(sim_->waitForLogLines(1).size(), 1u);
+  // A malformed request is the program's affair, not an error of zalsim's: not a word.
+  line_->send(test::ParseHexBytes("02 00 04 00 00 00 00 07"));
+  // A state file that cannot be saved is one: a folder stands where the file goes.
+  std::filesystem::create_directory(sim_->statePath());
+  EXPECT_EQ(Exchange("0F 01 04 81 A9 03 00 41", 4), "0F 01 00 10");  // BootTime <- 240001
+  ASSERT_TRUE(sim_->waitForStderr("cannot replace"));
+  ASSERT_EQ(sim_->waitForLogLines(3).size(), 3u);
   EXPECT_EQ(sim_->stop(), 0);
-  EXPECT_EQ(sim_->stderrText(), "");
+  EXPECT_EQ(sim_->stderrText(), "zalsim: cannot replace " + sim_->statePath() + ": Is a directory\n");
 }
 
 }  // namespace

@@ -9,22 +9,19 @@
 #include <filesystem>
 
 #include "platform/profile.h"
+#include "port_name_cases.h"
 #include "support/temp_dir.h"
 
 namespace zal {
 namespace {
 
 TEST(PortNames, ComFollowedByIndexPlusOneForEveryInt) {
-  EXPECT_EQ(PortName(0), "COM1");
-  EXPECT_EQ(PortName(3), "COM4");
-  EXPECT_EQ(PortName(7), "COM8");
-  EXPECT_EQ(PortName(-1), "COM0");
-  EXPECT_EQ(PortName(INT_MAX), "COM2147483648");
-  EXPECT_EQ(PortName(INT_MIN), "COM-2147483647");
+  for (const test::PortNameCase& c : test::kPortNameCases) EXPECT_EQ(PortName(c.index), c.name);
 }
 
 TEST(PortNames, NamesMapBackToTheirIndex) {
-  for (int index : {0, 3, 7, -1, INT_MAX, INT_MIN}) EXPECT_EQ(PortIndexFromName(PortName(index)), index);
+  for (const test::PortNameCase& c : test::kPortNameCases)
+    EXPECT_EQ(PortIndexFromName(c.name), c.index) << c.name;
   EXPECT_EQ(PortIndexFromName("com2"), 1);
   for (const char* bad : {"COM", "COMx", "COM1x", "TTY1", "COM99999999999", "/dev/ttyS0"})
     EXPECT_EQ(PortIndexFromName(bad), std::nullopt) << bad;
