@@ -38,7 +38,7 @@ expect() {
 devices=$(for d in /dev/ttyUSB* /dev/ttyACM* /dev/ttyS* /dev/serial/by-id/*; do [[ -e $d ]] && echo "$d"; done)
 ports=$( (printf 'COM1\nCOM2\nCOM3\nCOM4\n'; echo "$devices") | sed '/^$/d' | sort | tr '\n' ' ' | sed 's/ $//')
 
-expect "zalctl " "defaults probe read set verify write"
+expect "zalctl " "defaults ports probe read set verify write"
 expect "zalctl -q s" "set"
 expect "zalctl --port COM1 v" "verify"
 expect "zalctl --port=COM1 s" "set"

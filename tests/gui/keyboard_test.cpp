@@ -113,19 +113,29 @@ void KeyboardTest::mnemonicLetters() {
 
 void KeyboardTest::tabOrderOfCommunicationSetup() {
   MainDialog m;
-  QStringList forward, backward;
+  QStringList forward, backward, wanted;
   WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
     CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
     if (QTest::qWaitForWindowActive(setup)) {
-      // The list above the buttons, then OK and Cancel left to right; the focus starts on OK.
-      forward = FocusRound(Qt::Key_Tab, 3);
-      backward = FocusRound(Qt::Key_Backtab, 3);
+      // From top to bottom: the list, the device rows, then OK and Cancel left to right; the
+      // focus starts on OK. The found devices and Assign are disabled, and so left out, on a
+      // machine with no serial adapter; Default where the name stands for its default.
+      for (const char* name : {"IDOK", "IDCANCEL", "IDC_1015", "IDC_PORT_DEVICE",
+                               "IDC_FOUND_DEVICES", "IDC_ASSIGN", "IDC_DEFAULT"}) {
+        const QWidget* w = setup->findChild<QWidget*>(name);
+        if (w && w->isEnabled()) wanted << name;
+      }
+      forward = FocusRound(Qt::Key_Tab, int(wanted.size()));
+      backward = FocusRound(Qt::Key_Backtab, int(wanted.size()));
     }
     setup->reject();
   });
   m.dlg.OnComSetup();
-  QCOMPARE(forward, (QStringList{"IDOK", "IDCANCEL", "IDC_1015", "IDOK"}));
-  QCOMPARE(backward, (QStringList{"IDOK", "IDC_1015", "IDCANCEL", "IDOK"}));
+  QVERIFY(wanted.size() >= 4);
+  QCOMPARE(forward, wanted + QStringList{"IDOK"});
+  QStringList reversed{"IDOK"};
+  for (qsizetype i = wanted.size() - 1; i >= 0; --i) reversed << wanted[i];
+  QCOMPARE(backward, reversed);
 }
 
 void KeyboardTest::tabOrderOfAboutBox() {

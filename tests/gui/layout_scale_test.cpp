@@ -201,7 +201,9 @@ void LayoutScaleTest::comSetup() {
   bool checked = false;
   WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
     CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-    CheckWindow(setup, 123, 63);
+    // The template of 123 x 63 units has grown by the rows of the device behind the port:
+    // 261 x 97 units in all.
+    CheckWindow(setup, 261, 97);
     checked = true;
     setup->reject();
   });
