@@ -11,11 +11,13 @@
 
 #include "app/config_app.h"
 #include "ui/config_dialog.h"
+#include "ui/window_system.h"
 
 int main(int argc, char* argv[]) {
   using Clock = std::chrono::steady_clock;
   const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
   const Clock::time_point t0 = Clock::now();
+  zal::PrepareWindowSystem();
   QApplication application(argc, argv);
   const Clock::time_point t1 = Clock::now();
   QApplication::setWindowIcon(zal::LoadAppIcon());

@@ -1,16 +1,9 @@
-# cmake -DBUILD_DIR=... -DDEST=... -DGUI=ON|OFF -DDPKG_DEB=... -P check_deb.cmake
+# cmake -DBUILD_DIR=... -DDEST=... -DGUI=ON|OFF -DDPKG_DEB=... [-DANSIBLE=ON] -P check_deb.cmake
 # Builds the Debian package into DEST and checks that it holds the programs and declares
 # the libraries they need.
-file(REMOVE_RECURSE ${DEST})
-execute_process(COMMAND cpack -G DEB -B ${DEST} --config ${BUILD_DIR}/CPackConfig.cmake
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-file(GLOB debs ${DEST}/*.deb)
-list(LENGTH debs n)
-if(NOT rc EQUAL 0 OR NOT n EQUAL 1)
-  message(FATAL_ERROR "cpack -G DEB failed (${rc}), made: ${debs}\n${out}\n${err}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/make_deb.cmake)
 
-execute_process(COMMAND ${DPKG_DEB} --field ${debs} Package Depends
+execute_process(COMMAND ${DPKG_DEB} --field ${deb} Package Depends
                 RESULT_VARIABLE rc OUTPUT_VARIABLE fields)
 set(needed "Package: zalconfig" "libc6" "libstdc\\+\\+6")
 if(GUI)
@@ -22,8 +15,14 @@ foreach(n ${needed})
   endif()
 endforeach()
 
-execute_process(COMMAND ${DPKG_DEB} --contents ${debs} RESULT_VARIABLE rc OUTPUT_VARIABLE contents)
-set(files ./usr/bin/zalctl ./usr/bin/zalsim ./usr/share/man/man1/zalctl.1.gz)
+execute_process(COMMAND ${DPKG_DEB} --contents ${deb} RESULT_VARIABLE rc OUTPUT_VARIABLE contents)
+set(files ./usr/bin/zalctl ./usr/bin/zalsim ./usr/share/man/man1/zalctl.1.gz
+          ./usr/share/bash-completion/completions/zalctl ./usr/share/doc/zalconfig/copyright
+          ./usr/share/doc/zalconfig/changelog.Debian.gz)
+if(ANSIBLE)
+  list(APPEND files
+       ./usr/share/ansible/collections/ansible_collections/zalconfig/zal/plugins/modules/config.py)
+endif()
 if(GUI)
   list(APPEND files ./usr/bin/ZalConfig ./usr/share/applications/org.zalconfig.ZalConfig.desktop)
 endif()

@@ -1,4 +1,5 @@
-# cmake -DBUILD_DIR=... -DDEST=... -DGUI=ON|OFF -DAPP_ID=... [-DFIND_HELP=...] -P check_install.cmake
+# cmake -DBUILD_DIR=... -DDEST=... -DGUI=ON|OFF -DAPP_ID=... [-DFIND_HELP=...]
+#       [-DANSIBLE=ON -DANSIBLE_DOC=...] -P check_install.cmake
 # Installs the build into DEST/usr, checks that everything is where a Linux system looks for
 # it, and runs the installed zalctl.
 file(REMOVE_RECURSE ${DEST})
@@ -9,15 +10,27 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}\n${err}")
 endif()
 
+set(collection share/ansible/collections/ansible_collections/zalconfig/zal)
 set(expected
   bin/zalctl
   bin/zalsim
   share/man/man1/zalctl.1.gz
   share/man/man1/zalsim.1.gz
-  share/zalconfig/ZalConfig.html)
+  share/zalconfig/ZalConfig.html
+  share/bash-completion/completions/zalctl
+  share/doc/zalconfig/copyright
+  share/doc/zalconfig/changelog.Debian.gz)
+if(ANSIBLE)
+  list(APPEND expected
+    ${collection}/MANIFEST.json
+    ${collection}/plugins/modules/config.py
+    ${collection}/plugins/modules/info.py
+    ${collection}/plugins/module_utils/zalctl.py)
+endif()
 if(GUI)
   list(APPEND expected
     bin/ZalConfig
+    share/man/man1/ZalConfig.1.gz
     share/applications/${APP_ID}.desktop
     share/metainfo/${APP_ID}.metainfo.xml
     share/icons/hicolor/scalable/apps/zalconfig.svg
@@ -45,6 +58,19 @@ endif()
 execute_process(COMMAND ${prefix}/bin/zalsim --version RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "installed zalsim --version: status ${rc}\n${out}")
+endif()
+
+# Ansible finds the installed collection where it lies, and reads its modules' documentation.
+if(ANSIBLE_DOC)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env
+                          ANSIBLE_COLLECTIONS_PATH=${prefix}/share/ansible/collections
+                          ANSIBLE_COLLECTIONS_SCAN_SYS_PATH=False ANSIBLE_HOME=${DEST}/ansible
+                          ANSIBLE_LOCAL_TEMP=${DEST}/ansible/tmp LC_ALL=C.UTF-8
+                          ${ANSIBLE_DOC} --list zalconfig.zal
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "zalconfig.zal.config" OR NOT out MATCHES "zalconfig.zal.info")
+    message(FATAL_ERROR "ansible-doc does not find the installed collection (status ${rc}):\n${out}\n${err}")
+  endif()
 endif()
 
 # The program finds its manual where it is installed, by its own lookup.

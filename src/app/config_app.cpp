@@ -1,7 +1,9 @@
 #include "app/config_app.h"
 
+#include <string>
+
 #include "link/transact.h"
-#include "platform/port_names.h"
+#include "platform/port_assignments.h"
 #include "platform/profile.h"
 #include "platform/system_serial_port.h"
 #include "ui/config_dialog.h"
@@ -21,8 +23,15 @@ CConfigApp::~CConfigApp() {
 void CConfigApp::InstallCoreServices() {
   static CMessageBoxSink messageBoxes;
   SetAppMessageSink(&messageBoxes);
-  AppLinkContext().makePort = [this]() -> std::unique_ptr<ISerialPort> {
-    return MakeSystemSerialPort(ProfilePortResolver(m_strProfilePath));
+  // One resolver for the exchanges on one profile: what the user assigned in Communication
+  // Setup first, then the profile's [Ports], read again only when the file has changed.
+  AppLinkContext().makePort = [this, path = std::string(),
+                               resolver = PortDeviceResolver()]() mutable {
+    if (!resolver || path != m_strProfilePath) {
+      path = m_strProfilePath;
+      resolver = AssignedPortResolver(path, AppPortAssignments());
+    }
+    return MakeSystemSerialPort(resolver);
   };
 }
 
@@ -34,8 +43,10 @@ bool CConfigApp::InitInstance() {
   ProfileFile profile(m_strProfilePath);
   m_portSetting.Load(profile);
   dlg.DoModal();
-  // However the dialog ended; a profile that cannot be written is not reported.
+  // However the dialog ended, and with it the devices assigned in Communication Setup;
+  // a profile that cannot be written is not reported.
   m_portSetting.Save(profile);
+  if (!AppPortAssignments().empty()) AppPortAssignments().Save(profile);
   return false;
 }
 

@@ -3,8 +3,10 @@
 
 #include "app/config_app.h"
 #include "ui/config_dialog.h"
+#include "ui/window_system.h"
 
 int main(int argc, char* argv[]) {
+  zal::PrepareWindowSystem();
   QApplication application(argc, argv);
   QApplication::setWindowIcon(zal::LoadAppIcon());
   // Lets the desktop match the windows to the installed desktop entry and its icon.

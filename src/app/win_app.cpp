@@ -39,7 +39,7 @@ void CWinApp::SetExecutable(const std::string& startedAs, const std::string& exe
   m_strProfilePath = ProfilePath(m_strAppName);
   m_strHelpName = BaseNameWithoutExtension(exePath) + ".html";
   AfxSetAppIdentity({QString::fromStdString(m_strAppName), QString::fromStdString(m_strExePath),
-                     QString::fromStdString(m_strHelpName)});
+                     QString::fromStdString(m_strHelpName), m_strProfilePath});
 }
 
 void CWinApp::SetExecutableFromProcess(const char* argv0) {

@@ -13,10 +13,15 @@ namespace {
 using PayloadBuffer = std::uint8_t[kMaxResponsePayload];
 }  // namespace
 
-CDeviceParameters::CDeviceParameters() = default;
+CDeviceParameters::CDeviceParameters() {
+  for (const ParameterInfo& p : Parameters()) p.set(*this, p.defaultValue);
+}
 
 CDeviceParameters::CDeviceParameters(const LinkContext& link, const CPortSetting& port)
-    : m_pLink(&link), m_pPortSetting(&port) {}
+    : CDeviceParameters() {
+  m_pLink = &link;
+  m_pPortSetting = &port;
+}
 
 bool CDeviceParameters::Exchange(std::uint16_t code, std::uint8_t length,
                                  std::uint8_t* buffer) const {
@@ -56,32 +61,43 @@ bool CDeviceParameters::WriteParameter(std::size_t index) {
   return Exchange(p.writeCode(), static_cast<std::uint8_t>(p.width), buffer);
 }
 
-template <typename Step>
-bool CDeviceParameters::Transfer(IProgressSink* pProgress, Step step) {
+namespace {
+using Step = bool (CDeviceParameters::*)();
+// The per-parameter operations in transfer order: entry i runs parameter i of the table.
+constexpr Step kReads[kParameterCount] = {
+    &CDeviceParameters::ReadShutdownDelay, &CDeviceParameters::ReadTurnOnSettle,
+    &CDeviceParameters::ReadTurnOffSettle, &CDeviceParameters::ReadShortPress,
+    &CDeviceParameters::ReadLongPress,     &CDeviceParameters::ReadLowBattSettle,
+    &CDeviceParameters::ReadLowBattLevel,  &CDeviceParameters::ReadAux,
+    &CDeviceParameters::ReadBeepTime,      &CDeviceParameters::ReadOnTimeLimit,
+    &CDeviceParameters::ReadMinOffTime,    &CDeviceParameters::ReadBootTime,
+};
+constexpr Step kWrites[kParameterCount] = {
+    &CDeviceParameters::WriteShutdownDelay, &CDeviceParameters::WriteTurnOnSettle,
+    &CDeviceParameters::WriteTurnOffSettle, &CDeviceParameters::WriteShortPress,
+    &CDeviceParameters::WriteLongPress,     &CDeviceParameters::WriteLowBattSettle,
+    &CDeviceParameters::WriteLowBattLevel,  &CDeviceParameters::WriteAux,
+    &CDeviceParameters::WriteBeepTime,      &CDeviceParameters::WriteOnTimeLimit,
+    &CDeviceParameters::WriteMinOffTime,    &CDeviceParameters::WriteBootTime,
+};
+}  // namespace
+
+bool CDeviceParameters::Transfer(IProgressSink* pProgress, std::span<const Step> steps) {
   if (pProgress) {
     pProgress->SetRange(0, static_cast<int>(kParameterCount));
     pProgress->SetPos(0);
     pProgress->SetStep(1);
   }
   bool ok = true;
-  for (std::size_t i = 0; i < kParameterCount; ++i) {
-    ok = step(i) & ok;  // every parameter is tried, whatever became of the others
+  for (const Step step : steps) {
+    ok = (this->*step)() & ok;  // every parameter is tried, whatever became of the others
     if (pProgress) pProgress->StepIt();
   }
   return ok;
 }
 
-bool CDeviceParameters::ReadAll(IProgressSink* pProgress) {
-  return Transfer(pProgress, [this](std::size_t i) { return ReadParameter(i); });
-}
+bool CDeviceParameters::ReadAll(IProgressSink* pProgress) { return Transfer(pProgress, kReads); }
 
-bool CDeviceParameters::WriteAll(IProgressSink* pProgress) {
-  return Transfer(pProgress, [this](std::size_t i) { return WriteParameter(i); });
-}
-
-bool CDeviceParameters::SameValues(const CDeviceParameters& other) const {
-  return std::ranges::all_of(Parameters(),
-                             [&](const ParameterInfo& p) { return p.get(*this) == p.get(other); });
-}
+bool CDeviceParameters::WriteAll(IProgressSink* pProgress) { return Transfer(pProgress, kWrites); }
 
 }  // namespace zal

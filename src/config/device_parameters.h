@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "config/progress_sink.h"
 
@@ -23,21 +24,22 @@ class CDeviceParameters {
   CDeviceParameters(const CDeviceParameters&) = default;
   CDeviceParameters& operator=(const CDeviceParameters&) = default;
 
-  // Device units: milliseconds for times, tenths of a volt for the threshold.
+  // Device units: milliseconds for times, tenths of a volt for the threshold. The twelve
+  // parameters start at their defaults in the command table.
   int m_nPort = 0;
   std::uint8_t m_byFirmwareRev = 0;
-  std::uint32_t m_dwShutdownDelay = 120000;
-  std::uint16_t m_wTurnOnSettle = 1000;
-  std::uint16_t m_wTurnOffSettle = 10000;
-  std::uint16_t m_wShortPress = 1000;
-  std::uint16_t m_wLongPress = 4000;
-  std::uint16_t m_wLowBattSettle = 10000;
-  std::uint16_t m_wLowBattLevel = 70;
-  std::uint8_t m_byAux = 1;  ///< carried, never shown: read with the others, written back
-  std::uint32_t m_dwBeepTime = 10000;
-  std::uint32_t m_dwOnTimeLimit = 900000;
-  std::uint32_t m_dwMinOffTime = 5000;
-  std::uint32_t m_dwBootTime = 240000;
+  std::uint32_t m_dwShutdownDelay;
+  std::uint16_t m_wTurnOnSettle;
+  std::uint16_t m_wTurnOffSettle;
+  std::uint16_t m_wShortPress;
+  std::uint16_t m_wLongPress;
+  std::uint16_t m_wLowBattSettle;
+  std::uint16_t m_wLowBattLevel;
+  std::uint8_t m_byAux;  ///< carried, never shown: read with the others, written back
+  std::uint32_t m_dwBeepTime;
+  std::uint32_t m_dwOnTimeLimit;
+  std::uint32_t m_dwMinOffTime;
+  std::uint32_t m_dwBootTime;
 
   /// Begins a session (and fetches the firmware revision) or ends one. Both copy the
   /// application's port index into m_nPort first.
@@ -51,6 +53,8 @@ class CDeviceParameters {
   bool ReadParameter(std::size_t index);
   bool WriteParameter(std::size_t index);
 
+  // One read and one write per parameter, each one exchange; ReadAll and WriteAll run them
+  // in this order, the command table's.
   bool ReadShutdownDelay() { return ReadParameter(0); }
   bool ReadTurnOnSettle() { return ReadParameter(1); }
   bool ReadTurnOffSettle() { return ReadParameter(2); }
@@ -76,14 +80,10 @@ class CDeviceParameters {
   bool WriteMinOffTime() { return WriteParameter(10); }
   bool WriteBootTime() { return WriteParameter(11); }
 
-  /// The parameter values only (port and firmware revision aside) are equal.
-  bool SameValues(const CDeviceParameters& other) const;
-
  private:
   bool Exchange(std::uint16_t code, std::uint8_t length, std::uint8_t* buffer) const;
   void TakePortFromApp();
-  template <typename Step>
-  bool Transfer(IProgressSink* pProgress, Step step);
+  bool Transfer(IProgressSink* pProgress, std::span<bool (CDeviceParameters::*const)()> steps);
 
   const LinkContext* m_pLink = nullptr;
   const CPortSetting* m_pPortSetting = nullptr;

@@ -1,12 +1,60 @@
 #include "platform/port_names.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
 #include <climits>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "platform/profile.h"
 #include "platform/text.h"
 
 namespace zal {
+namespace {
+
+// What stat() says about a file: when any of it differs, the file may have changed.
+struct FileStamp {
+  int error = 0;  // stat's errno; 0 when the file is there
+  dev_t dev = 0;
+  ino_t ino = 0;
+  mode_t mode = 0;
+  off_t size = 0;
+  timespec mtime{};
+  timespec ctime{};
+
+  static FileStamp Of(const std::string& path) {
+    FileStamp s;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+      s.error = errno;
+      return s;
+    }
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.mode = st.st_mode;
+    s.size = st.st_size;
+    s.mtime = st.st_mtim;
+    s.ctime = st.st_ctim;
+    return s;
+  }
+  bool operator==(const FileStamp& o) const {
+    return error == o.error && dev == o.dev && ino == o.ino && mode == o.mode && size == o.size &&
+           mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
+           ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+  }
+};
+
+// The devices found for the names asked so far, and the file they were found in.
+struct ResolvedPorts {
+  std::mutex mutex;
+  std::optional<FileStamp> stamp;
+  std::map<std::string, std::optional<std::string>> devices;
+};
+
+}  // namespace
 
 std::string PortName(int index) {
   return "COM" + std::to_string(static_cast<long long>(index) + 1);
@@ -57,9 +105,20 @@ std::optional<std::string> ResolvePortDevice(const std::string& name, const Prof
 }
 
 PortDeviceResolver ProfilePortResolver(std::string profilePath) {
-  return [path = std::move(profilePath)](const std::string& name) {
+  auto ports = std::make_shared<ResolvedPorts>();
+  return [path = std::move(profilePath), ports](const std::string& name) {
+    // Taken before the file is read: a change after it shows at the next call.
+    const FileStamp now = FileStamp::Of(path);
+    const std::lock_guard<std::mutex> lock(ports->mutex);
+    if (ports->stamp != now) {
+      ports->devices.clear();
+      ports->stamp = now;
+    }
+    if (const auto it = ports->devices.find(name); it != ports->devices.end()) return it->second;
     const ProfileFile profile(path);
-    return ResolvePortDevice(name, &profile);
+    std::optional<std::string> device = ResolvePortDevice(name, &profile);
+    ports->devices.emplace(name, device);
+    return device;
   };
 }
 

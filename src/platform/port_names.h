@@ -47,8 +47,11 @@ std::string Win32DevicePath(std::string_view device);
 /// an empty entry has none.
 std::optional<std::string> ResolvePortDevice(const std::string& name, const ProfileFile* profile);
 
-/// A resolver that reads [Ports] from the profile at `profilePath` at every call, so that a
-/// changed entry takes effect with the next exchange.
+/// A resolver for the [Ports] of the profile at `profilePath`. Every call looks at the file
+/// (stat: which file, its type, size and times) and reads it again only when it has changed
+/// since the last read, so that a changed entry takes effect with the next exchange while an
+/// unchanged profile is not opened at all. The resolver and its copies share what they have
+/// read, and may be called from several threads.
 PortDeviceResolver ProfilePortResolver(std::string profilePath);
 
 }  // namespace zal

@@ -72,6 +72,9 @@ class ISerialPort {
   /// sent is discarded first; without, what was written is first let go out on the line,
   /// within the write time-out, and only what is still queued after that is discarded.
   virtual void Close(bool discardPendingOutput) = 0;
+  /// Discards received bytes not yet read, as opening does; for a port kept open across
+  /// exchanges. A port that keeps no input between opens has nothing to do.
+  virtual void DiscardInput() {}
 
   /// Why the last Open failed.
   virtual OpenError LastOpenError() const = 0;

@@ -69,10 +69,11 @@ bool DrainOutput(int fd, const PortTimeouts& timeouts) {
 }  // namespace
 
 std::unique_ptr<ISerialPort> MakeSystemSerialPort(PortDeviceResolver resolver) {
-  return std::make_unique<TermiosSerialPort>(std::move(resolver));
+  return std::make_unique<TermiosSerialPort>(std::move(resolver), SystemSerialDriverFlags());
 }
 
-TermiosSerialPort::TermiosSerialPort(PortDeviceResolver resolver) : resolver_(std::move(resolver)) {}
+TermiosSerialPort::TermiosSerialPort(PortDeviceResolver resolver, ISerialDriverFlags& driver)
+    : resolver_(std::move(resolver)), driver_(&driver) {}
 
 TermiosSerialPort::~TermiosSerialPort() {
   if (fd_ >= 0) Close(true);
@@ -115,9 +116,14 @@ bool TermiosSerialPort::OpenDevice(const std::string& path) {
     ::close(fd);
     return Fail(FailureOf(err), path, err);
   }
+  driverFlags_ = RequestLowLatency(*driver_, fd);
   ::tcflush(fd, TCIFLUSH);  // bytes left over from earlier traffic
   fd_ = fd;
   return true;
+}
+
+void TermiosSerialPort::DiscardInput() {
+  if (fd_ >= 0) ::tcflush(fd_, TCIFLUSH);
 }
 
 bool TermiosSerialPort::ApplyLineSettings() {
@@ -206,6 +212,8 @@ void TermiosSerialPort::Close(bool discardPendingOutput) {
   // output still queued is discarded: on a pseudo-terminal a flush would also throw away
   // what has already reached the other side and is waiting to be read there.
   if (discardPendingOutput || !DrainOutput(fd_, timeouts_)) ::tcflush(fd_, TCOFLUSH);
+  if (driverFlags_) driver_->Set(fd_, *driverFlags_);
+  driverFlags_.reset();
   ::ioctl(fd_, TIOCNXCL);
   ::close(fd_);
   fd_ = -1;

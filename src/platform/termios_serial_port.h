@@ -1,6 +1,9 @@
 // The serial port on POSIX termios.
 #pragma once
 
+#include <optional>
+
+#include "platform/low_latency.h"
 #include "platform/port_names.h"
 #include "platform/serial_port.h"
 
@@ -8,9 +11,12 @@ namespace zal {
 
 /// A serial port opened by name through a resolver ("COM3" to "/dev/ttyS2", ...).
 /// Non-blocking underneath: every wait is a poll() against a deadline of the monotonic clock.
+/// After opening it asks the driver for low latency through `driver`, and gives the
+/// previous flags back before closing.
 class TermiosSerialPort : public ISerialPort {
  public:
-  explicit TermiosSerialPort(PortDeviceResolver resolver);
+  explicit TermiosSerialPort(PortDeviceResolver resolver,
+                             ISerialDriverFlags& driver = SystemSerialDriverFlags());
   ~TermiosSerialPort() override;
 
   TermiosSerialPort(const TermiosSerialPort&) = delete;
@@ -26,11 +32,14 @@ class TermiosSerialPort : public ISerialPort {
 
   /// Opens a device path directly, with the same checks and locking as Open.
   bool OpenDevice(const std::string& path);
+  void DiscardInput() override;
 
  private:
   bool Fail(OpenFailure failure, const std::string& device, int error);
 
   PortDeviceResolver resolver_;
+  ISerialDriverFlags* driver_;
+  std::optional<int> driverFlags_;  ///< the flags to give back before closing
   PortTimeouts timeouts_;
   OpenError openError_;
   int fd_ = -1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 namespace zal {
 
@@ -11,6 +12,7 @@ struct AppIdentity {
   QString name;      ///< the caption of every message box; empty until set
   QString exePath;   ///< the real executable, links resolved: the manual is looked up beside it
   QString helpName;  ///< the manual's file name
+  std::string profilePath;  ///< the profile, whose [Ports] Communication Setup shows
 };
 
 const AppIdentity& AfxGetAppIdentity();

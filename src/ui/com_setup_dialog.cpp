@@ -1,6 +1,9 @@
 #include "ui/com_setup_dialog.h"
 
 #include "config/port_setting.h"
+#include "platform/port_names.h"
+#include "platform/profile.h"
+#include "ui/app_identity.h"
 #include "ui/ddx.h"
 #include "ui_com_setup_dialog.h"
 
@@ -11,7 +14,12 @@ CComSetupDialog::CComSetupDialog(QWidget* pParent)
 
 CComSetupDialog::~CComSetupDialog() = default;
 
-void CComSetupDialog::LoadTemplate() { m_ui->setupUi(this); }
+void CComSetupDialog::LoadTemplate() {
+  m_ui->setupUi(this);
+  connect(m_ui->IDC_1015, &QComboBox::currentIndexChanged, this, [this] { ShowSelectedDevice(); });
+  connect(m_ui->IDC_ASSIGN, &QPushButton::clicked, this, [this] { OnAssign(); });
+  connect(m_ui->IDC_DEFAULT, &QPushButton::clicked, this, [this] { OnDefault(); });
+}
 
 void CComSetupDialog::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -23,13 +31,69 @@ bool CComSetupDialog::OnInitDialog() {
   if (const CPortSetting* setting = AppPortSetting()) m_nPort = setting->m_nPort;
   // An index outside the list shows as COM2; the application's index stays as it is.
   if (m_nPort < 0 || m_nPort > 3) m_nPort = 1;
+
+  m_assignments = AppPortAssignments();
+  m_found = FindSerialDevices(AppSystemRoots());
+  QComboBox* found = m_ui->IDC_FOUND_DEVICES;
+  for (const SerialDevice& d : m_found) {
+    // Assigned by the stable name where there is one: it follows the adapter to another socket.
+    found->addItem(QString::fromStdString(d.Description()), QString::fromStdString(d.StablePath()));
+    found->setItemData(found->count() - 1, QString::fromStdString(d.StablePath()), Qt::ToolTipRole);
+  }
+  if (m_found.empty()) {
+    found->addItem(tr("No serial devices found: is the adapter plugged in?"));
+    found->setEnabled(false);
+    m_ui->IDC_ASSIGN->setEnabled(false);
+  }
   UpdateData(false);
+  ShowSelectedDevice();
   return true;
+}
+
+void CComSetupDialog::ShowSelectedDevice() {
+  const int index = m_ui->IDC_1015->currentIndex();
+  if (index < 0) {
+    m_ui->IDC_PORT_DEVICE->clear();
+    return;
+  }
+  const std::string name = PortName(index);
+  const std::string& profilePath = AfxGetAppIdentity().profilePath;
+  const ProfileFile profile(profilePath);
+  const std::optional<std::string> device =
+      m_assignments.Resolve(name, profilePath.empty() ? nullptr : &profile);
+  const std::optional<std::string> standard = ResolvePortDevice(name, nullptr);
+  QString text;
+  if (!device) {
+    text = tr("no device");
+  } else {
+    text = QString::fromStdString(*device);
+    if (device == standard) text += tr(" (the default)");
+    text += DevicePresent(m_found, *device) ? tr(", present") : tr(", not present");
+  }
+  m_ui->IDC_PORT_DEVICE->setText(text);
+  m_ui->IDC_PORT_DEVICE->setCursorPosition(0);
+  m_ui->IDC_DEFAULT->setEnabled(device != standard);
+}
+
+void CComSetupDialog::OnAssign() {
+  const int index = m_ui->IDC_1015->currentIndex();
+  const QVariant device = m_ui->IDC_FOUND_DEVICES->currentData();
+  if (index < 0 || !device.isValid()) return;
+  m_assignments.Assign(PortName(index), device.toString().toStdString());
+  ShowSelectedDevice();
+}
+
+void CComSetupDialog::OnDefault() {
+  const int index = m_ui->IDC_1015->currentIndex();
+  if (index < 0) return;
+  m_assignments.Assign(PortName(index), std::string());
+  ShowSelectedDevice();
 }
 
 void CComSetupDialog::OnOK() {
   UpdateData(true);
   if (CPortSetting* setting = AppPortSetting()) setting->m_nPort = m_nPort;
+  AppPortAssignments() = m_assignments;
   CDialog::OnOK();
 }
 

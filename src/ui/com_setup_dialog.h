@@ -1,7 +1,12 @@
-// Communication Setup: the choice of the serial port, COM1 to COM4.
+// Communication Setup: the choice of the serial port, COM1 to COM4, and of the device
+// each of these names stands for.
 #pragma once
 
 #include <memory>
+#include <vector>
+
+#include "platform/port_assignments.h"
+#include "platform/serial_devices.h"
 
 #include "ui/dialog.h"
 
@@ -21,16 +26,25 @@ class CComSetupDialog : public CDialog {
   ~CComSetupDialog() override;
 
   int m_nPort = -1;  ///< the selected item, which is the port index; -1 for none
+  /// The devices assigned to COM names, the application's at the start; OK makes them the
+  /// application's, Cancel drops them.
+  PortAssignments m_assignments;
 
  protected:
   void LoadTemplate() override;
   void DoDataExchange(CDataExchange* pDX) override;
   bool OnInitDialog() override;
-  /// Stores the selected port as the application's port index.
+  /// Stores the selected port as the application's port index, and the assignments.
   void OnOK() override;
 
  private:
+  /// Shows the device of the selected COM name, and whether it is present.
+  void ShowSelectedDevice();
+  void OnAssign();
+  void OnDefault();
+
   std::unique_ptr<Ui::ComSetupDialog> m_ui;
+  std::vector<SerialDevice> m_found;
 };
 
 }  // namespace zal

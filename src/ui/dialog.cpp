@@ -15,7 +15,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "ui/button_mnemonics.h"
 #include "ui/data_exchange.h"
+#include "ui/dialog_units.h"
 #include "ui/help.h"
 #include "ui/main_window.h"
 
@@ -36,10 +38,7 @@ constexpr int kExposeWaitMs = 2000;
 // Fields and lists take exactly their width (never less than their content needs);
 // buttons and bars at least theirs, so that no text is clipped.
 void ApplyDialogUnits(QWidget* dialog) {
-  const QFontMetrics fm(dialog->font());
-  const double baseX =
-      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-      52.0;
+  const double baseX = DialogBaseUnits(dialog->font()).width();
   for (QWidget* w : dialog->findChildren<QWidget*>()) {
     const QVariant dlu = w->property("dluWidth");
     if (!dlu.isValid()) continue;
@@ -68,6 +67,8 @@ bool CDialog::CreateWindow(QWidget* pOwner) {
     setWindowFlags(kDialogFlags);
     if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
     ApplyDialogUnits(this);
+    ApplyLayoutDialogUnits(this);
+    InstallButtonMnemonics(this);
     // The framework's buttons: each click is the command of the button's id. None of
     // them becomes the default on its own; a template marks its default button itself.
     for (QPushButton* button : findChildren<QPushButton*>()) {

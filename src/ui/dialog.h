@@ -36,7 +36,6 @@ class CDialog : public QDialog {
   int DoModal();
   /// Creates the dialog modeless and hidden, owned by `pParentWnd` or the main window.
   bool Create(int nIDTemplate, QWidget* pParentWnd = nullptr);
-  bool IsCreated() const { return m_bCreated; }
 
   /// Moves data between controls and members: from the controls, with validation, when
   /// `bSaveAndValidate`; false when an entry was refused.
@@ -57,7 +56,6 @@ class CDialog : public QDialog {
   /// (right mouse button, Menu key, Shift+F10); created with "&Close" on first use.
   QMenu* GetSystemMenu();
 
-  int GetTemplateId() const { return m_nIDTemplate; }
   /// The help topic of this dialog: its template number plus HID_BASE_RESOURCE.
   unsigned long GetHelpContext() const { return HID_BASE_RESOURCE + unsigned(m_nIDTemplate); }
 

@@ -1,5 +1,6 @@
 #include "ui/progress_ctrl.h"
 
+#include <QCoreApplication>
 #include <QProgressBar>
 
 namespace zal {
@@ -44,10 +45,20 @@ void CProgressCtrl::StepIt() {
 
 void CProgressCtrl::Show() {
   if (!m_pBar) return;
+  if (m_pBar->minimum() == m_nLower && m_pBar->maximum() == m_nUpper && m_pBar->value() == m_nPos)
+    return;  // the bar on screen shows this already
+  // QProgressBar repaints itself on a new value, and a new range would paint again later:
+  // both changes are made unpainted, and the bar alone is painted once, now, since the
+  // transfer does not return to the event loop before it ends.
+  m_pBar->setUpdatesEnabled(false);
   m_pBar->setRange(m_nLower, m_nUpper);
   m_pBar->setValue(m_nPos);
-  // Paint now: the event loop does not run again before the transfer ends.
+  m_pBar->setUpdatesEnabled(true);
   m_pBar->repaint();
+  // A screen reader hears of each change on screen and asks for the new value: answer
+  // what it has asked so far, taking no input and running no timers meanwhile.
+  if (m_pBar->isVisible())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }
 
 }  // namespace zal

@@ -28,7 +28,6 @@ class CProgressCtrl : public IProgressSink {
   void SetStep(int nStep) override;
   /// Advances by the step; past the upper bound it starts again from the lower one.
   void StepIt() override;
-  int GetPos() const { return m_nPos; }
 
  private:
   void Show();

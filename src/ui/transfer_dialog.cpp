@@ -1,6 +1,7 @@
 #include "ui/transfer_dialog.h"
 
 #include "ui/ddx.h"
+#include "ui/segmented_bar_style.h"
 #include "ui_transfer_dialog.h"
 
 namespace zal {
@@ -15,7 +16,13 @@ CTransferDialog::~CTransferDialog() {
   if (QWidget* owner = parentWidget(); owner && owner->isVisible()) owner->activateWindow();
 }
 
-void CTransferDialog::LoadTemplate() { m_ui->setupUi(this); }
+void CTransferDialog::LoadTemplate() {
+  m_ui->setupUi(this);
+  // Template 131's bar is a segmented one; the style goes with the window.
+  auto* style = new CSegmentedBarStyle;
+  style->setParent(this);
+  m_ui->IDC_1018->setStyle(style);
+}
 
 void CTransferDialog::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);

@@ -119,12 +119,19 @@ TEST_F(Failure, PermissionDeniedNamesTheGroupAndHowToJoinIt) {
   EXPECT_TRUE(sim.process().logLines().empty());
 }
 
+const std::string kTimeRange = " takes 0 to 4294967295 ms (or in s, min)";
+const std::string k16BitRange = " takes 0 to 65535 ms (or in s, min)";
+const std::string kTenThousandOnes(10000, '1');
+const std::string kZeros(5000, '0');
+const std::string kLongLine(10000, 'x');
+
 struct BadInput {
   std::vector<std::string> args;  // the simulator's path is added
   std::string input;              // standard input, for write -
   std::string message;            // what zalctl says, after "zalctl: "
 };
 
+// Every refusal of bad input, one simulator for the whole table: it must never see a frame.
 TEST_F(Failure, BadInputExitsWithTwoAndSendsNothing) {
   Sim sim;
   sim.Start();
@@ -154,6 +161,44 @@ TEST_F(Failure, BadInputExitsWithTwoAndSendsNothing) {
       {{"verify", config.path().string()}, "", config.path().string() + ": is a directory, not a configuration file"},
       {{"read", "-p", "ttyUSB0"}, "", "--port ttyUSB0: expected COM1, COM2, ... or a device path such as /dev/ttyUSB0"},
       {{"read", "--dry-run"}, "", "--dry-run applies to write and set only" + hint},
+      // Values and configuration files full of nonsense: ten thousand characters, control
+      // characters, other scripts' digits, exponents, thousands of digits. Each message quotes
+      // it harmlessly: no control character reaches the terminal, no NUL cuts the message
+      // short, no screenful of input comes back.
+      {{"set", "ShutdownDelay=" + kTenThousandOnes}, "",
+       "ShutdownDelay=" + std::string(60, '1') + "... (10000 bytes): too large; ShutdownDelay" + kTimeRange},
+      {{"set", "TurnOnSettle=1\x1b[2J"}, "",
+       "TurnOnSettle=1\\x1B[2J: the unit 'J' does not fit TurnOnSettle; TurnOnSettle" + k16BitRange},
+      {{"set", "BeepTime=1e3"}, "", "BeepTime=1e3: not a number; BeepTime" + kTimeRange},
+      {{"set", "LowBattLevel=7.2e0V"}, "",
+       "LowBattLevel=7.2e0V: not a number; LowBattLevel takes 0 to 65535 tenths of a volt (or volts "
+       "with V, as in 7.2V)"},
+      {{"set", "Aux=\xef\xbc\x91"}, "",
+       "Aux=\xef\xbc\x91: not a number; Aux takes 0 to 255, without a unit"},
+      {{"set", "ShutdownDelay=\xe2\x88\x92" "5"}, "",
+       "ShutdownDelay=\xe2\x88\x92" "5: not a number; ShutdownDelay" + kTimeRange},
+      {{"set", "LongPress=0." + kZeros + "1s"}, "",
+       "LongPress=0." + std::string(58, '0') + "... (5004 bytes): not a whole number of ms; LongPress" +
+           k16BitRange},
+      {{"set", "MinOffTime=4294967.296s"}, "",
+       "MinOffTime=4294967.296s: too large; MinOffTime" + kTimeRange},
+      {{"set", "Shutdown\x1b" "Delay=5"}, "",
+       "'Shutdown\\x1BDelay': no such parameter; the names are ShutdownDelay TurnOnSettle TurnOffSettle "
+       "ShortPress LongPress LowBattSettle LowBattLevel Aux BeepTime OnTimeLimit MinOffTime BootTime"},
+      // A NUL would otherwise end the message there.
+      {{"write", "-"}, std::string("[ZAL]\nShutdownDelay=1\0" "2\n", 23),
+       "standard input, line 2: ShutdownDelay=1\\x002: not a whole number in device units; "
+       "ShutdownDelay takes 0 to 4294967295 ms"},
+      {{"write", "-"}, "[ZAL]\n" + kLongLine + "\n",
+       "standard input, line 2: '" + std::string(60, 'x') +
+           "... (10000 bytes)': expected KEY=VALUE, a [ZAL] header or a ';' comment"},
+      {{"write", "-"}, std::string("\xff\xfe[\0Z\0A\0L\0]\0\r\0\n\0", 16),
+       std::string("standard input, line 1: '\xff\xfe[\\x00Z\\x00A\\x00L\\x00]\\x00\\r\\x00': expected "
+          "KEY=VALUE, a [ZAL] header or a ';' comment")},
+      // Reading on would never end on /dev/zero, and fill the memory on the way.
+      {{"write", "-"}, "[ZAL]\n" + std::string(2 << 20, ';'),
+       "standard input: larger than 1 MiB, not a configuration file"},
+      {{"write", "/dev/zero"}, "", "/dev/zero: larger than 1 MiB, not a configuration file"},
   };
   for (const BadInput& c : cases) {
     SCOPED_TRACE(c.message);

@@ -1,5 +1,5 @@
-// What the end-to-end tests of zalctl share: the frames of the program's sequences as the
-// device link defines them, and a simulator on a pseudo-terminal with its own profile
+// What the end-to-end tests of zalctl share: the frames of the program's sequences
+// (support/session_frames.h), and a simulator on a pseudo-terminal with its own profile
 // directory, so that no test reads the profile of the user who runs it.
 #pragma once
 
@@ -14,23 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "support/session_frames.h"
 #include "support/sim_process.h"
 #include "support/temp_dir.h"
 #include "zalctl_process.h"
 
 namespace zalctl::test {
 
-using Frames = std::vector<std::string>;
-
-// A read: begin (the firmware query carries the first byte of the begin answer, 'Z' from
-// zalsim), the twelve read codes with zero payloads of the parameters' widths, end.
-inline const Frames kReadSession = {
-    "FE FF 03 5A 41 4C E7",    "01 00 01 5A 5C",          "02 00 04 00 00 00 00 06",
-    "04 00 02 00 00 06",       "05 00 02 00 00 07",       "06 00 02 00 00 08",
-    "07 00 02 00 00 09",       "09 00 02 00 00 0B",       "0A 00 02 00 00 0C",
-    "0B 00 01 00 0C",          "0C 00 04 00 00 00 00 10", "0D 00 04 00 00 00 00 11",
-    "0E 00 04 00 00 00 00 12", "0F 00 04 00 00 00 00 13", "FF FF 03 5A 41 4C E8",
-};
+using zal::test::Frames;
+using zal::test::kReadSession;
 
 inline Frames Concat(std::initializer_list<Frames> parts) {
   Frames all;

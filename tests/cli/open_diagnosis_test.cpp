@@ -91,6 +91,12 @@ TEST(ExplainOpenError, BusyNamesTheProcessThatHoldsThePort) {
   f.holdersComplete = false;
   EXPECT_NE(ExplainOpenError(Path("/dev/ttyUSB0"), busy, f).find("'sudo fuser -v /dev/ttyUSB0'"),
             std::string::npos);
+
+  // ModemManager keeps a newly plugged adapter busy while it probes it.
+  f.modemManager = true;
+  EXPECT_NE(ExplainOpenError(Path("/dev/ttyUSB0"), busy, f)
+                .find("\n  ModemManager is running: it opens newly plugged adapters to probe them"),
+            std::string::npos);
 }
 
 TEST(ExplainOpenError, OnWindowsBusySaysWhatAccessDeniedMeans) {

@@ -1,6 +1,10 @@
 // The main configuration dialog, driven as a user drives it, against zalsim on a
 // pseudo-terminal: what the fields show, what the device received, and what was said.
+#include <cmath>
+
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +18,7 @@
 
 #include "app/config_app.h"
 #include "gui_support.h"
+#include "link/transact.h"
 #include "ui/about_box.h"
 #include "ui/com_setup_dialog.h"
 #include "ui/config_dialog.h"
@@ -26,6 +31,14 @@ using namespace zal::test;
 namespace {
 
 constexpr int kWait = 20000;  // upper bound for anything the dialog does
+
+// Replaces the field's text with `text` through the clipboard, as a paste does.
+void PasteInto(QLineEdit* edit, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  edit->setFocus(Qt::TabFocusReason);
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+}
 
 QWidget* TransferWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -44,13 +57,12 @@ class ConfigDialogTest : public QObject {
   void startsWithTheDefaults();
   void layoutAndKeyboard();
   void readThenWriteRoundTrip();
-  void refusedEntry_data();
-  void refusedEntry();
-  void acceptedEntry_data();
-  void acceptedEntry();
+  void entry_data();
+  void entry();
   void firstRefusedFieldInExchangeOrder_data();
   void firstRefusedFieldInExchangeOrder();
   void failedReadChangesNoField();
+  void everyStepIsOnScreenAsItHappens();
   void failedWriteKeepsTypedText();
   void firmwareFieldRefreshedOnlyByRead();
   void deviceValuesShownTruncatedAndUnchecked();
@@ -186,50 +198,101 @@ void ConfigDialogTest::readThenWriteRoundTrip() {
   QVERIFY(m.dlg.isVisible());
 }
 
-void ConfigDialogTest::refusedEntry_data() {
+// Entries, typed or pasted as a user does, and what the dialog makes of them. Whether a text
+// reads as a number at all is the rules' affair (ddx_rules_test); here stand the refusals
+// that depend on the field (its range, its kind of number) and the entries that are taken,
+// with what the device then holds. Long and odd entries are pasted: at most the first 31
+// characters are read, blanks are spaces and tabs, zero comes only from a text that begins
+// with 0, and every entry is checked against what its member holds.
+void ConfigDialogTest::entry_data() {
   QTest::addColumn<int>("id");
   QTest::addColumn<QString>("text");
-  QTest::addColumn<QString>("prompt");
+  QTest::addColumn<bool>("pasted");
+  QTest::addColumn<QString>("prompt");       // empty: taken
+  QTest::addColumn<QString>("key");          // taken: the device's entry...
+  QTest::addColumn<QString>("deviceValue");  // ...and what it holds
+  QTest::addColumn<QString>("shownAfter");   // what the field shows after the write
   const QString positive = "Please enter a positive integer.";
   const QString number = "Please enter a number.";
-  QTest::newRow("delay letters") << 1002 << "abc" << positive;
-  QTest::newRow("delay empty") << 1002 << "" << positive;
-  QTest::newRow("delay 9") << 1002 << "9" << "Please enter an integer between 10 and 6000.";
-  QTest::newRow("delay 6001") << 1002 << "6001" << "Please enter an integer between 10 and 6000.";
-  QTest::newRow("delay 0") << 1002 << "0" << "Please enter an integer between 10 and 6000.";
-  QTest::newRow("turn-on 12a") << 1003 << "12a" << positive;
-  QTest::newRow("turn-on negative") << 1003 << "-5" << positive;
-  QTest::newRow("turn-on blank inside") << 1003 << "10 00" << positive;
-  QTest::newRow("turn-on 65536") << 1003 << "65536" << "Please enter an integer between 0 and 65535.";
-  QTest::newRow("turn-off 70000") << 1004 << "70000" << "Please enter an integer between 0 and 65535.";
-  QTest::newRow("short press beyond 32 bits") << 1005 << "4294967296" << positive;
-  QTest::newRow("long press 65536") << 1006 << "65536" << "Please enter an integer between 0 and 65535.";
-  QTest::newRow("low batt settle 66") << 1007 << "66" << "Please enter an integer between 0 and 65.";
-  QTest::newRow("low batt settle empty") << 1007 << "" << positive;
-  QTest::newRow("beep 4294968") << 1009 << "4294968" << "Please enter an integer between 0 and 4294967.";
-  QTest::newRow("on-time 71583") << 1010 << "71583" << "Please enter an integer between 0 and 71582.";
-  QTest::newRow("on-time minus") << 1010 << "-1" << positive;
-  QTest::newRow("min off 4294968") << 1011 << "4294968" << "Please enter an integer between 0 and 4294967.";
-  QTest::newRow("boot 4294968") << 1012 << "4294968" << "Please enter an integer between 0 and 4294967.";
-  QTest::newRow("boot unit typed") << 1012 << "240s" << positive;
-  QTest::newRow("threshold empty") << 1008 << "" << number;
-  QTest::newRow("threshold comma") << 1008 << "7,5" << number;
-  QTest::newRow("threshold inf") << 1008 << "inf" << number;
-  QTest::newRow("threshold overflow") << 1008 << "1e400" << number;
-  QTest::newRow("threshold 6553.6") << 1008 << "6553.6" << "Please enter a number between 0 and 6553.5.";
-  QTest::newRow("threshold negative") << 1008 << "-0.1" << "Please enter a number between 0 and 6553.5.";
+  const auto refused = [](const char* name, int id, const QString& text, const QString& prompt,
+                          bool pasted = false) {
+    QTest::newRow(name) << id << text << pasted << prompt << QString() << QString() << QString();
+  };
+  const auto taken = [](const char* name, int id, const QString& text, const char* key, const char* value,
+                        const char* shown, bool pasted = false) {
+    QTest::newRow(name) << id << text << pasted << QString() << QString(key) << QString(value) << QString(shown);
+  };
+  const bool paste = true;
+
+  // Refused: not a number of the field's kind, or beyond what the field takes.
+  refused("delay letters", 1002, "abc", positive);
+  refused("delay 9", 1002, "9", "Please enter an integer between 10 and 6000.");
+  refused("delay 6001", 1002, "6001", "Please enter an integer between 10 and 6000.");
+  refused("delay 0", 1002, "0", "Please enter an integer between 10 and 6000.");
+  refused("turn-on 65536", 1003, "65536", "Please enter an integer between 0 and 65535.");
+  refused("turn-off 70000", 1004, "70000", "Please enter an integer between 0 and 65535.");
+  refused("long press 65536", 1006, "65536", "Please enter an integer between 0 and 65535.");
+  refused("low batt settle 66", 1007, "66", "Please enter an integer between 0 and 65.");
+  refused("beep 4294968", 1009, "4294968", "Please enter an integer between 0 and 4294967.");
+  refused("on-time 71583", 1010, "71583", "Please enter an integer between 0 and 71582.");
+  refused("min off 4294968", 1011, "4294968", "Please enter an integer between 0 and 4294967.");
+  refused("boot 4294968", 1012, "4294968", "Please enter an integer between 0 and 4294967.");
+  refused("threshold comma", 1008, "7,5", number);
+  refused("threshold 6553.6", 1008, "6553.6", "Please enter a number between 0 and 6553.5.");
+  refused("threshold negative", 1008, "-0.1", "Please enter a number between 0 and 6553.5.");
+  refused("9,999 zeros and a 5", 1002, QString(9999, '0') + "5",
+          "Please enter an integer between 10 and 6000.", paste);
+  refused("a 1 and 9,999 zeros", 1008, "1" + QString(9999, '0'), "Please enter a number between 0 and 6553.5.",
+          paste);
+  refused("an exponent beyond the range", 1008, "1e4", "Please enter a number between 0 and 6553.5.", paste);
+
+  // Taken, in device units.
+  taken("delay 10", 1002, "10", "ShutdownDelay", "10000", "10");
+  taken("delay 6000", 1002, "6000", "ShutdownDelay", "6000000", "6000");
+  taken("delay blanks around", 1002, " \t60 ", "ShutdownDelay", "60000", "60", paste);  // a typed tab moves on
+  taken("delay plus", 1002, "+30", "ShutdownDelay", "30000", "30");
+  taken("turn-on 65535", 1003, "65535", "TurnOnSettle", "65535", "65535");
+  taken("turn-on leading zeros", 1003, "007", "TurnOnSettle", "7", "7");
+  taken("turn-off zero", 1004, "0", "TurnOffSettle", "0", "0");
+  taken("low batt settle 65", 1007, "65", "LowBattSettle", "65000", "65");
+  taken("threshold 6553.5", 1008, "6553.5", "LowBattLevel", "65535", "6553.5");
+  taken("threshold cut to tenths", 1008, "7.19", "LowBattLevel", "71", "7.19");
+  taken("threshold exponent", 1008, "75e-1", "LowBattLevel", "75", "7.5");
+  taken("threshold zero", 1008, "0", "LowBattLevel", "0", "0");
+  taken("beep 4294967", 1009, "4294967", "BeepTime", "4294967000", "4294967");
+  taken("on-time minutes", 1010, "15", "OnTimeLimit", "900000", "15");
+  taken("on-time 71582", 1010, "71582", "OnTimeLimit", "4294920000", "71582");
+  taken("min off zero", 1011, "0", "MinOffTime", "0", "0");
+  taken("boot 4294967", 1012, "4294967", "BootTime", "4294967000", "4294967");
+  taken("a digit and 9,999 blanks", 1003, "7" + QString(9999, ' '), "TurnOnSettle", "7", "7", paste);
+  taken("letters past the 31st character", 1012, "120" + QString(40, ' ') + "x", "BootTime", "120000", "120",
+        paste);
+  taken("a fraction whose digit lies past the 31st", 1008, "0." + QString(9997, '0') + "1", "LowBattLevel", "0",
+        "0", paste);
+  taken("the largest threshold and 9,994 zeros", 1008, "6553.5" + QString(9994, '0'), "LowBattLevel", "65535",
+        "6553.5", paste);
+  taken("tabs around", 1002, "\t60\t", "ShutdownDelay", "60000", "60", paste);
+  taken("an exponent that fits", 1008, "6.5535e3", "LowBattLevel", "65535", "6553.5", paste);
+  taken("an exponent with a sign", 1008, "7.5E+0", "LowBattLevel", "75", "7.5", paste);
+  taken("a subnormal number", 1008, "1e-320", "LowBattLevel", "0", "9.99988867182683e-321", paste);
+  taken("zero with a huge exponent", 1008, "0e99999", "LowBattLevel", "0", "0", paste);
 }
 
 // A refused entry: its prompt while the progress window stands empty, then the focus on
-// the field with its text selected, and nothing sent to the device.
-void ConfigDialogTest::refusedEntry() {
+// the field with its text selected, and nothing sent to the device. A taken one: the
+// device holds what the rules make of it, and the field shows it in its own format.
+void ConfigDialogTest::entry() {
   QFETCH(int, id);
   QFETCH(QString, text);
+  QFETCH(bool, pasted);
   QFETCH(QString, prompt);
+  QFETCH(QString, key);
+  QFETCH(QString, deviceValue);
+  QFETCH(QString, shownAfter);
   MainDialog m;
   QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
   QLineEdit* edit = m.field(id);
-  TypeInto(edit, text);
+  pasted ? PasteInto(edit, text) : TypeInto(edit, text);
   QCOMPARE(edit->text(), text);
 
   int barDuringPrompt = -1;
@@ -242,6 +305,13 @@ void ConfigDialogTest::refusedEntry() {
     }
   });
   QVERIFY(m.write());
+  if (prompt.isEmpty()) {
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(m.sim.waitForFrames(15).size(), 15);
+    QCOMPARE(QString::fromStdString(m.sim.sim().state().at(key.toStdString())), deviceValue);
+    QCOMPARE(edit->text(), shownAfter);
+    return;
+  }
   QCOMPARE(boxes.texts(), QStringList{prompt});
   const ShownBox& box = boxes.boxes().front();
   QCOMPARE(box.caption, QStringLiteral("ZalConfig"));
@@ -258,48 +328,6 @@ void ConfigDialogTest::refusedEntry() {
   // Nothing went out: the first frames the device ever sees are those of this read.
   QVERIFY(m.read());
   QCOMPARE(m.sim.waitForFrames(15), ReadTransferFrames());
-}
-
-void ConfigDialogTest::acceptedEntry_data() {
-  QTest::addColumn<int>("id");
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<QString>("key");
-  QTest::addColumn<QString>("deviceValue");
-  QTest::addColumn<QString>("shownAfter");
-  QTest::newRow("delay 10") << 1002 << "10" << "ShutdownDelay" << "10000" << "10";
-  QTest::newRow("delay 6000") << 1002 << "6000" << "ShutdownDelay" << "6000000" << "6000";
-  QTest::newRow("delay blanks around") << 1002 << " \t60 " << "ShutdownDelay" << "60000" << "60";
-  QTest::newRow("delay plus") << 1002 << "+30" << "ShutdownDelay" << "30000" << "30";
-  QTest::newRow("turn-on 65535") << 1003 << "65535" << "TurnOnSettle" << "65535" << "65535";
-  QTest::newRow("turn-on leading zeros") << 1003 << "007" << "TurnOnSettle" << "7" << "7";
-  QTest::newRow("turn-off zero") << 1004 << "0" << "TurnOffSettle" << "0" << "0";
-  QTest::newRow("low batt settle 65") << 1007 << "65" << "LowBattSettle" << "65000" << "65";
-  QTest::newRow("threshold 6553.5") << 1008 << "6553.5" << "LowBattLevel" << "65535" << "6553.5";
-  QTest::newRow("threshold cut to tenths") << 1008 << "7.19" << "LowBattLevel" << "71" << "7.19";
-  QTest::newRow("threshold exponent") << 1008 << "75e-1" << "LowBattLevel" << "75" << "7.5";
-  QTest::newRow("threshold zero") << 1008 << "0" << "LowBattLevel" << "0" << "0";
-  QTest::newRow("beep 4294967") << 1009 << "4294967" << "BeepTime" << "4294967000" << "4294967";
-  QTest::newRow("on-time minutes") << 1010 << "15" << "OnTimeLimit" << "900000" << "15";
-  QTest::newRow("on-time 71582") << 1010 << "71582" << "OnTimeLimit" << "4294920000" << "71582";
-  QTest::newRow("min off zero") << 1011 << "0" << "MinOffTime" << "0" << "0";
-  QTest::newRow("boot 4294967") << 1012 << "4294967" << "BootTime" << "4294967000" << "4294967";
-}
-
-void ConfigDialogTest::acceptedEntry() {
-  QFETCH(int, id);
-  QFETCH(QString, text);
-  QFETCH(QString, key);
-  QFETCH(QString, deviceValue);
-  QFETCH(QString, shownAfter);
-  MainDialog m;
-  MessageBoxRecorder boxes;
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
-  TypeInto(m.field(id), text);
-  QVERIFY(m.write());
-  QCOMPARE(boxes.texts(), QStringList());
-  QCOMPARE(m.sim.waitForFrames(15).size(), 15);
-  QCOMPARE(QString::fromStdString(m.sim.sim().state().at(key.toStdString())), deviceValue);
-  QCOMPARE(m.field(id)->text(), shownAfter);
 }
 
 void ConfigDialogTest::firstRefusedFieldInExchangeOrder_data() {
@@ -370,6 +398,46 @@ void ConfigDialogTest::failedReadChangesNoField() {
   QCOMPARE(m.field(1001)->text(), QStringLiteral("0"));
   // The parameters that did arrive are in the set all the same.
   QCOMPARE(m.dlg.m_params.m_dwShutdownDelay, 60000u);
+}
+
+// What the progress window shows on screen (its painted pixels, not the bar's value) at the
+// end of each exchange of a read, while the handler still runs: nothing before the first
+// parameter, one twelfth more after each, the whole bar at the end.
+void ConfigDialogTest::everyStepIsOnScreenAsItHappens() {
+  MainDialog m;
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  // The highlighted share of the bar's width along its middle row, or -1 without a window.
+  struct ScreenWatch : IExchangeObserver {
+    std::vector<double> shares;
+    void OnExchange(const ExchangeRecord&) override {
+      QWidget* w = TransferWindow();
+      auto* bar = w ? w->findChild<QProgressBar*>("IDC_1018") : nullptr;
+      if (!bar) {
+        shares.push_back(-1);
+        return;
+      }
+      const QImage shot = w->screen()->grabWindow(w->winId()).toImage();
+      const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+      const QRect r(bar->mapTo(w, QPoint(0, 0)), bar->size());
+      int right = r.left() - 1;
+      for (int x = r.left(); x <= r.right(); ++x)
+        if ((shot.pixel(x, r.center().y()) | 0xff000000u) == highlight) right = x;
+      shares.push_back(double(right - r.left() + 1) / r.width());
+    }
+  } watch;
+  AppLinkContext().observer = &watch;
+  const bool read = m.read();
+  AppLinkContext().observer = nullptr;
+  QVERIFY(read);
+  QCOMPARE(watch.shares.size(), std::size_t(15));
+  // Begin and firmware query; parameter k ends with k - 1 steps shown; the end: all twelve.
+  for (int exchange = 1; exchange <= 15; ++exchange) {
+    const int steps = exchange <= 2 ? 0 : exchange == 15 ? 12 : exchange - 3;
+    const double shown = watch.shares[exchange - 1];
+    QVERIFY2(steps == 0 ? shown == 0.0 : std::abs(shown - steps / 12.0) < 0.06,
+             qPrintable(QStringLiteral("exchange %1: %2 of the bar shown, %3 steps made")
+                            .arg(exchange).arg(shown).arg(steps)));
+  }
 }
 
 void ConfigDialogTest::failedWriteKeepsTypedText() {

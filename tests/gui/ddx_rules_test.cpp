@@ -1,5 +1,5 @@
-// The framework's rules for number fields, and where the manual is looked for: pure
-// functions, checked without widgets.
+// The framework's rules for number fields, the dialog's unit conversions, and where the
+// manual is looked for: pure functions, checked without widgets or a device.
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ui/ddx_rules.h"
+#include "ui/display_units.h"
 #include "ui/help.h"
 
 using namespace zal;
@@ -29,6 +30,11 @@ class DdxRulesTest : public QObject {
   void formatDouble_data();
   void formatDouble();
   void prompts();
+  void displayUnits();
+  void thresholdShown_data();
+  void thresholdShown();
+  void thresholdTaken_data();
+  void thresholdTaken();
   void tenthsRoundTrip();
   void findHelpFile_data();
   void findHelpFile();
@@ -89,6 +95,21 @@ void DdxRulesTest::parseDWord_data() {
   QTest::newRow("beyond 32 bits") << "4294967296" << R();
   QTest::newRow("far beyond") << "99999999999999999999" << R();
   QTest::newRow("long zeros cut at 31") << QString(31, '0') + "5" << R(0);
+  // Entries that a user types or pastes into the dialog's integer fields.
+  QTest::newRow("blank inside") << "10 00" << R();
+  QTest::newRow("minus one") << "-1" << R();
+  QTest::newRow("unit after the number") << "240s" << R();
+  QTest::newRow("10,000 digits") << QString(10000, '1') << R();
+  QTest::newRow("a NUL inside") << QString("6") + QChar(0) + "0" << R();
+  QTest::newRow("a line feed after") << "60\n" << R();
+  QTest::newRow("a carriage return before") << "\r60" << R();
+  QTest::newRow("an escape sequence") << "\x1b[2J" << R();
+  QTest::newRow("fullwidth digits") << QString::fromUtf8("\uff16\uff10") << R();
+  QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("\u0666\u0660") << R();
+  QTest::newRow("a no-break space before") << QString::fromUtf8("\u00a060") << R();
+  QTest::newRow("a minus sign") << QString::fromUtf8("\u22125") << R();
+  QTest::newRow("an emoji") << QString::fromUtf8("\U0001F600") << R();
+  QTest::newRow("an exponent") << "1e3" << R();
 }
 
 void DdxRulesTest::parseDWord() {
@@ -125,6 +146,9 @@ void DdxRulesTest::parseDouble_data() {
   QTest::newRow("nan") << "nan" << R();
   QTest::newRow("hex float") << "0x1p3" << R();
   QTest::newRow("overflow") << "1e400" << R();
+  // Entries that a user pastes into the dialog's threshold field.
+  QTest::newRow("10,000 letters") << QString(10000, 'x') << R();
+  QTest::newRow("an Arabic decimal separator") << QString::fromUtf8("7\u066b5") << R();
 }
 
 void DdxRulesTest::parseDouble() {
@@ -136,9 +160,9 @@ void DdxRulesTest::parseDouble() {
 void DdxRulesTest::formatDouble_data() {
   QTest::addColumn<double>("value");
   QTest::addColumn<QString>("text");
-  QTest::newRow("whole") << 70 * 0.1 << "7";
-  QTest::newRow("one decimal") << 115 * 0.1 << "11.5";
-  QTest::newRow("largest") << 65535 * 0.1 << "6553.5";
+  QTest::newRow("whole") << 7.0 << "7";
+  QTest::newRow("one decimal") << 11.5 << "11.5";
+  QTest::newRow("largest") << 6553.5 << "6553.5";
   QTest::newRow("zero") << 0.0 << "0";
   QTest::newRow("typed decimals kept") << 7.19 << "7.19";
   QTest::newRow("fifteen digits") << 1.0 / 3.0 << "0.333333333333333";
@@ -156,18 +180,70 @@ void DdxRulesTest::prompts() {
   QCOMPARE(ddx::PromptDoubleRange(0.0, 6553.5), QStringLiteral("Please enter a number between 0 and 6553.5."));
 }
 
-// Every threshold the device can hold survives being shown and read back, as the dialog
-// does it: tenths * 0.1, shown with 15 digits, read, * 10 and truncated.
+// The dialog's conversions between device units and the units it shows, worked by hand.
+void DdxRulesTest::displayUnits() {
+  QCOMPARE(units::MsToSeconds(120000), 120u);
+  QCOMPARE(units::MsToSeconds(1999), 1u);  // cut, not rounded
+  QCOMPARE(units::MsToSeconds(999), 0u);
+  QCOMPARE(units::MsToSeconds(4294967295u), 4294967u);
+  QCOMPARE(units::MsToMinutes(900000), 15u);
+  QCOMPARE(units::MsToMinutes(119999), 1u);
+  QCOMPARE(units::MsToMinutes(4294967295u), 71582u);
+  QCOMPARE(units::SecondsToMs(4294967), 4294967000u);
+  QCOMPARE(units::SecondsToMs(65), 65000u);
+  QCOMPARE(units::MinutesToMs(71582), 4294920000u);
+  QCOMPARE(units::MinutesToMs(15), 900000u);
+}
+
+void DdxRulesTest::thresholdShown_data() {
+  QTest::addColumn<int>("tenths");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("default") << 70 << "7";
+  QTest::newRow("one decimal") << 115 << "11.5";
+  QTest::newRow("largest") << 65535 << "6553.5";
+  QTest::newRow("zero") << 0 << "0";
+  QTest::newRow("one tenth") << 1 << "0.1";
+  QTest::newRow("three tenths, inexact in binary") << 3 << "0.3";
+  QTest::newRow("seven point two") << 72 << "7.2";
+}
+
+void DdxRulesTest::thresholdShown() {
+  QFETCH(int, tenths);
+  QFETCH(QString, shown);
+  QCOMPARE(ddx::FormatDouble(units::TenthsToVolts(static_cast<std::uint16_t>(tenths))), shown);
+}
+
+void DdxRulesTest::thresholdTaken_data() {
+  QTest::addColumn<double>("volts");
+  QTest::addColumn<int>("tenths");
+  QTest::newRow("one decimal") << 7.2 << 72;
+  QTest::newRow("decimals cut") << 7.19 << 71;
+  QTest::newRow("three tenths") << 0.3 << 3;
+  QTest::newRow("seven tenths") << 0.7 << 7;
+  QTest::newRow("largest") << 6553.5 << 65535;
+  QTest::newRow("zero") << 0.0 << 0;
+  QTest::newRow("below a tenth") << 0.09 << 0;
+}
+
+void DdxRulesTest::thresholdTaken() {
+  QFETCH(double, volts);
+  QFETCH(int, tenths);
+  QCOMPARE(int(units::VoltsToTenths(volts)), tenths);
+}
+
+// Every threshold the device can hold survives being shown and read back: the dialog's
+// conversion, shown with 15 digits, read, and converted back.
 void DdxRulesTest::tenthsRoundTrip() {
   for (int tenths = 0; tenths <= 65535; ++tenths) {
-    const QString shown = ddx::FormatDouble(tenths * 0.1);
+    const auto t = static_cast<std::uint16_t>(tenths);
+    const QString shown = ddx::FormatDouble(units::TenthsToVolts(t));
     const std::optional<double> read = ddx::ParseDouble(shown);
     QVERIFY2(read, qPrintable(shown));
-    const int back = static_cast<int>(*read * 10.0);
+    const int back = units::VoltsToTenths(*read);
     if (back != tenths) QFAIL(qPrintable(QStringLiteral("%1 tenths shown as %2 come back as %3").arg(tenths).arg(shown).arg(back)));
     // What a user types with one decimal gives that many tenths too.
     const QString typed = QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
-    if (int(*ddx::ParseDouble(typed) * 10.0) != tenths) QFAIL(qPrintable(typed));
+    if (units::VoltsToTenths(*ddx::ParseDouble(typed)) != tenths) QFAIL(qPrintable(typed));
   }
 }
 

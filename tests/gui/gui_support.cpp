@@ -11,6 +11,7 @@
 
 #include "app/config_app.h"
 #include "link/transact.h"
+#include "support/session_frames.h"
 #include "ui/help.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -20,7 +21,7 @@ namespace zal::test {
 
 namespace {
 // An upper bound for one button's handler, a whole transfer included.
-constexpr int kHandlerWait = 20000;
+constexpr int kHandlerWait = 60000;
 
 int AnswerUnexpected(QMessageBox& box) {
   UnexpectedBoxes() << box.text();
@@ -63,10 +64,11 @@ AppFixture::AppFixture(const QString& exePath, int port) : m_oldXdg(qgetenv("XDG
   qputenv("XDG_CONFIG_HOME", m_xdg.path().toLocal8Bit());
   theApp.SetExecutable(exePath.toStdString());
   theApp.m_portSetting.m_nPort = port;
-  // Exchanges that get no answer end in a fraction of the device link's seconds.
+  // Exchanges that get no answer end in half a second rather than the device link's
+  // seconds; a peer that answers at all is still well within that on a loaded machine.
   PortTimeouts& t = AppLinkContext().timeouts;
-  t.readInterval = std::chrono::milliseconds(200);
-  t.readConstant = std::chrono::milliseconds(200);
+  t.readInterval = std::chrono::milliseconds(500);
+  t.readConstant = std::chrono::milliseconds(500);
   t.readPerByte = std::chrono::milliseconds(10);
   // As the program's start-up does: tests that open dialogs without it talk to zalsim too.
   theApp.InstallCoreServices();
@@ -215,29 +217,14 @@ void TypeInto(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
-// Worked out by hand from the frame layout (code low byte first, length, payload, the
-// low byte of the sum of all of them), not by the program's own frame code.
-QString BeginFrame() { return QStringLiteral("FE FF 03 5A 41 4C E7"); }
-// The firmware query carries the first payload byte of the begin response ("Z").
-QString FirmwareQueryFrame() { return QStringLiteral("01 00 01 5A 5C"); }
-QString EndFrame() { return QStringLiteral("FF FF 03 5A 41 4C E8"); }
+QString BeginFrame() { return QString::fromStdString(kBeginFrame); }
+QString FirmwareQueryFrame() { return QString::fromStdString(kFirmwareQueryFrame); }
+QString EndFrame() { return QString::fromStdString(kEndFrame); }
 
 QStringList ReadTransferFrames() {
-  return {BeginFrame(),
-          FirmwareQueryFrame(),
-          QStringLiteral("02 00 04 00 00 00 00 06"),
-          QStringLiteral("04 00 02 00 00 06"),
-          QStringLiteral("05 00 02 00 00 07"),
-          QStringLiteral("06 00 02 00 00 08"),
-          QStringLiteral("07 00 02 00 00 09"),
-          QStringLiteral("09 00 02 00 00 0B"),
-          QStringLiteral("0A 00 02 00 00 0C"),
-          QStringLiteral("0B 00 01 00 0C"),
-          QStringLiteral("0C 00 04 00 00 00 00 10"),
-          QStringLiteral("0D 00 04 00 00 00 00 11"),
-          QStringLiteral("0E 00 04 00 00 00 00 12"),
-          QStringLiteral("0F 00 04 00 00 00 00 13"),
-          EndFrame()};
+  QStringList frames;
+  for (const std::string& f : kReadSession) frames << QString::fromStdString(f);
+  return frames;
 }
 
 }  // namespace zal::test

@@ -1,39 +1,119 @@
-// Whole transfers against the simulated device on a pseudo-terminal: the frames on the
-// line, what the device keeps, and what the parameter set holds afterwards.
+// Whole transfers, each behaviour run twice: against the in-process device behind the port
+// interface, and against the simulated device on a pseudo-terminal. The frames each device
+// received, what it keeps, and what the parameter set holds afterwards.
 #include <gtest/gtest.h>
+
+#include <list>
 
 #include "config/port_setting.h"
 #include "config/command_table.h"
 #include "config/device_parameters.h"
-#include "link/frame.h"
 #include "sim_link.h"
 #include "support/hex.h"
+#include "support/session_frames.h"
 #include "support/sim_process.h"
+#include "unit/fake_device.h"
 
 namespace zal {
 namespace {
 
-using test::HexBytes;
-using test::SimProcess;
+using namespace std::chrono_literals;
+using test::Frames;
 
-std::string Frame(std::uint16_t code, std::vector<std::uint8_t> payload) {
-  return HexBytes(BuildFrame(code, payload).view());
-}
+/// How the devices of one test start.
+struct DeviceSetup {
+  std::vector<std::string> ports = {"COM1"};
+  std::map<std::string, std::string> state = {};  ///< parameter values other than the defaults
+  int firmware = 7;
+  bool silent = false;                                ///< no code is answered
+  std::optional<std::uint16_t> silentCode = {};       ///< this code is not answered
+  std::optional<std::uint16_t> badChecksumCode = {};  ///< this code's answers are damaged
+};
 
-std::vector<std::string> SessionAround(std::vector<std::string> middle) {
-  std::vector<std::string> frames = {Frame(kBeginSession, {'Z', 'A', 'L'}),
-                                     Frame(kReadFirmwareRev, {'Z'})};
-  frames.insert(frames.end(), middle.begin(), middle.end());
-  frames.push_back(Frame(kEndSession, {'Z', 'A', 'L'}));
-  return frames;
-}
+// The in-process device, one for each port name.
+class InProcess {
+ public:
+  LinkContext Start(const DeviceSetup& setup, IMessageSink* sink) {
+    for (const std::string& name : setup.ports) {
+      test::FakeDevice& d = devices_[name];
+      for (const auto& [key, value] : setup.state)
+        d.values[FindParameter(key)->readCode] = static_cast<std::uint32_t>(std::stoul(value));
+      d.firmware = static_cast<std::uint8_t>(setup.firmware);
+      d.silent = setup.silent;
+      if (setup.silentCode) d.override[*setup.silentCode] = std::nullopt;
+      if (setup.badChecksumCode) d.badChecksum.insert(*setup.badChecksumCode);
+    }
+    LinkContext link;
+    link.makePort = [this] { return std::make_unique<RoutingPort>(devices_); };
+    link.messages = sink;
+    return link;
+  }
+  Frames Received(const std::string& port, std::size_t) {
+    Frames frames;
+    for (const auto& r : devices_.at(port).requests) frames.push_back(test::HexBytes(r));
+    return frames;
+  }
+  std::string Value(const std::string& port, const std::string& key) {
+    return std::to_string(devices_.at(port).values[FindParameter(key)->readCode]);
+  }
 
-std::vector<std::string> ReadFrames() {
-  std::vector<std::string> frames;
-  for (const ParameterInfo& p : Parameters())
-    frames.push_back(Frame(p.readCode, std::vector<std::uint8_t>(static_cast<std::size_t>(p.width))));
-  return frames;
-}
+ private:
+  // Opens the device of the port's name; a name without one cannot be opened.
+  class RoutingPort : public ISerialPort {
+   public:
+    explicit RoutingPort(std::map<std::string, test::FakeDevice>& devices) : devices_(devices) {}
+    bool Open(const std::string& name) override {
+      const auto it = devices_.find(name);
+      if (it == devices_.end()) return false;
+      port_ = std::make_unique<test::FakeDevicePort>(it->second);
+      return port_->Open(name);
+    }
+    bool ApplyLineSettings() override { return port_->ApplyLineSettings(); }
+    bool ApplyTimeouts(const PortTimeouts& t) override { return port_->ApplyTimeouts(t); }
+    std::size_t Write(const std::uint8_t* data, std::size_t size) override { return port_->Write(data, size); }
+    ReadResult Read(std::uint8_t* data, std::size_t size) override { return port_->Read(data, size); }
+    void Close(bool discard) override { port_->Close(discard); }
+    OpenError LastOpenError() const override { return {}; }
+
+   private:
+    std::map<std::string, test::FakeDevice>& devices_;
+    std::unique_ptr<test::FakeDevicePort> port_;
+  };
+
+  std::map<std::string, test::FakeDevice> devices_;
+};
+
+// zalsim, one for each port name.
+class Simulated {
+ public:
+  LinkContext Start(const DeviceSetup& setup, IMessageSink* sink) {
+    std::map<std::string, std::string> devices;
+    for (const std::string& name : setup.ports) {
+      std::vector<std::string> args = {"-q", "--firmware", std::to_string(setup.firmware)};
+      const auto fault = [&](const std::string& rule) { args.insert(args.end(), {"--fault", rule}); };
+      if (setup.silent) fault("silent:all");
+      if (setup.silentCode) fault("silent:" + std::to_string(*setup.silentCode));
+      if (setup.badChecksumCode) fault("bad-checksum:" + std::to_string(*setup.badChecksumCode));
+      test::SimProcess& sim = sims_.emplace_back(args);
+      if (!setup.state.empty()) sim.writeState(setup.state);
+      devices[name] = sim.start();
+      byPort_[name] = &sim;
+    }
+    return test::LinkTo(devices, sink);
+  }
+  Frames Received(const std::string& port, std::size_t expected) {
+    return byPort_.at(port)->waitForLogLines(expected);
+  }
+  std::string Value(const std::string& port, const std::string& key) {
+    const auto state = byPort_.at(port)->state();
+    const auto it = state.find(key);
+    return it == state.end() ? "" : it->second;
+  }
+
+ private:
+  std::list<test::SimProcess> sims_;
+  std::map<std::string, test::SimProcess*> byPort_;
+};
 
 struct Steps : IProgressSink {
   int pos = -1, steps = 0;
@@ -46,101 +126,113 @@ struct Steps : IProgressSink {
   }
 };
 
-class TransferTest : public testing::Test {
+template <typename Devices>
+class Transfers : public testing::Test {
  protected:
-  bool Transfer(CDeviceParameters& params, bool write, IProgressSink* progress = nullptr) {
-    params.Session(true);
-    const bool ok = write ? params.WriteAll(progress) : params.ReadAll(progress);
-    params.Session(false);
+  CDeviceParameters& Start(const DeviceSetup& setup) {
+    link_ = devices.Start(setup, &messages);
+    port.m_nPort = 0;  // COM1
+    // Failures take half a second each rather than the device link's seconds.
+    link_.timeouts.readInterval = 500ms;
+    link_.timeouts.readConstant = 500ms;
+    params_.emplace(link_, port);
+    return *params_;
+  }
+  bool Transfer(bool write, IProgressSink* progress = nullptr) {
+    params_->Session(true);
+    const bool ok = write ? params_->WriteAll(progress) : params_->ReadAll(progress);
+    params_->Session(false);
     return ok;
   }
 
+  Devices devices;
   test::RecordedMessages messages;
   CPortSetting port;
+  LinkContext link_;
+  std::optional<CDeviceParameters> params_;
 };
 
-TEST_F(TransferTest, ReadThenWriteRoundTrip) {
-  SimProcess sim({"--firmware", "9"});
-  sim.writeState({{"ShutdownDelay", "60000"}, {"Aux", "3"}, {"LowBattLevel", "115"}});
-  const LinkContext link = test::LinkTo({{"COM3", sim.start()}}, &messages);
-  port.m_nPort = 2;
-  CDeviceParameters params(link, port);
+using Devices = testing::Types<InProcess, Simulated>;
+class DeviceNames {
+ public:
+  template <typename T>
+  static std::string GetName(int) {
+    return std::is_same_v<T, InProcess> ? "InProcess" : "Simulated";
+  }
+};
+TYPED_TEST_SUITE(Transfers, Devices, DeviceNames);
 
+TYPED_TEST(Transfers, ReadThenWriteRoundTrip) {
+  CDeviceParameters& params =
+      this->Start({.state = {{"ShutdownDelay", "60000"}, {"Aux", "3"}, {"LowBattLevel", "115"}}, .firmware = 9});
   Steps progress;
-  ASSERT_TRUE(Transfer(params, false, &progress));
+  ASSERT_TRUE(this->Transfer(false, &progress));
   EXPECT_EQ(progress.pos, 12);
   EXPECT_EQ(params.m_byFirmwareRev, 9);
   EXPECT_EQ(params.m_dwShutdownDelay, 60000u);
   EXPECT_EQ(params.m_byAux, 3);
   EXPECT_EQ(params.m_wLowBattLevel, 115);
-  EXPECT_EQ(sim.waitForLogLines(15), SessionAround(ReadFrames()));
+  EXPECT_EQ(this->devices.Received("COM1", 15), test::kReadSession);
 
   params.m_dwBootTime = 300000;
   params.m_wLongPress = 65535;
-  ASSERT_TRUE(Transfer(params, true));
-  std::vector<std::string> writes;
-  for (const ParameterInfo& p : Parameters()) {
-    std::vector<std::uint8_t> value(static_cast<std::size_t>(p.width));
-    PutValue(value.data(), p.get(params), p.width);
-    writes.push_back(Frame(p.writeCode(), value));
-  }
-  const auto frames = sim.waitForLogLines(30);
-  EXPECT_EQ(std::vector<std::string>(frames.begin() + 15, frames.end()), SessionAround(writes));
-  EXPECT_EQ(sim.state()["BootTime"], "300000");
-  EXPECT_EQ(sim.state()["LongPress"], "65535");
-  EXPECT_EQ(sim.state()["Aux"], "3") << "the hidden value goes back as the device gave it";
-  EXPECT_TRUE(messages.shown.empty());
+  ASSERT_TRUE(this->Transfer(true));
+  const Frames frames = this->devices.Received("COM1", 30);
+  ASSERT_EQ(frames.size(), 30u);
+  // The device's own values go back, the hidden one included.
+  EXPECT_EQ(Frames(frames.begin() + 15, frames.end()),
+            test::SessionAround(test::Replacing(test::kDefaultWriteFrames,
+                                                {{0, "02 01 04 60 EA 00 00 51"},
+                                                 {4, "07 01 02 FF FF 08"},
+                                                 {6, "0A 01 02 73 00 80"},
+                                                 {7, "0B 01 01 03 10"},
+                                                 {11, "0F 01 04 E0 93 04 00 8B"}})));
+  EXPECT_EQ(this->devices.Value("COM1", "BootTime"), "300000");
+  EXPECT_EQ(this->devices.Value("COM1", "LongPress"), "65535");
+  EXPECT_EQ(this->devices.Value("COM1", "Aux"), "3");
+  EXPECT_TRUE(this->messages.shown.empty());
 }
 
-TEST_F(TransferTest, AFailedExchangeInTheMiddleLeavesItsMemberAndTheRestIsRead) {
-  SimProcess sim({"--fault", "silent:10"});
-  sim.writeState({{"LowBattLevel", "99"}, {"BeepTime", "7000"}});
-  const LinkContext link = test::LinkTo({{"COM1", sim.start()}}, &messages);
-  port.m_nPort = 0;
-  CDeviceParameters params(link, port);
+TYPED_TEST(Transfers, AFailedExchangeInTheMiddleLeavesItsMemberAndTheRestIsRead) {
+  CDeviceParameters& params =
+      this->Start({.state = {{"LowBattLevel", "99"}, {"BeepTime", "7000"}}, .silentCode = 10});
   Steps progress;
-
-  EXPECT_FALSE(Transfer(params, false, &progress));
-  EXPECT_EQ(sim.waitForLogLines(15).size(), 15u);
+  EXPECT_FALSE(this->Transfer(false, &progress));
+  EXPECT_EQ(this->devices.Received("COM1", 15), test::kReadSession) << "nothing stops early";
   EXPECT_EQ(params.m_wLowBattLevel, 70) << "the failed read keeps the default";
   EXPECT_EQ(params.m_dwBeepTime, 7000u) << "the reads after it still happen";
   EXPECT_EQ(progress.steps, 12);
-  EXPECT_EQ(messages.shown, std::vector<std::string>{"Read Error"});
+  EXPECT_EQ(this->messages.shown, std::vector<std::string>{"Read Error"});
 }
 
-TEST_F(TransferTest, FirmwareIsStoredOnlyWhenBothBeginExchangesSucceed) {
-  SimProcess sim({"--firmware", "4", "--fault", "bad-checksum:1"});
-  const LinkContext link = test::LinkTo({{"COM1", sim.start()}}, &messages);
-  port.m_nPort = 0;
-  CDeviceParameters params(link, port);
+TYPED_TEST(Transfers, FirmwareIsStoredOnlyWhenBothBeginExchangesSucceed) {
+  CDeviceParameters& params = this->Start({.firmware = 4, .badChecksumCode = kReadFirmwareRev});
   params.m_byFirmwareRev = 77;
   EXPECT_FALSE(params.Session(true));
   EXPECT_EQ(params.m_byFirmwareRev, 77);
-  EXPECT_EQ(messages.shown, std::vector<std::string>{"Checksum Error"});
-
-  SimProcess good({"--firmware", "4"});
-  const LinkContext goodLink = test::LinkTo({{"COM1", good.start()}}, &messages);
-  CDeviceParameters fresh(goodLink, port);
-  EXPECT_TRUE(fresh.Session(true));
-  EXPECT_EQ(fresh.m_byFirmwareRev, 4);
+  EXPECT_EQ(this->messages.shown, std::vector<std::string>{"Checksum Error"});
+  EXPECT_EQ(this->devices.Received("COM1", 2), (Frames{test::kBeginFrame, test::kFirmwareQueryFrame}));
 }
 
-TEST_F(TransferTest, APortChangedBetweenTransfersCarriesAllFifteenExchanges) {
-  SimProcess first, second;
-  const LinkContext link =
-      test::LinkTo({{"COM1", first.start()}, {"COM4", second.start()}}, &messages);
-  port.m_nPort = 0;
-  CDeviceParameters params(link, port);
-  EXPECT_TRUE(Transfer(params, false));
-  port.m_nPort = 3;
-  EXPECT_TRUE(Transfer(params, true));
-  EXPECT_EQ(first.waitForLogLines(15).size(), 15u);
-  EXPECT_EQ(second.waitForLogLines(15).size(), 15u);
-  EXPECT_EQ(first.logLines().size(), 15u) << "nothing of the second transfer went to COM1";
+TYPED_TEST(Transfers, FirmwareIsStoredWhenBothBeginExchangesSucceed) {
+  CDeviceParameters& params = this->Start({.firmware = 4});
+  EXPECT_TRUE(params.Session(true));
+  EXPECT_EQ(params.m_byFirmwareRev, 4);
+}
+
+TYPED_TEST(Transfers, APortChangedBetweenTransfersCarriesAllFifteenExchanges) {
+  CDeviceParameters& params = this->Start({.ports = {"COM1", "COM4"}});
+  this->port.m_nPort = 0;
+  EXPECT_TRUE(this->Transfer(false));
+  this->port.m_nPort = 3;
+  EXPECT_TRUE(this->Transfer(true));
+  EXPECT_EQ(this->devices.Received("COM4", 15), test::SessionAround(test::kDefaultWriteFrames));
+  EXPECT_EQ(this->devices.Received("COM1", 15), test::kReadSession)
+      << "nothing of the second transfer went to COM1";
   EXPECT_EQ(params.m_nPort, 3);
 }
 
-TEST_F(TransferTest, WithNoDeviceEveryExchangeFailsOnItsOwn) {
+TYPED_TEST(Transfers, WithNoDeviceEveryExchangeFailsOnItsOwn) {
   struct Outcomes : IExchangeObserver {
     std::vector<std::uint16_t> codes;
     std::vector<ExchangeOutcome> outcomes;
@@ -149,20 +241,17 @@ TEST_F(TransferTest, WithNoDeviceEveryExchangeFailsOnItsOwn) {
       outcomes.push_back(r.outcome);
     }
   } observed;
-  SimProcess sim({"--fault", "silent:all"});
-  LinkContext link = test::LinkTo({{"COM1", sim.start()}}, &messages);
-  link.observer = &observed;
-  link.timeouts.readConstant = std::chrono::milliseconds(100);
-  port.m_nPort = 0;
-  CDeviceParameters params(link, port);
-  EXPECT_FALSE(Transfer(params, true));
-  std::vector<std::uint16_t> codes = {kBeginSession, kReadFirmwareRev};
-  for (const ParameterInfo& p : Parameters()) codes.push_back(p.writeCode());
-  codes.push_back(kEndSession);
-  EXPECT_EQ(observed.codes, codes);
+  this->Start({.silent = true});
+  this->link_.observer = &observed;
+  EXPECT_FALSE(this->Transfer(true));
+  EXPECT_EQ(observed.codes, (std::vector<std::uint16_t>{0xFFFE, 1, 258, 260, 261, 262, 263, 265, 266,
+                                                        267, 268, 269, 270, 271, 0xFFFF}));
   EXPECT_EQ(observed.outcomes, std::vector<ExchangeOutcome>(15, ExchangeOutcome::ReadError));
-  EXPECT_EQ(messages.shown, std::vector<std::string>(15, "Read Error"));
-  EXPECT_FALSE(sim.waitForLogLines(1).empty()) << "the requests went out on the line";
+  EXPECT_EQ(this->messages.shown, std::vector<std::string>(15, "Read Error"));
+  // The query carries the zero that the unanswered begin left.
+  EXPECT_EQ(this->devices.Received("COM1", 15),
+            test::Replacing(test::SessionAround(test::kDefaultWriteFrames), {{1, "01 00 01 00 02"}}))
+      << "the requests went out on the line";
 }
 
 }  // namespace

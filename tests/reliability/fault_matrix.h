@@ -7,7 +7,7 @@
 // latest 1000 + 50 n ms after it began, or once more than 1000 ms pass after a byte without
 // the next. An answer's first byte 1500 ms late misses the 1100 ms of the first read (the
 // answer's two code bytes); the reads after it take the late bytes in the wrong places, and
-// the exchange fails. 500 ms late is in time. One byte every 200 ms stays within every
+// the exchange fails. 550 ms late, halfway through those 1100 ms, is in time. One byte every 200 ms stays within every
 // interval (1000 ms) and within every read's total (the longest answer, 8 bytes, is read in
 // pieces of 2, 1, 4 and 1 bytes). Apart from `forget`, zalsim changes only its answer: the
 // device still does what it was asked, so a failed write exchange has written its value.
@@ -155,7 +155,7 @@ inline const std::vector<FaultRow> kFaultMatrix = {
      1, {"zalctl: {port}: Read Error on command 0x0009 (read LowBattSettle): the answer stopped "
          "after 2 bytes, then silence",
          "zalctl: {port}: the device's values could not all be read"}, Printed::Nothing, 15, {}},
-    {"late_in_time_read_BootTime", "late:0x0F", Transfer::Read, 500,
+    {"late_in_time_read_BootTime", "late:0x0F", Transfer::Read, 550,
      {}, Fields::Refreshed, kFirmware,
      0, {}, Printed::Configuration, 15, {}},
     {"trickle_read_ShutdownDelay", "trickle:2", Transfer::Read, 0,
@@ -231,7 +231,7 @@ inline const std::vector<FaultRow> kFaultMatrix = {
      1, {"zalctl: {port}: Read Error on command 0x0107 (write LongPress): the answer stopped "
          "after 4 bytes, then silence",
          "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 45, {}},
-    {"late_in_time_write_Aux", "late:0x10B", Transfer::Write, 500,
+    {"late_in_time_write_Aux", "late:0x10B", Transfer::Write, 550,
      {}, Fields::Refreshed, kFirmware,
      0, {}, Printed::AllVerified, 45, {}},
     {"trickle_write_ShutdownDelay", "trickle:0x102", Transfer::Write, 0,

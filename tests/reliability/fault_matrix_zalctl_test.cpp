@@ -19,41 +19,44 @@ std::string WrittenFile() {
   return text;
 }
 
-std::string ConfigurationText(bool withFirmware) {
-  std::string text = "[ZAL]\n";
-  if (withFirmware) text += std::string("FirmwareRev=") + kFirmware + "\n";
-  for (const ParameterInfo& p : Parameters())
-    text += std::string(p.key) + "=" + kDeviceState.at(std::string(p.key)) + "\n";
-  return text;
-}
+// What `read` prints for kDeviceState, with and without the firmware revision.
+const std::string kConfiguration =
+    "[ZAL]\nFirmwareRev=9\nShutdownDelay=90000\nTurnOnSettle=1500\nTurnOffSettle=12000\nShortPress=800\n"
+    "LongPress=5000\nLowBattSettle=15000\nLowBattLevel=115\nAux=3\nBeepTime=20000\nOnTimeLimit=1800000\n"
+    "MinOffTime=7000\nBootTime=180000\n";
+const std::string kConfigurationWithoutFirmware =
+    "[ZAL]\nShutdownDelay=90000\nTurnOnSettle=1500\nTurnOffSettle=12000\nShortPress=800\n"
+    "LongPress=5000\nLowBattSettle=15000\nLowBattLevel=115\nAux=3\nBeepTime=20000\nOnTimeLimit=1800000\n"
+    "MinOffTime=7000\nBootTime=180000\n";
 
-// The report of a write from kDeviceState to kWritten, with its columns squeezed.
-std::string WriteReportText(const std::string& port, bool onTimeLimitKept) {
-  std::string text = port + ": firmware revision " + kFirmware + "\n";
-  int changed = 0, unchanged = 0;
-  for (const ParameterInfo& p : Parameters()) {
-    const std::string key(p.key), before = kDeviceState.at(key), after = kWritten.at(key);
-    if (before == after) {
-      text += " " + key + " " + before + " unchanged\n";
-      ++unchanged;
-    } else if (onTimeLimitKept && key == "OnTimeLimit") {
-      text += " " + key + " " + before + " -> " + after + " MISMATCH: the device holds " + before + "\n";
-    } else {
-      text += " " + key + " " + before + " -> " + after + " changed, verified\n";
-      ++changed;
-    }
-  }
-  text += " " + std::to_string(changed) + " changed and verified, " + std::to_string(unchanged) + " unchanged";
-  return text + (onTimeLimitKept ? ", 1 did not take\n" : "\n");
-}
+// The report of a write from kDeviceState to kWritten after the port's line, its columns
+// squeezed: every value verified, or OnTimeLimit read back with its old value.
+const std::string kReportBefore =
+    " ShutdownDelay 90000 -> 60000 changed, verified\n"
+    " TurnOnSettle 1500 -> 500 changed, verified\n"
+    " TurnOffSettle 12000 -> 2000 changed, verified\n"
+    " ShortPress 800 -> 250 changed, verified\n"
+    " LongPress 5000 -> 3000 changed, verified\n"
+    " LowBattSettle 15000 -> 20000 changed, verified\n"
+    " LowBattLevel 115 -> 72 changed, verified\n"
+    " Aux 3 unchanged\n"
+    " BeepTime 20000 -> 30000 changed, verified\n";
+const std::string kReportAfter =
+    " MinOffTime 7000 -> 8000 changed, verified\n"
+    " BootTime 180000 -> 300000 changed, verified\n";
+const std::string kAllVerified = kReportBefore + " OnTimeLimit 1800000 -> 1200000 changed, verified\n" +
+                                 kReportAfter + " 11 changed and verified, 1 unchanged\n";
+const std::string kOneDidNotTake =
+    kReportBefore + " OnTimeLimit 1800000 -> 1200000 MISMATCH: the device holds 1800000\n" + kReportAfter +
+    " 10 changed and verified, 1 unchanged, 1 did not take\n";
 
 std::string ExpectedOutput(Printed printed, const std::string& port) {
   switch (printed) {
     case Printed::Nothing: return "";
-    case Printed::Configuration: return ConfigurationText(true);
-    case Printed::ConfigurationWithoutFirmware: return ConfigurationText(false);
-    case Printed::AllVerified: return WriteReportText(port, false);
-    case Printed::OneDidNotTake: return WriteReportText(port, true);
+    case Printed::Configuration: return kConfiguration;
+    case Printed::ConfigurationWithoutFirmware: return kConfigurationWithoutFirmware;
+    case Printed::AllVerified: return port + ": firmware revision 9\n" + kAllVerified;
+    case Printed::OneDidNotTake: return port + ": firmware revision 9\n" + kOneDidNotTake;
   }
   return "";
 }

@@ -2,8 +2,8 @@
 // read or replace; [Ports] entries that lead to no serial device; XDG_CONFIG_HOME unset,
 // empty or relative. The program starts, shows nothing it has no words for (design.md: a
 // profile that cannot be used counts as missing and is never damaged by a save; a port that
-// does not open fails its exchanges silently), and every file it could not save stays as it
-// was, byte for byte. Cases that need a user whom permissions stop (the tests run as root)
+// does not open says why once, after the transfer), and every file it could not save stays
+// as it was, byte for byte. Cases that need a user whom permissions stop (the tests run as root)
 // run a copy of this test as nobody, whose main() then starts the program once and prints
 // what it saw.
 #include <pwd.h>
@@ -208,8 +208,8 @@ void SurroundingsProgramTest::portsEntry_data() {
   QTest::newRow("an empty entry") << "empty";
 }
 
-// COM3 leads to something that is no serial device: a read and a write fail without a
-// word (the port does not open), nothing is written to it, the fields stay.
+// COM3 leads to something that is no serial device: a read and a write each end with one
+// message that says why the port did not open, nothing is written to it, the fields stay.
 void SurroundingsProgramTest::portsEntry() {
   QFETCH(QString, target);
   MainDialog m;
@@ -231,7 +231,12 @@ void SurroundingsProgramTest::portsEntry() {
   TypeInto(m.field(1003), "500");
   QVERIFY(m.write());
   QCOMPARE(m.field(1003)->text(), QStringLiteral("500"));  // a failed write keeps the typed text
-  QCOMPARE(boxes.texts(), QStringList());
+  const QString head = target == "empty"     ? QStringLiteral("COM3 could not be opened: this port name stands for no device.")
+                       : target == "nothing" ? "COM3 (" + path + ") could not be opened: no such device " + path + "."
+                                             : "COM3 (" + path + ") could not be opened: " + path + " is not a serial device";
+  QCOMPARE(boxes.texts().size(), 2);
+  QVERIFY2(boxes.texts()[0].startsWith(head) && boxes.texts()[0].endsWith("then read again."), qPrintable(boxes.texts()[0]));
+  QVERIFY2(boxes.texts()[1].startsWith(head) && boxes.texts()[1].endsWith("then write again."), qPrintable(boxes.texts()[1]));
   const QString fileLeft = "port=" + QString::fromLatin1(QByteArray("not a serial line\n").toHex());
   QCOMPARE(Contents(scratch.path()), target == "file"        ? QStringList{fileLeft}
                                      : target == "directory" ? QStringList{"port/"}

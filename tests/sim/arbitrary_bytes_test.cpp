@@ -1,7 +1,9 @@
 // Whatever arrives on the line, the device frames it without losing a byte, answers within
-// the frame limits, and every fault can be laid over its answers.
+// the frame limits, and each fault, laid over any of its answers, makes of it what the
+// fault says it does.
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <random>
 
 #include "config/command_table.h"
@@ -14,13 +16,78 @@ namespace zal::sim {
 namespace {
 
 using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes kNoiseBytes(std::begin(kNoise), std::end(kNoise));
+
+// What `kind` must have made of `answer`, an answer to `code` with a correct checksum,
+// by the faults' own descriptions; empty when it did.
+std::string FaultProblem(FaultKind kind, std::uint16_t code, const Bytes& answer,
+                         const Transmission& t) {
+  const Bytes& b = t.bytes;
+  const bool timingUntouched = t.firstByteDelay == 0ms && !t.byteGap && !t.hangUpAfter;
+  const auto prefix = [&](std::size_t n) { return Bytes(answer.begin(), answer.begin() + n); };
+  // The last byte is the low byte of the sum of all before it.
+  const auto sealed = [](const Bytes& f) {
+    return !f.empty() && static_cast<std::uint8_t>(std::accumulate(f.begin(), f.end() - 1, 0u)) == f.back();
+  };
+  const std::size_t payload = answer[2];
+  if (kind != FaultKind::Late && kind != FaultKind::Trickle && kind != FaultKind::Hangup &&
+      !timingUntouched)
+    return "the timing changed";
+  switch (kind) {
+    case FaultKind::Silent:
+      return b.empty() ? "" : "silent sent bytes";
+    case FaultKind::BadChecksum:
+      return b.size() == answer.size() && prefix(answer.size() - 1) == Bytes(b.begin(), b.end() - 1) &&
+                     b.back() == static_cast<std::uint8_t>(answer.back() + 1)
+                 ? ""
+                 : "bad-checksum did not add one to the checksum alone";
+    case FaultKind::Short:
+      return b == prefix(3 + payload / 2) ? "" : "short did not cut inside the payload";
+    case FaultKind::NoChecksum:
+      return b == prefix(answer.size() - 1) ? "" : "no-checksum did not drop the checksum alone";
+    case FaultKind::Overlong: {
+      Bytes payload9(answer.begin() + 3, answer.end() - 1);
+      payload9.resize(9, 0);
+      const bool ok = b.size() == 13 && b[0] == answer[0] && b[1] == answer[1] && b[2] == 9 &&
+                      Bytes(b.begin() + 3, b.end() - 1) == payload9 && sealed(b);
+      return ok ? "" : "overlong is not nine payload bytes under a good checksum";
+    }
+    case FaultKind::Late:
+      return b == answer && t.firstByteDelay == kDefaultLateDelay ? "" : "late changed more than the delay";
+    case FaultKind::Trickle:
+      return b == answer && t.byteGap == kTrickleGap ? "" : "trickle changed more than the gap";
+    case FaultKind::Garbage: {
+      Bytes expected = kNoiseBytes;
+      expected.insert(expected.end(), answer.begin(), answer.end());
+      return b == expected ? "" : "garbage is not the noise before the answer";
+    }
+    case FaultKind::Trailing: {
+      Bytes expected = answer;
+      expected.insert(expected.end(), kNoiseBytes.begin(), kNoiseBytes.end());
+      return b == expected ? "" : "trailing is not the noise after the answer";
+    }
+    case FaultKind::Hangup:
+      return b == prefix(answer.size() / 2) && t.hangUpAfter ? "" : "hangup is not half the answer and a hang-up";
+    case FaultKind::Forget:
+      return b == answer && !t.keepWrite ? "" : "forget changed the answer or kept the write";
+    case FaultKind::WrongCode: {
+      const auto other = static_cast<std::uint16_t>(code + 1);
+      const bool ok = b.size() == answer.size() && b[0] == (other & 0xFF) && b[1] == (other >> 8) &&
+                      Bytes(b.begin() + 2, b.end() - 1) == Bytes(answer.begin() + 2, answer.end() - 1) &&
+                      sealed(b);
+      return ok ? "" : "wrong-code is not the next code under a good checksum";
+    }
+  }
+  return "";
+}
 
 TEST(ArbitraryBytes, AreFramedWithoutLossAndAnsweredWithinTheLimits) {
   std::mt19937 random(20240611);
   const auto upTo = [&random](int n) { return std::uniform_int_distribution<int>(0, n)(random); };
 
-  std::vector<FaultRule> everyFault;
-  for (const FaultInfo& f : FaultTable()) everyFault.push_back({f.kind, std::nullopt});
+  const std::span<const FaultInfo> faults = FaultTable();
   std::vector<std::uint16_t> codes = {kBeginSession, kEndSession, kReadFirmwareRev, 0, 3, 0x0101};
   for (const ParameterInfo& p : Parameters()) {
     codes.push_back(p.readCode);
@@ -47,9 +114,16 @@ TEST(ArbitraryBytes, AreFramedWithoutLossAndAnsweredWithinTheLimits) {
     EXPECT_TRUE(frame->view().checksumOk());
     EXPECT_LE(reply.payload.size(), kMaxResponsePayload);
     if (reply.write) model.setValue(reply.write->index, reply.write->value);
+    // Each answer gets one fault, the kinds by turns.
+    const FaultInfo& fault = faults[answered % faults.size()];
+    const FaultRule rule{fault.kind, std::nullopt};
     Transmission t;
     t.bytes = reply.frame();
-    ApplyFaults(everyFault, {frame->view().code(), kDefaultLateDelay}, t);
+    const Bytes answer = t.bytes;
+    EXPECT_EQ(ApplyFaults({&rule, 1}, {frame->view().code(), kDefaultLateDelay}, t),
+              std::vector<FaultKind>{fault.kind});
+    EXPECT_EQ(FaultProblem(fault.kind, frame->view().code(), answer, t), "")
+        << fault.name << " on " << static_cast<int>(frame->view().code());
   };
 
   for (int piece = 0; piece < 5000; ++piece) {

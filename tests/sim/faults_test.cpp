@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "fault_cases.h"
 #include "support/hex.h"
 
 namespace zal::sim {
@@ -63,25 +64,10 @@ TEST(FaultRules, TheHelpExamplesAreValidRulesOfTheirOwnKind) {
   }
 }
 
-// What each fault makes of one answer. The read of ShutdownDelay (120000) answers
-// 02 00 04 C0 D4 01 00 9B; a write answers with an empty payload.
-struct Transformation {
-  const char* rule;
-  std::uint16_t code;
-  const char* answer;
-  const char* sent;
-  std::chrono::milliseconds firstByteDelay{0};
-  std::optional<std::chrono::milliseconds> byteGap{};
-  bool hangUpAfter = false;
-  bool keepWrite = true;
-};
-
-void PrintTo(const Transformation& t, std::ostream* os) { *os << t.rule << " on " << t.answer; }
-
-class FaultTransformation : public ::testing::TestWithParam<Transformation> {};
+class FaultTransformation : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultTransformation, ChangesTheAnswerAsDescribed) {
-  const Transformation& c = GetParam();
+  const FaultCase& c = GetParam();
   const std::vector<FaultRule> rules = {std::get<FaultRule>(ParseFaultRule(c.rule))};
   Transmission t;
   t.bytes = ParseHexBytes(c.answer);
@@ -95,68 +81,7 @@ TEST_P(FaultTransformation, ChangesTheAnswerAsDescribed) {
   EXPECT_EQ(t.keepWrite, c.keepWrite);
 }
 
-constexpr const char* kRead = "02 00 04 C0 D4 01 00 9B";
-
-INSTANTIATE_TEST_SUITE_P(
-    EveryKind, FaultTransformation,
-    ::testing::Values(
-        Transformation{.rule = "silent:2", .code = 2, .answer = kRead, .sent = ""},
-        Transformation{.rule = "bad-checksum:2",
-                       .code = 2,
-                       .answer = kRead,
-                       .sent = "02 00 04 C0 D4 01 00 9C"},
-        Transformation{.rule = "bad-checksum:1",
-                       .code = 1,
-                       .answer = "01 00 01 FF 01",
-                       .sent = "01 00 01 FF 02"},
-        Transformation{.rule = "short:2", .code = 2, .answer = kRead, .sent = "02 00 04 C0 D4"},
-        Transformation{
-            .rule = "short:1", .code = 1, .answer = "01 00 01 07 09", .sent = "01 00 01"},
-        Transformation{
-            .rule = "short:258", .code = 258, .answer = "02 01 00 03", .sent = "02 01 00"},
-        Transformation{
-            .rule = "no-checksum:2", .code = 2, .answer = kRead, .sent = "02 00 04 C0 D4 01 00"},
-        Transformation{.rule = "overlong:2",
-                       .code = 2,
-                       .answer = kRead,
-                       .sent = "02 00 09 C0 D4 01 00 00 00 00 00 00 A0"},
-        Transformation{.rule = "overlong:258",
-                       .code = 258,
-                       .answer = "02 01 00 03",
-                       .sent = "02 01 09 00 00 00 00 00 00 00 00 00 0C"},
-        Transformation{
-            .rule = "late:2", .code = 2, .answer = kRead, .sent = kRead, .firstByteDelay = 700ms},
-        Transformation{
-            .rule = "trickle:2", .code = 2, .answer = kRead, .sent = kRead, .byteGap = 200ms},
-        Transformation{.rule = "garbage:2",
-                       .code = 2,
-                       .answer = kRead,
-                       .sent = "A5 5A 3C 02 00 04 C0 D4 01 00 9B"},
-        Transformation{.rule = "trailing:2",
-                       .code = 2,
-                       .answer = kRead,
-                       .sent = "02 00 04 C0 D4 01 00 9B A5 5A 3C"},
-        Transformation{.rule = "hangup:2",
-                       .code = 2,
-                       .answer = kRead,
-                       .sent = "02 00 04 C0",
-                       .hangUpAfter = true},
-        Transformation{.rule = "hangup:0xFFFE",
-                       .code = 0xFFFE,
-                       .answer = "FE FF 03 5A 41 4C E7",
-                       .sent = "FE FF 03",
-                       .hangUpAfter = true},
-        Transformation{.rule = "forget:258",
-                       .code = 258,
-                       .answer = "02 01 00 03",
-                       .sent = "02 01 00 03",
-                       .keepWrite = false},
-        Transformation{
-            .rule = "wrong-code:2", .code = 2, .answer = kRead, .sent = "03 00 04 C0 D4 01 00 9C"},
-        Transformation{.rule = "wrong-code:0xFFFF",
-                       .code = 0xFFFF,
-                       .answer = "FF FF 00 FE",
-                       .sent = "00 00 00 00"}));
+INSTANTIATE_TEST_SUITE_P(EveryKind, FaultTransformation, ::testing::ValuesIn(kFaultCases));
 
 TEST(FaultRules, ApplyOnlyToTheirCodeAndInTheOrderGiven) {
   const auto rules = [](std::initializer_list<const char*> texts) {

@@ -14,12 +14,14 @@ CommandLine Parse(std::vector<std::string_view> args) { return ParseCommandLine(
 TEST(SimOptions, TakesEveryOptionInBothSpellings) {
   const CommandLine c = Parse({"--link", "/tmp/ttyZAL", "--state=/tmp/s.ini", "--firmware", "12",
                                "--pace", "--fault", "silent:2", "--fault=late:all", "--log",
-                               "/tmp/f.log", "--turnaround=25", "--late-ms", "300", "-q"});
+                               "/tmp/f.log", "--log-times", "--turnaround=25", "--late-ms",
+                               "300", "-q"});
   ASSERT_EQ(c.action, CommandLine::Action::Run) << c.error;
   const SimOptions& o = c.options;
   EXPECT_EQ(o.linkPath, "/tmp/ttyZAL");
   EXPECT_EQ(o.statePath, "/tmp/s.ini");
   EXPECT_EQ(o.logPath, "/tmp/f.log");
+  EXPECT_TRUE(o.logTimes);
   EXPECT_EQ(o.firmwareRev, std::optional<std::uint8_t>(12));
   EXPECT_TRUE(o.pace);
   EXPECT_TRUE(o.quiet);
@@ -34,6 +36,7 @@ TEST(SimOptions, DefaultsWithoutArguments) {
   ASSERT_EQ(c.action, CommandLine::Action::Run);
   EXPECT_FALSE(c.options.pace);
   EXPECT_FALSE(c.options.quiet);
+  EXPECT_FALSE(c.options.logTimes);
   EXPECT_EQ(c.options.firmwareRev, std::nullopt);
   EXPECT_EQ(c.options.turnaround, 0ms);
   EXPECT_EQ(c.options.lateDelay, 1500ms);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "fault_cases.h"
 #include "sim_fixture.h"
 
 namespace zal::sim {
@@ -11,17 +12,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kReadShutdownDelay = "02 00 04 00 00 00 00 06";
-constexpr const char* kBegin = "FE FF 03 5A 41 4C E7";
-constexpr const char* kEnd = "FF FF 03 5A 41 4C E8";
-
-struct FaultCase {
-  const char* fault;
-  const char* request;
-  const char* answer;  // what arrives for the request, before the firmware query's answer
-};
-
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.fault; }
+// The cases of the fault table that zalsim can be asked for over its line.
+std::vector<FaultCase> OnTheLine() {
+  std::vector<FaultCase> cases;
+  for (const FaultCase& c : kFaultCases)
+    if (c.request) cases.push_back(c);
+  return cases;
+}
 
 class Fault : public SimTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -30,31 +27,17 @@ class Fault : public SimTest, public ::testing::WithParamInterface<FaultCase> {}
 // nothing missing, nothing extra.
 TEST_P(Fault, ChangesWhatComesBack) {
   const FaultCase& c = GetParam();
-  Start({"--fault", c.fault});
+  Start({"--fault", c.rule});
   line_->send(test::ParseHexBytes(c.request));
   line_->send(test::ParseHexBytes(kFirmwareQuery));
   const std::string expected =
-      std::string(c.answer) + (*c.answer ? " " : "") + std::string(kFirmwareAnswer);
+      std::string(c.sent) + (*c.sent ? " " : "") + std::string(kFirmwareAnswer);
   EXPECT_EQ(test::HexBytes(line_->receive(test::ParseHexBytes(expected).size())), expected);
   EXPECT_TRUE(sim_->waitForStderr("[fault " +
-                                  std::string(c.fault).substr(0, std::string(c.fault).find(':'))));
+                                  std::string(c.rule).substr(0, std::string(c.rule).find(':'))));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryKind, Fault,
-    ::testing::Values(
-        FaultCase{"silent:2", kReadShutdownDelay, ""},
-        FaultCase{"bad-checksum:2", kReadShutdownDelay, "02 00 04 C0 D4 01 00 9C"},
-        FaultCase{"short:2", kReadShutdownDelay, "02 00 04 C0 D4"},
-        FaultCase{"short:0xFFFF", kEnd, "FF FF 00"},
-        FaultCase{"no-checksum:2", kReadShutdownDelay, "02 00 04 C0 D4 01 00"},
-        FaultCase{"overlong:2", kReadShutdownDelay, "02 00 09 C0 D4 01 00 00 00 00 00 00 A0"},
-        FaultCase{"late:2", kReadShutdownDelay, "02 00 04 C0 D4 01 00 9B"},
-        FaultCase{"trickle:0xFFFE", kBegin, "FE FF 03 5A 41 4C E7"},
-        FaultCase{"garbage:65534", kBegin, "A5 5A 3C FE FF 03 5A 41 4C E7"},
-        FaultCase{"trailing:2", kReadShutdownDelay, "02 00 04 C0 D4 01 00 9B A5 5A 3C"},
-        FaultCase{"wrong-code:2", kReadShutdownDelay, "03 00 04 C0 D4 01 00 9C"},
-        FaultCase{"forget:271", "0F 01 04 81 A9 03 00 41", "0F 01 00 10"}));
+INSTANTIATE_TEST_SUITE_P(EveryKind, Fault, ::testing::ValuesIn(OnTheLine()));
 
 TEST_F(SimTest, AFaultForAllCodesTakesEveryAnswer) {
   Start({"--fault", "bad-checksum:all"});

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -186,6 +187,37 @@ TEST_F(Zalsim, IgnoresMalformedFramesAndStaysInStep) {
   EXPECT_TRUE(sim_->waitForStderr("ignored 02 00 04 00 00 00 00 07: bad checksum"));
 }
 
+// Each line: the monotonic clock's seconds when the frame came in, then the frame.
+TEST_F(Zalsim, StampsEachLoggedFrameWithTheMonotonicClock) {
+  Start({"--log-times"});
+  const auto now = [] {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+  };
+  const double before = now();
+  EXPECT_EQ(Exchange("FE FF 03 5A 41 4C E7", 7), "FE FF 03 5A 41 4C E7");
+  const double between = now();
+  EXPECT_EQ(Exchange(kFirmwareQuery, 5), kFirmwareAnswer);
+  const double after = now();
+
+  const auto log = sim_->waitForLogLines(2);
+  ASSERT_EQ(log.size(), 2u);
+  const std::string frames[] = {"FE FF 03 5A 41 4C E7", std::string(kFirmwareQuery)};
+  const std::pair<double, double> windows[] = {{before, between}, {between, after}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::size_t space = log[i].find(' ');
+    ASSERT_NE(space, std::string::npos) << log[i];
+    const std::string stamp = log[i].substr(0, space);
+    EXPECT_THAT(stamp, ::testing::MatchesRegex("[0-9]+\\.[0-9]{6}")) << log[i];
+    EXPECT_EQ(log[i].substr(space + 1), frames[i]);
+    const double t = std::stod(stamp);
+    // The stamp is cut to the microsecond below, hence the one microsecond of slack.
+    EXPECT_GE(t, windows[i].first - 1e-6) << log[i];
+    EXPECT_LE(t, windows[i].second) << log[i];
+  }
+}
+
 TEST_F(Zalsim, DropsAFrameThatStallsAndResynchronises) {
   Start();
   line_->send(test::ParseHexBytes("02 00 04 00"));
@@ -274,9 +306,15 @@ TEST_F(Zalsim, StandardErrorTellsEachExchange) {
 TEST_F(Zalsim, QuietKeepsStandardErrorForErrors) {
   Start({"-q"});
   EXPECT_EQ(Exchange(kFirmwareQuery, 5), kFirmwareAnswer);
-  ASSERT_EQ(sim_->waitForLogLines(1).size(), 1u);
+  // A malformed request is the program's affair, not an error of zalsim's: not a word.
+  line_->send(test::ParseHexBytes("02 00 04 00 00 00 00 07"));
+  // A state file that cannot be saved is one: a folder stands where the file goes.
+  std::filesystem::create_directory(sim_->statePath());
+  EXPECT_EQ(Exchange("0F 01 04 81 A9 03 00 41", 4), "0F 01 00 10");  // BootTime <- 240001
+  ASSERT_TRUE(sim_->waitForStderr("cannot replace"));
+  ASSERT_EQ(sim_->waitForLogLines(3).size(), 3u);
   EXPECT_EQ(sim_->stop(), 0);
-  EXPECT_EQ(sim_->stderrText(), "");
+  EXPECT_EQ(sim_->stderrText(), "zalsim: cannot replace " + sim_->statePath() + ": Is a directory\n");
 }
 
 }  // namespace

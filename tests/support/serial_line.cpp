@@ -8,8 +8,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "link/frame.h"
-
 namespace zal::test {
 namespace {
 
@@ -20,11 +18,6 @@ std::runtime_error Failure(const std::string& what) {
 }
 
 }  // namespace
-
-std::vector<std::uint8_t> RequestBytes(std::uint16_t code, std::span<const std::uint8_t> payload) {
-  const Frame frame = BuildFrame(code, payload);
-  return {frame.view().begin(), frame.view().end()};
-}
 
 SerialLine::SerialLine(const std::string& path, speed_t speed) {
   fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

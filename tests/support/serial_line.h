@@ -13,9 +13,6 @@
 
 namespace zal::test {
 
-/// The bytes of a request frame: code (low byte first), length, payload, checksum.
-std::vector<std::uint8_t> RequestBytes(std::uint16_t code, std::span<const std::uint8_t> payload);
-
 class SerialLine {
  public:
   /// Opens `path` (O_RDWR | O_NOCTTY, non-blocking) and sets it raw at `speed`, 8N1.
@@ -30,9 +27,6 @@ class SerialLine {
 
   /// Writes all of `bytes`. Throws std::runtime_error when it cannot.
   void send(std::span<const std::uint8_t> bytes);
-  void sendRequest(std::uint16_t code, std::span<const std::uint8_t> payload) {
-    send(RequestBytes(code, payload));
-  }
 
   /// Reads until `count` bytes have arrived, the line hangs up, or `timeout` passes;
   /// returns what arrived.

@@ -1,3 +1,6 @@
+// The parameter set on its own: its defaults, its command table, each exchange's bytes and
+// what it stores. The transfer behaviours that any device shows run in
+// tests/integration/transfer_test.cpp, against the in-process device and zalsim alike.
 #include "config/device_parameters.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +12,8 @@
 #include "fake_device.h"
 #include "link/transact.h"
 #include "scripted_port.h"
+#include "support/hex.h"
+#include "support/session_frames.h"
 
 namespace zal {
 namespace {
@@ -33,9 +38,11 @@ class DeviceParametersTest : public testing::Test {
     link.messages = &sink;
     port.m_nPort = 2;
   }
-  Bytes Frame(std::uint16_t code, const Bytes& payload) { return FakeDevice::Frame(code, payload); }
-  std::vector<Bytes> SessionFrames(std::uint8_t firmwareQueryByte) {
-    return {Frame(kBeginSession, {'Z', 'A', 'L'}), Frame(kReadFirmwareRev, {firmwareQueryByte})};
+  /// The requests the device received, as zalsim's log writes them.
+  test::Frames Requests() const {
+    test::Frames frames;
+    for (const Bytes& r : device.requests) frames.push_back(test::HexBytes(r));
+    return frames;
   }
 
   FakeDevice device;
@@ -47,11 +54,22 @@ class DeviceParametersTest : public testing::Test {
 
 TEST_F(DeviceParametersTest, StartsWithTheDeviceDefaults) {
   const CDeviceParameters p;
-  EXPECT_EQ(p.m_byFirmwareRev, 0);
-  EXPECT_EQ(p.m_byAux, 1);
   EXPECT_EQ(p.m_nPort, 0);
-  for (const ParameterInfo& info : Parameters())
-    EXPECT_EQ(info.get(p), info.defaultValue) << info.key;
+  EXPECT_EQ(p.m_byFirmwareRev, 0);
+  EXPECT_EQ(p.m_dwShutdownDelay, 120000u);
+  EXPECT_EQ(p.m_wTurnOnSettle, 1000);
+  EXPECT_EQ(p.m_wTurnOffSettle, 10000);
+  EXPECT_EQ(p.m_wShortPress, 1000);
+  EXPECT_EQ(p.m_wLongPress, 4000);
+  EXPECT_EQ(p.m_wLowBattSettle, 10000);
+  EXPECT_EQ(p.m_wLowBattLevel, 70);
+  EXPECT_EQ(p.m_byAux, 1);
+  EXPECT_EQ(p.m_dwBeepTime, 10000u);
+  EXPECT_EQ(p.m_dwOnTimeLimit, 900000u);
+  EXPECT_EQ(p.m_dwMinOffTime, 5000u);
+  EXPECT_EQ(p.m_dwBootTime, 240000u);
+  EXPECT_EQ(params.m_dwShutdownDelay, 120000u) << "a set on a link of its own starts alike";
+  EXPECT_EQ(params.m_byAux, 1);
 }
 
 TEST_F(DeviceParametersTest, CommandTableHasTheDeviceCodesWidthsAndOrder) {
@@ -66,6 +84,23 @@ TEST_F(DeviceParametersTest, CommandTableHasTheDeviceCodesWidthsAndOrder) {
   EXPECT_EQ(widths, (std::vector<int>{4, 2, 2, 2, 2, 2, 2, 1, 4, 4, 4, 4}));
 }
 
+// The per-parameter operations, each one exchange with its own code and width.
+TEST_F(DeviceParametersTest, EachParametersOwnReadAndWrite) {
+  device.values[2] = 60000;
+  EXPECT_TRUE(params.ReadShutdownDelay());
+  EXPECT_EQ(params.m_dwShutdownDelay, 60000u);
+  params.m_dwShutdownDelay = 120000;
+  EXPECT_TRUE(params.WriteShutdownDelay());
+  params.m_wLowBattLevel = 65535;
+  EXPECT_TRUE(params.WriteLowBattLevel());
+  device.values[11] = 200;
+  EXPECT_TRUE(params.ReadAux());
+  EXPECT_TRUE(params.WriteAux());
+  EXPECT_EQ(Requests(), (test::Frames{"02 00 04 00 00 00 00 06", "02 01 04 C0 D4 01 00 9C",
+                                      "0A 01 02 FF FF 0B", "0B 00 01 00 0C", "0B 01 01 C8 D5"}));
+  EXPECT_EQ(params.m_byAux, 200);
+}
+
 TEST_F(DeviceParametersTest, ReadTransferSendsTheFifteenFramesInOrder) {
   device.values[2] = 60000;
   device.values[11] = 9;
@@ -76,11 +111,7 @@ TEST_F(DeviceParametersTest, ReadTransferSendsTheFifteenFramesInOrder) {
   EXPECT_TRUE(params.ReadAll(&progress));
   EXPECT_TRUE(params.Session(false));
 
-  std::vector<Bytes> expected = SessionFrames('Z');
-  for (const ParameterInfo& p : Parameters())
-    expected.push_back(Frame(p.readCode, Bytes(static_cast<std::size_t>(p.width), 0)));
-  expected.push_back(Frame(kEndSession, {'Z', 'A', 'L'}));
-  EXPECT_EQ(device.requests, expected);
+  EXPECT_EQ(Requests(), test::kReadSession);
   EXPECT_EQ(device.ports, std::vector<std::string>(15, "COM3"));
   EXPECT_EQ(params.m_dwShutdownDelay, 60000u);
   EXPECT_EQ(params.m_byAux, 9);
@@ -97,50 +128,27 @@ TEST_F(DeviceParametersTest, WriteTransferSendsEveryValueAtItsWidth) {
   params.m_wLowBattLevel = 65535;
   EXPECT_TRUE(params.WriteAll(nullptr));
 
-  ASSERT_EQ(device.requests.size(), 12u);
-  EXPECT_EQ(device.requests[0], (Bytes{0x02, 0x01, 0x04, 0xC0, 0xD4, 0x01, 0x00, 0x9C}));
-  EXPECT_EQ(device.requests[6], Frame(266, {0xFF, 0xFF}));
-  EXPECT_EQ(device.requests[7], Frame(267, {0x01})) << "the hidden value keeps its default 1";
+  // The hidden value keeps its default 1.
+  EXPECT_EQ(Requests(), test::Replacing(test::kDefaultWriteFrames, {{6, "0A 01 02 FF FF 0B"}}));
   EXPECT_EQ(device.values[10], 65535u);
-}
-
-TEST_F(DeviceParametersTest, WriteAfterReadSendsTheDevicesOwnHiddenValue) {
-  device.values[11] = 200;
-  EXPECT_TRUE(params.ReadAll(nullptr));
-  device.requests.clear();
-  EXPECT_TRUE(params.WriteAll(nullptr));
-  EXPECT_EQ(device.requests[7], Frame(267, {200}));
 }
 
 TEST_F(DeviceParametersTest, ReadStoresWhatArrivesWithoutMaskingOrSign) {
   // Two payload bytes for a 4-byte value; eight for a 2-byte one.
-  device.override[2] = Frame(2, {0x10, 0x27});
-  device.override[4] = Frame(4, {0x34, 0x12, 9, 9, 9, 9, 9, 9});
-  device.override[5] = Frame(5, {0xFF, 0xFF});
+  device.override[2] = Bytes{0x02, 0x00, 0x02, 0x10, 0x27, 0x3B};
+  device.override[4] = Bytes{0x04, 0x00, 0x08, 0x34, 0x12, 9, 9, 9, 9, 9, 9, 0x88};
+  device.override[5] = Bytes{0x05, 0x00, 0x02, 0xFF, 0xFF, 0x05};
   EXPECT_TRUE(params.ReadAll(nullptr));
   EXPECT_EQ(params.m_dwShutdownDelay, 10000u);
   EXPECT_EQ(params.m_wTurnOnSettle, 0x1234);
   EXPECT_EQ(params.m_wTurnOffSettle, 65535);
 }
 
-TEST_F(DeviceParametersTest, AFailedReadInTheMiddleStopsNothing) {
-  device.values[12] = 1;
-  device.values[13] = 2;
-  device.override[13] = std::nullopt;  // OnTimeLimit gets no answer
-  ProgressLog progress;
-  EXPECT_FALSE(params.ReadAll(&progress));
-  EXPECT_EQ(device.requests.size(), 12u);
-  EXPECT_EQ(params.m_dwBeepTime, 1u);
-  EXPECT_EQ(params.m_dwOnTimeLimit, 900000u) << "a failed read keeps the member";
-  EXPECT_EQ(std::count(progress.calls.begin(), progress.calls.end(), "stepit"), 12);
-  EXPECT_EQ(sink.shown, std::vector<std::string>{"Read Error"});
-}
-
 struct BeginCase {
   const char* name;
   std::optional<Bytes> beginAnswer;     // nullopt: silence
   std::optional<Bytes> firmwareAnswer;  // nullopt: the device's own
-  std::uint8_t queryByte;
+  const char* query;                    // the firmware query sent
   std::uint8_t firmwareAfter;           // starting from 99
   bool result;
 };
@@ -158,45 +166,23 @@ TEST_P(SessionBegin, QueriesWithTheBeginsFirstByteAndStoresOnlyOnSuccess) {
   if (c.firmwareAnswer) device.override[kReadFirmwareRev] = c.firmwareAnswer;
   EXPECT_EQ(params.Session(true), c.result);
   ASSERT_EQ(device.requests.size(), 2u) << "the query follows a failed begin";
-  EXPECT_EQ(device.requests[1], Frame(kReadFirmwareRev, {c.queryByte}));
+  EXPECT_EQ(Requests()[1], c.query);
   EXPECT_EQ(params.m_byFirmwareRev, c.firmwareAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionBegin,
     testing::Values(
-        BeginCase{"TagEchoed", FakeDevice::Frame(kBeginSession, {'Z', 'A', 'L'}), {}, 'Z', 5, true},
-        BeginCase{"NoBeginPayload", FakeDevice::Frame(kBeginSession, {}), {}, 0, 5, true},
-        BeginCase{"NoBeginAnswer", std::nullopt, {}, 0, 99, false},
+        BeginCase{"TagEchoed", Bytes{0xFE, 0xFF, 0x03, 'Z', 'A', 'L', 0xE7}, {}, "01 00 01 5A 5C", 5, true},
+        BeginCase{"NoBeginPayload", Bytes{0xFE, 0xFF, 0x00, 0xFD}, {}, "01 00 01 00 02", 5, true},
+        BeginCase{"NoBeginAnswer", std::nullopt, {}, "01 00 01 00 02", 99, false},
         BeginCase{"BadChecksumStillLendsItsFirstByte", Bytes{0xFE, 0xFF, 0x01, 0x33, 0x00},
-                  {}, 0x33, 99, false},
-        BeginCase{"FirmwareAnswerWithoutPayloadGivesZero", FakeDevice::Frame(kBeginSession, {}),
-                  FakeDevice::Frame(kReadFirmwareRev, {}), 0, 0, true},
-        BeginCase{"FailedQueryKeepsTheRevision", FakeDevice::Frame(kBeginSession, {}),
-                  Bytes{0x01, 0x00, 0x01, 0x05, 0x00}, 0, 99, false}),
+                  {}, "01 00 01 33 35", 99, false},
+        BeginCase{"FirmwareAnswerWithoutPayloadGivesZero", Bytes{0xFE, 0xFF, 0x00, 0xFD},
+                  Bytes{0x01, 0x00, 0x00, 0x01}, "01 00 01 00 02", 0, true},
+        BeginCase{"FailedQueryKeepsTheRevision", Bytes{0xFE, 0xFF, 0x00, 0xFD},
+                  Bytes{0x01, 0x00, 0x01, 0x05, 0x00}, "01 00 01 00 02", 99, false}),
     [](const auto& info) { return info.param.name; });
-
-TEST_F(DeviceParametersTest, EveryExchangeFailsOnItsOwnWithNoDevice) {
-  test::Script script;  // answers nothing
-  link.makePort = [&] { return std::make_unique<test::ScriptedPort>(script); };
-  params.Session(true);
-  EXPECT_FALSE(params.ReadAll(nullptr));
-  params.Session(false);
-  EXPECT_EQ(script.opened.size(), 15u);
-  EXPECT_EQ(sink.shown, std::vector<std::string>(15, "Read Error"));
-}
-
-TEST_F(DeviceParametersTest, APortChangedBetweenTransfersIsUsedByAllOfTheNext) {
-  params.Session(true);
-  params.ReadAll(nullptr);
-  params.Session(false);
-  port.m_nPort = 0;
-  device.ports.clear();
-  params.Session(true);
-  params.WriteAll(nullptr);
-  params.Session(false);
-  EXPECT_EQ(device.ports, std::vector<std::string>(15, "COM1"));
-}
 
 TEST_F(DeviceParametersTest, DefaultSetTakesThePortFromTheApplication) {
   CPortSetting appPort;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct FakeDevice {
   Bytes beginAnswerPayload = {'Z', 'A', 'L'};
   /// An answer of a test's own for a code: the exact bytes, or nothing for silence.
   std::map<std::uint16_t, std::optional<Bytes>> override;
+  /// Codes whose answers get a checksum one too high; whether every code goes unanswered.
+  std::set<std::uint16_t> badChecksum;
+  bool silent = false;
 
   std::vector<Bytes> requests;     ///< every request frame received, in order
   std::vector<std::string> ports;  ///< the port each exchange opened
@@ -39,6 +43,15 @@ struct FakeDevice {
 
   Bytes Answer(const Bytes& request) {
     const std::uint16_t code = static_cast<std::uint16_t>(request[0] | request[1] << 8);
+    Bytes answer = Acting(code, request);  // a silent device still does what it is asked
+    if (silent) return {};
+    if (badChecksum.contains(code) && !answer.empty()) ++answer.back();
+    return answer;
+  }
+
+ private:
+  // Does what the request asks and returns the answer a ZAL controller gives.
+  Bytes Acting(std::uint16_t code, const Bytes& request) {
     if (auto it = override.find(code); it != override.end()) return it->second.value_or(Bytes{});
     if (code == kBeginSession) return Frame(code, beginAnswerPayload);
     if (code == kEndSession) return Frame(code, {});

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <vector>
+
+#include "link/transact.h"
+#include "scripted_port.h"
 
 namespace zal {
 namespace {
@@ -69,6 +71,7 @@ struct ResponseCase {
   Bytes payload;
   std::uint8_t checksum;
   bool good;
+  ExchangeOutcome exchange;  ///< the transaction's verdict on these bytes as an answer
 };
 
 // Test names carry the case's own name, not its bytes.
@@ -87,25 +90,52 @@ TEST_P(ReceivedFrames, ShowTheirFieldsAndAreGoodExactlyWhenWholeAndTheSumMatches
   EXPECT_EQ(v.checksumOk(), c.good);
 }
 
+// The same bytes as the program meets them: sent by a port to the transaction, whose
+// verdict is the one that counts. It reads a frame's pieces as the length announces them,
+// so a byte beyond the frame is never read, and a length above 8 is never a success.
+TEST_P(ReceivedFrames, DecideTheTransaction) {
+  const ResponseCase& c = GetParam();
+  test::Script script;
+  script.response.assign(c.bytes.begin(), c.bytes.end());
+  test::RecordingSink sink;
+  LinkContext link;
+  link.makePort = [&] { return std::make_unique<test::ScriptedPort>(script); };
+  link.messages = &sink;
+  std::uint8_t buffer[kMaxResponsePayload] = {};
+  EXPECT_EQ(Transact(link, 0, 4, 2, buffer), c.exchange == ExchangeOutcome::Success);
+  const std::vector<std::string> shown =
+      c.exchange == ExchangeOutcome::ReadError       ? std::vector<std::string>{"Read Error"}
+      : c.exchange == ExchangeOutcome::ChecksumError ? std::vector<std::string>{"Checksum Error"}
+                                                     : std::vector<std::string>{};
+  EXPECT_EQ(sink.shown, shown);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReceivedFrames,
     testing::Values(
         ResponseCase{"worked example 60000", {0x04, 0x00, 0x02, 0x60, 0xEA, 0x50}, true, 4, 2,
-                     {0x60, 0xEA}, 0x50, true},
+                     {0x60, 0xEA}, 0x50, true, ExchangeOutcome::Success},
         ResponseCase{"sum not wrapped is wrong", {0x04, 0x00, 0x02, 0x60, 0xEA, 0x51}, true, 4, 2,
-                     {0x60, 0xEA}, 0x51, false},
-        ResponseCase{"empty payload", {0x04, 0x00, 0x00, 0x04}, true, 4, 0, {}, 0x04, true},
-        ResponseCase{"high code byte", {0xFE, 0xFF, 0x00, 0xFD}, true, 0xFFFE, 0, {}, 0xFD, true},
+                     {0x60, 0xEA}, 0x51, false, ExchangeOutcome::ChecksumError},
+        ResponseCase{"sum one short is wrong", {0x04, 0x00, 0x02, 0x60, 0xEA, 0x4F}, true, 4, 2,
+                     {0x60, 0xEA}, 0x4F, false, ExchangeOutcome::ChecksumError},
+        ResponseCase{"empty payload", {0x04, 0x00, 0x00, 0x04}, true, 4, 0, {}, 0x04, true,
+                     ExchangeOutcome::Success},
+        ResponseCase{"high code byte", {0xFE, 0xFF, 0x00, 0xFD}, true, 0xFFFE, 0, {}, 0xFD, true,
+                     ExchangeOutcome::Success},
         ResponseCase{"eight payload bytes", {0x02, 0x00, 0x08, 1, 2, 3, 4, 5, 6, 7, 8, 0x2E}, true,
-                     2, 8, {1, 2, 3, 4, 5, 6, 7, 8}, 0x2E, true},
+                     2, 8, {1, 2, 3, 4, 5, 6, 7, 8}, 0x2E, true, ExchangeOutcome::Success},
+        ResponseCase{"eight payload bytes, the last one off", {0x02, 0x00, 0x08, 1, 2, 3, 4, 5, 6, 7, 9, 0x2E},
+                     true, 2, 8, {1, 2, 3, 4, 5, 6, 7, 9}, 0x2E, false, ExchangeOutcome::ChecksumError},
+        // The byte after the length equals the sum of the three before it.
         ResponseCase{"length 9, payload not there", {0x02, 0x00, 0x09, 0x0B}, false, 2, 9, {0x0B},
-                     0, false},
+                     0, false, ExchangeOutcome::ChecksumError},
         ResponseCase{"cut short in the payload", {0x02, 0x00, 0x04, 0x60}, false, 2, 4, {0x60}, 0,
-                     false},
+                     false, ExchangeOutcome::ReadError},
         ResponseCase{"one byte more than announced", {0x04, 0x00, 0x00, 0x04, 0x00}, false, 4, 0,
-                     {}, 0, false},
-        ResponseCase{"only the code", {0x0A, 0x01}, false, 0x010A, 0, {}, 0, false},
-        ResponseCase{"nothing", {}, false, 0, 0, {}, 0, false}));
+                     {}, 0, false, ExchangeOutcome::Success},
+        ResponseCase{"only the code", {0x0A, 0x01}, false, 0x010A, 0, {}, 0, false, ExchangeOutcome::ReadError},
+        ResponseCase{"nothing", {}, false, 0, 0, {}, 0, false, ExchangeOutcome::ReadError}));
 
 TEST(Values, LittleEndianAtTheirWidth) {
   std::uint8_t buf[8] = {};

@@ -1,26 +1,27 @@
 #include "platform/port_names.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 
 #include "platform/profile.h"
+#include "port_name_cases.h"
 #include "support/temp_dir.h"
 
 namespace zal {
 namespace {
 
 TEST(PortNames, ComFollowedByIndexPlusOneForEveryInt) {
-  EXPECT_EQ(PortName(0), "COM1");
-  EXPECT_EQ(PortName(3), "COM4");
-  EXPECT_EQ(PortName(7), "COM8");
-  EXPECT_EQ(PortName(-1), "COM0");
-  EXPECT_EQ(PortName(INT_MAX), "COM2147483648");
-  EXPECT_EQ(PortName(INT_MIN), "COM-2147483647");
+  for (const test::PortNameCase& c : test::kPortNameCases) EXPECT_EQ(PortName(c.index), c.name);
 }
 
 TEST(PortNames, NamesMapBackToTheirIndex) {
-  for (int index : {0, 3, 7, -1, INT_MAX, INT_MIN}) EXPECT_EQ(PortIndexFromName(PortName(index)), index);
+  for (const test::PortNameCase& c : test::kPortNameCases)
+    EXPECT_EQ(PortIndexFromName(c.name), c.index) << c.name;
   EXPECT_EQ(PortIndexFromName("com2"), 1);
   for (const char* bad : {"COM", "COMx", "COM1x", "TTY1", "COM99999999999", "/dev/ttyS0"})
     EXPECT_EQ(PortIndexFromName(bad), std::nullopt) << bad;
@@ -38,12 +39,45 @@ TEST(PortDevices, PortsSectionFirstThenTtyS) {
   EXPECT_EQ(ResolvePortDevice("LPT1", nullptr), std::nullopt);
 }
 
-TEST(PortDevices, ResolverReadsTheProfileAtEveryCall) {
+// A resolver reads the profile again whenever the file has changed in any way a program or
+// an editor changes it, and keeps what it read while the file stays as it was.
+TEST(PortDevices, ResolverFollowsEveryChangeOfTheProfile) {
   test::TempDir dir;
-  const PortDeviceResolver resolve = ProfilePortResolver(dir / "p.INI");
-  EXPECT_EQ(resolve("COM1"), "/dev/ttyS0");
-  test::WriteFile(dir / "p.INI", "[Ports]\nCOM1=/dev/pts/9\n");
-  EXPECT_EQ(resolve("COM1"), "/dev/pts/9");
+  const std::string path = dir / "p.INI";
+  const PortDeviceResolver resolve = ProfilePortResolver(path);
+  const PortDeviceResolver copy = resolve;
+  // Rewritten where it lies, the same number of bytes, its modification time a second later:
+  // only the time tells that the file changed.
+  const auto rewriteInPlace = [&](const std::string& text) {
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    test::WriteFile(path, text);
+    const timespec times[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+  };
+
+  EXPECT_EQ(resolve("COM1"), "/dev/ttyS0") << "no profile yet";
+  test::WriteFile(path, "[Ports]\nCOM1=/dev/pts/1\n");
+  EXPECT_EQ(resolve("COM1"), "/dev/pts/1") << "created";
+  EXPECT_EQ(resolve("COM2"), "/dev/ttyS1") << "a name without an entry";
+  rewriteInPlace("[Ports]\nCOM1=/dev/pts/2\n");
+  EXPECT_EQ(resolve("COM1"), "/dev/pts/2") << "rewritten in place";
+  EXPECT_EQ(copy("COM1"), "/dev/pts/2") << "a copy of the resolver";
+  ASSERT_TRUE(ProfileFile(path).WriteString("Ports", "COM2", "/dev/pts/3"));
+  EXPECT_EQ(resolve("COM2"), "/dev/pts/3") << "replaced by a new file";
+  EXPECT_EQ(resolve("COM1"), "/dev/pts/2");
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  if (::geteuid() != 0) {  // root reads it all the same
+    EXPECT_EQ(resolve("COM1"), "/dev/ttyS0") << "no longer readable";
+  }
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  EXPECT_EQ(resolve("COM1"), "/dev/pts/2") << "readable again";
+  std::filesystem::remove(path);
+  EXPECT_EQ(resolve("COM1"), "/dev/ttyS0") << "removed";
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
+#include <ostream>
 
 #include "config/port_setting.h"
 #include "platform/profile_location.h"
@@ -120,23 +125,48 @@ TEST(ProfileFile, UnusableFilesAreNeverRewritten) {
   EXPECT_TRUE(std::filesystem::is_directory(directory));
 }
 
+// Runs `check` as a user whom permissions stop: as root, in a child process that has
+// become the user nobody; as anyone else, here. Returns what the check returned.
+bool AsUserWhomPermissionsStop(const std::function<bool()>& check) {
+  if (::geteuid() != 0) return check();
+  const passwd* nobody = ::getpwnam("nobody");
+  if (!nobody) {
+    ADD_FAILURE() << "root needs the user nobody to be stopped by permissions";
+    return false;
+  }
+  const uid_t uid = nobody->pw_uid;
+  const gid_t gid = nobody->pw_gid;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const bool dropped = ::setgroups(0, nullptr) == 0 && ::setresgid(gid, gid, gid) == 0 &&
+                         ::setresuid(uid, uid, uid) == 0;
+    ::_exit(!dropped ? 2 : check() ? 0 : 1);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    ADD_FAILURE() << "the check as nobody did not run to its end";
+    return false;
+  }
+  EXPECT_NE(WEXITSTATUS(status), 2) << "could not become nobody";
+  return WEXITSTATUS(status) == 0;
+}
+
 TEST(ProfileFile, FailedSaveLeavesTheOldFileAsItWas) {
-  // A directory whose place is taken by a regular file cannot get a temporary file. Root
-  // writes into read-only directories, so that case runs only for other users.
+  // A directory whose place is taken by a regular file cannot get a temporary file; nor can
+  // a read-only one, for anyone but root, so root runs that case as nobody.
   test::TempDir dir;
   const std::string blocker = dir / "not-a-dir";
   WriteFile(blocker, "x");
   EXPECT_FALSE(ProfileFile(blocker + "/ZalConfig.INI").WriteInt("Com", "ComNum", 1));
   EXPECT_EQ(ReadFile(blocker), "x");
 
-  if (::geteuid() != 0) {
-    const std::string path = dir / "ZalConfig.INI";
-    WriteFile(path, "[Com]\nComNum=1\n");
-    ::chmod(dir.path().c_str(), 0555);
-    EXPECT_FALSE(ProfileFile(path).WriteInt("Com", "ComNum", 3));
-    ::chmod(dir.path().c_str(), 0755);
-    EXPECT_EQ(ReadFile(path), "[Com]\nComNum=1\n");
-  }
+  const std::string path = dir / "ZalConfig.INI";
+  WriteFile(path, "[Com]\nComNum=1\n");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  EXPECT_TRUE(AsUserWhomPermissionsStop([&] { return !ProfileFile(path).WriteInt("Com", "ComNum", 3); }))
+      << "a save into a read-only folder is refused";
+  ::chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(ReadFile(path), "[Com]\nComNum=1\n");
 }
 
 TEST(ProfileFile, SaveCreatesTheDirectoryAndKeepsTheFileMode) {

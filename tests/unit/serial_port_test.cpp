@@ -135,5 +135,63 @@ TEST(TermiosSerialPort, BytesLeftFromEarlierTrafficAreDiscardedOnOpen) {
   port.Close(false);
 }
 
+// A driver whose serial flags a test chooses, and which notes what it is asked.
+class RecordingDriver : public ISerialDriverFlags {
+ public:
+  RecordingDriver(std::optional<int> flags, bool refuses) : flags_(flags), refuses_(refuses) {}
+  std::optional<int> Get(int) override { return flags_; }
+  bool Set(int, int flags) override {
+    sets.push_back(flags);
+    if (refuses_) return false;
+    flags_ = flags;
+    return true;
+  }
+  std::vector<int> sets;  // every Set, in order
+
+ private:
+  std::optional<int> flags_;
+  bool refuses_;
+};
+
+TEST(TermiosSerialPort, AsksForLowLatencyAfterOpeningAndGivesTheFlagsBackBeforeClosing) {
+  constexpr int kLow = 0x2000;  // ASYNC_LOW_LATENCY, bit 13
+  struct Case {
+    const char* what;
+    std::optional<int> flags;
+    bool refuses;
+    std::vector<int> setsAfterOpen, setsAfterClose;
+  };
+  const Case cases[] = {
+      {"a driver that offers it", 0x0040, false, {0x0040 | kLow}, {0x0040 | kLow, 0x0040}},
+      {"already low latency: left alone", 0x0040 | kLow, false, {}, {}},
+      {"a driver that refuses", 0x0040, true, {0x0040 | kLow}, {0x0040 | kLow}},
+      {"no serial flags at all", std::nullopt, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::PtyPeer peer;
+    RecordingDriver driver(c.flags, c.refuses);
+    TermiosSerialPort port([&](const std::string&) { return peer.slavePath(); }, driver);
+    ASSERT_TRUE(port.Open("COM1")) << "a refusal is no failure";
+    EXPECT_EQ(driver.sets, c.setsAfterOpen);
+    EXPECT_TRUE(port.ApplyLineSettings());
+    port.Close(false);
+    EXPECT_EQ(driver.sets, c.setsAfterClose);
+  }
+}
+
+TEST(TermiosSerialPort, APseudoTerminalHasNoSerialFlagsAndOpensAllTheSame) {
+  test::PtyPeer peer;
+  const int fd = ::open(peer.slavePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(SystemSerialDriverFlags().Get(fd), std::nullopt);
+  EXPECT_EQ(RequestLowLatency(SystemSerialDriverFlags(), fd), std::nullopt);
+  ::close(fd);
+  TermiosSerialPort port = PortFor(peer.slavePath());
+  EXPECT_TRUE(port.Open("COM1"));
+  EXPECT_TRUE(port.ApplyLineSettings());
+  port.Close(false);
+}
+
 }  // namespace
 }  // namespace zal

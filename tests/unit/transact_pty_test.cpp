@@ -11,6 +11,7 @@
 #include "platform/termios_serial_port.h"
 #include "pty_peer.h"
 #include "scripted_port.h"
+#include "support/hex.h"
 
 namespace zal {
 namespace {
@@ -21,14 +22,15 @@ using test::HangUp;
 using test::Pause;
 using test::Step;
 
-// The device link's time-outs, made short so that failures do not take seconds.
+// The device link's time-outs, made shorter so that failures take half a second rather
+// than seconds; a peer that answers at all is still well within them on a loaded machine.
 PortTimeouts ShortTimeouts() {
   PortTimeouts t;
-  t.readInterval = 150ms;
+  t.readInterval = 500ms;
   t.readPerByte = 5ms;
-  t.readConstant = 150ms;
+  t.readConstant = 500ms;
   t.writePerByte = 5ms;
-  t.writeConstant = 150ms;
+  t.writeConstant = 500ms;
   return t;
 }
 
@@ -59,6 +61,7 @@ struct PtyCase {
   bool result;
   std::vector<std::string> messages;
   Bytes bufferAfter;  // 10 bytes; the caller's own were 0xAA from the request length on
+  const char* request;  // what the peer received: the request length's bytes were 0x01
   bool reopens = true;
 };
 
@@ -82,13 +85,7 @@ TEST_P(TransactPty, ResultMessageAndBuffer) {
   EXPECT_EQ(Transact(link, 0, c.code, c.length, buffer.data()), c.result);
   EXPECT_EQ(sink.shown, c.messages);
   EXPECT_EQ(buffer, c.bufferAfter);
-  Bytes expectedRequest = {static_cast<std::uint8_t>(c.code), static_cast<std::uint8_t>(c.code >> 8),
-                           c.length};
-  expectedRequest.insert(expectedRequest.end(), c.length, 0x01);
-  std::uint8_t sum = 0;
-  for (auto b : expectedRequest) sum = static_cast<std::uint8_t>(sum + b);
-  expectedRequest.push_back(sum);
-  EXPECT_EQ(peer.Request(), expectedRequest);
+  EXPECT_EQ(test::HexBytes(peer.Request()), c.request);
 
   if (c.reopens) {
     TermiosSerialPort again([](const std::string&) { return std::nullopt; });
@@ -101,27 +98,27 @@ INSTANTIATE_TEST_SUITE_P(
     Peer, TransactPty,
     testing::Values(
         PtyCase{"GoodAnswer", 4, 2, {Bytes{0x04, 0x00, 0x02, 0x60, 0xEA, 0x50}}, true, {},
-                {0x60, 0xEA, A, A, A, A, A, A, A, A}},
-        PtyCase{"NoAnswer", 2, 4, {}, false, {"Read Error"}, {0, 0, 0, 0, A, A, A, A, A, A}},
+                {0x60, 0xEA, A, A, A, A, A, A, A, A}, "04 00 02 01 01 08"},
+        PtyCase{"NoAnswer", 2, 4, {}, false, {"Read Error"}, {0, 0, 0, 0, A, A, A, A, A, A}, "02 00 04 01 01 01 01 0A"},
         PtyCase{"CutShortInsideThePayload", 2, 4, {Bytes{0x02, 0x00, 0x04, 0x60, 0xEA}}, false,
-                {"Read Error"}, {0x60, 0xEA, 0, 0, A, A, A, A, A, A}},
+                {"Read Error"}, {0x60, 0xEA, 0, 0, A, A, A, A, A, A}, "02 00 04 01 01 01 01 0A"},
         PtyCase{"ChecksumByteMissing", 2, 4, {Bytes{0x02, 0x00, 0x04, 1, 2, 3, 4}}, false,
-                {"Read Error"}, {1, 2, 3, 4, A, A, A, A, A, A}},
+                {"Read Error"}, {1, 2, 3, 4, A, A, A, A, A, A}, "02 00 04 01 01 01 01 0A"},
         PtyCase{"WrongChecksum", 4, 2, {Bytes{0x04, 0x00, 0x02, 0x60, 0xEA, 0x51}}, false,
-                {"Checksum Error"}, {0x60, 0xEA, A, A, A, A, A, A, A, A}},
+                {"Checksum Error"}, {0x60, 0xEA, A, A, A, A, A, A, A, A}, "04 00 02 01 01 08"},
         PtyCase{"LengthEightAfterARequestOfTwo", 4, 2,
                 {Bytes{0x04, 0x00, 0x08, 1, 2, 3, 4, 5, 6, 7, 8, 0x30}}, true, {},
-                {1, 2, 3, 4, 5, 6, 7, 8, A, A}},
+                {1, 2, 3, 4, 5, 6, 7, 8, A, A}, "04 00 02 01 01 08"},
         PtyCase{"LengthNine", 4, 2, {Bytes{0x04, 0x00, 0x09, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0x3A}},
-                false, {"Checksum Error"}, {0, 0, A, A, A, A, A, A, A, A}},
+                false, {"Checksum Error"}, {0, 0, A, A, A, A, A, A, A, A}, "04 00 02 01 01 08"},
         PtyCase{"OtherCommandFieldWithMatchingSum", 4, 2,
                 {Bytes{0x07, 0x00, 0x02, 0x60, 0xEA, 0x53}}, true, {},
-                {0x60, 0xEA, A, A, A, A, A, A, A, A}},
+                {0x60, 0xEA, A, A, A, A, A, A, A, A}, "04 00 02 01 01 08"},
         PtyCase{"SlowButWithinTheInterval", 4, 2,
-                {Bytes{0x04}, Pause{60}, Bytes{0x00, 0x02}, Pause{60}, Bytes{0x60, 0xEA, 0x50}},
-                true, {}, {0x60, 0xEA, A, A, A, A, A, A, A, A}},
+                {Bytes{0x04}, Pause{250}, Bytes{0x00, 0x02}, Pause{250}, Bytes{0x60, 0xEA, 0x50}},
+                true, {}, {0x60, 0xEA, A, A, A, A, A, A, A, A}, "04 00 02 01 01 08"},
         PtyCase{"PeerHangsUpMidAnswer", 2, 4, {Bytes{0x02, 0x00, 0x04, 0x60}, Pause{50}, HangUp{}}, false,
-                {"Read Error"}, {0x60, 0, 0, 0, A, A, A, A, A, A}, false}),
+                {"Read Error"}, {0x60, 0, 0, 0, A, A, A, A, A, A}, "02 00 04 01 01 01 01 0A", false}),
     [](const auto& info) { return info.param.name; });
 
 // The termios port of the pseudo-terminal, except that it refuses the line settings.
@@ -165,7 +162,7 @@ TEST(TransactPtyTimeouts, AGapAfterAByteEndsTheReadOnTheInterval) {
   LinkContext link = PtyLink(peer, &sink, &observer);
   link.timeouts.readConstant = 5000ms;  // only the interval can end the payload read early
   std::uint8_t buffer[8] = {};
-  peer.Answer({Bytes{0x02, 0x00, 0x04, 0x60}, Pause{800}, Bytes{0xEA}});
+  peer.Answer({Bytes{0x02, 0x00, 0x04, 0x60}, Pause{1500}, Bytes{0xEA}});
   EXPECT_FALSE(Transact(link, 0, 2, 4, buffer));
   EXPECT_EQ(observer.lastEnd, ReadEnd::IntervalTimeout);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "link/transact.h"
+#include "port_name_cases.h"
 #include "scripted_port.h"
 
 namespace zal {
@@ -108,15 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(TransactPortName, IsComFollowedByTheIndexPlusOne) {
-  for (const auto& [index, name] : std::vector<std::pair<int, std::string>>{
-           {0, "COM1"}, {3, "COM4"}, {-1, "COM0"}, {2147483647, "COM2147483648"}}) {
+  for (const test::PortNameCase& c : test::kPortNameCases) {
     Script script;
     script.openFails = true;
     LinkContext link;
     link.makePort = [&] { return std::make_unique<test::ScriptedPort>(script); };
     std::uint8_t buffer[8] = {};
-    EXPECT_FALSE(Transact(link, index, 2, 4, buffer));
-    EXPECT_EQ(script.opened, std::vector<std::string>{name});
+    EXPECT_FALSE(Transact(link, c.index, 2, 4, buffer));
+    EXPECT_EQ(script.opened, std::vector<std::string>{c.name});
   }
 }
 

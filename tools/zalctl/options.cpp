@@ -17,6 +17,7 @@ std::optional<Command> CommandFromName(const std::string& name) {
       {"read", Command::Read},         {"write", Command::Write},
       {"set", Command::Set},           {"verify", Command::Verify},
       {"defaults", Command::Defaults}, {"probe", Command::Probe},
+      {"ports", Command::Ports},
   };
   for (const auto& [n, c] : kNames)
     if (name == n) return c;
@@ -33,6 +34,7 @@ const char* CommandName(Command c) {
     case Command::Verify: return "verify";
     case Command::Defaults: return "defaults";
     case Command::Probe: return "probe";
+    case Command::Ports: return "ports";
   }
   return "";
 }
@@ -87,6 +89,7 @@ std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vecto
     case Command::Read:
     case Command::Defaults:
     case Command::Probe:
+    case Command::Ports:
       if (extra) return Usage(name + " takes no arguments, got '" + Shown(words[1]) + "'");
       break;
     case Command::Write:
@@ -105,6 +108,8 @@ std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vecto
     return Usage("--dry-run applies to write and set only");
   if (o.command == Command::Defaults && !o.ports.empty())
     return Usage("defaults needs no device: --port does not apply");
+  if (o.command == Command::Ports && !o.ports.empty())
+    return Usage("ports lists every serial device: --port does not apply");
   return o;
 }
 
@@ -123,13 +128,16 @@ std::string UsageText() {
       "  verify FILE|-      read the device and list where it differs from FILE\n"
       "  defaults           print the device defaults; no device needed\n"
       "  probe              look for devices on the ports (COM1 to COM4 by default)\n"
+      "  ports              list the serial devices, the COM name each stands for under\n"
+      "                     [Ports] of ZalConfig's profile, and whether you may open it\n"
       "\n"
       "Options:\n"
       "  -p, --port PORT    COM1, COM2, ... or a device path such as /dev/ttyUSB0;\n"
       "                     repeat it to configure several devices at once. Without it,\n"
       "                     the port chosen in ZalConfig's Communication Setup\n"
       "  -n, --dry-run      write, set: show the changes and the frames, send only reads\n"
-      "      --json         one JSON object per port (one per line) on standard output\n"
+      "      --json         one JSON object per port (one per line) on standard output;\n"
+      "                     ports: one object for all\n"
       "      --trace        every frame on the line, in hex with a time stamp, on stderr\n"
       "  -q, --quiet        no progress bar\n"
       "  -h, --help         show this help\n"

@@ -9,7 +9,7 @@
 
 namespace zalctl {
 
-enum class Command { Read, Write, Set, Verify, Defaults, Probe };
+enum class Command { Read, Write, Set, Verify, Defaults, Probe, Ports };
 
 struct Options {
   Command command = Command::Read;

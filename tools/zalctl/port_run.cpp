@@ -47,12 +47,11 @@ FrameLine Described(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-// The system's port, as the core would make it, with two additions: once the run has
-// stopped it opens nothing, and it notes when a request starts to go out.
+// The run's held system port, lent to one exchange, with two additions: once the run
+// has stopped it opens nothing, and it notes when a request starts to go out.
 class PortRun::LinePort : public zal::ISerialPort {
  public:
-  LinePort(PortRun& run)
-      : run_(run), port_(zal::MakeSystemSerialPort(run.report_.port.resolver)) {}
+  LinePort(PortRun& run) : run_(run), port_(run.held_->Lend()) {}
 
   bool Open(const std::string& name) override {
     if (run_.stopped_) return false;
@@ -84,6 +83,9 @@ PortRun::PortRun(PortTarget target, const Job& job, Console& console)
   report_.command = job.command;
   slot_ = console_.AddSlot(report_.port.name);
   setting_.m_nPort = report_.port.index;
+  // Open and locked from the first exchange to the end of the run, so that no other program
+  // gets the port between two exchanges.
+  held_.emplace(zal::MakeSystemSerialPort(report_.port.resolver));
   link_.makePort = [this] { return std::make_unique<LinePort>(*this); };
   link_.messages = this;
   link_.observer = this;
@@ -315,8 +317,10 @@ PortReport PortRun::Run() {
     case Command::Set: RunWrite(); break;
     case Command::Verify: RunVerify(); break;
     case Command::Probe: RunProbe(); break;
-    case Command::Defaults: break;
+    case Command::Defaults:
+    case Command::Ports: break;
   }
+  held_->Release();
   const bool failed = !report_.errors.empty() || !report_.problem.empty();
   // Open failures and silence were told as they happened; the rest is told here.
   if (!report_.problem.empty() && report_.opened && report_.answered &&

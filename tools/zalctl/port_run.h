@@ -15,6 +15,7 @@
 #include "console.h"
 #include "link/transact.h"
 #include "options.h"
+#include "platform/held_serial_port.h"
 #include "port_target.h"
 
 namespace zalctl {
@@ -95,6 +96,7 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   Console& console_;
   int slot_;
   PortReport report_;
+  std::optional<zal::HeldSerialPort> held_;  ///< the port, for the whole run
   zal::LinkContext link_;
   zal::CPortSetting setting_;
   zal::CDeviceParameters params_;

@@ -94,6 +94,17 @@ void ValuesObject(JsonWriter& j, const Values& v) {
   j.EndObject();
 }
 
+// The configuration file of these values, as `read` prints it.
+std::string ConfigText(const Values& v, std::optional<std::uint8_t> firmware) {
+  zal::CDeviceParameters p;
+  SetValues(p, v);
+  return FormatConfigFile(p, firmware);
+}
+
+JsonWriter& BeginReport(JsonWriter& j) {
+  return j.BeginObject().Key("version").Number(kJsonVersion);
+}
+
 }  // namespace
 
 std::string TextReport(const PortReport& r, bool batch) {
@@ -102,11 +113,7 @@ std::string TextReport(const PortReport& r, bool batch) {
     case Command::Read:
       if (!r.before) return batch ? "; " + r.port.Label() + ": " + r.problem + "\n\n" : "";
       if (batch) out += "; " + r.port.Label() + "\n";
-      {
-        zal::CDeviceParameters p;
-        SetValues(p, *r.before);
-        out += FormatConfigFile(p, r.firmware);
-      }
+      out += ConfigText(*r.before, r.firmware);
       if (batch) out += "\n";
       break;
     case Command::Write:
@@ -118,7 +125,8 @@ std::string TextReport(const PortReport& r, bool batch) {
       else out += r.problem.empty() ? "no answer" : r.problem;
       out += "\n";
       break;
-    case Command::Defaults: break;
+    case Command::Defaults:
+    case Command::Ports: break;
   }
   for (const std::string& n : r.notes) out += "  note: " + n + "\n";
   return out;
@@ -126,7 +134,7 @@ std::string TextReport(const PortReport& r, bool batch) {
 
 std::string JsonReport(const PortReport& r) {
   JsonWriter j;
-  j.BeginObject();
+  BeginReport(j);
   j.Key("port").String(r.port.name);
   j.Key("device");
   r.port.device ? j.String(*r.port.device) : j.Null();
@@ -139,11 +147,12 @@ std::string JsonReport(const PortReport& r) {
   r.firmware ? j.Number(*r.firmware) : j.Null();
 
   if (r.command == Command::Probe) j.Key("answers").Bool(r.firmware.has_value());
+  const bool writes = r.command == Command::Write || r.command == Command::Set;
   if (r.before) {
-    j.Key(r.command == Command::Write || r.command == Command::Set ? "before" : "values");
+    j.Key(writes ? "before" : "values");
     ValuesObject(j, *r.before);
   }
-  if (r.command == Command::Write || r.command == Command::Set) {
+  if (writes) {
     j.Key("dryRun").Bool(!r.frames.empty());
     if (r.target) ValuesObject(j.Key("target"), *r.target);
     if (r.after) ValuesObject(j.Key("after"), *r.after);
@@ -171,6 +180,14 @@ std::string JsonReport(const PortReport& r) {
     }
     j.EndArray();
   }
+  // The same values as configuration files, for showing them to people as they are kept.
+  if (r.before) {
+    j.Key("text").BeginObject();
+    j.Key(writes ? "before" : "values").String(ConfigText(*r.before, r.firmware));
+    if (writes && r.target) j.Key("target").String(ConfigText(*r.target, r.firmware));
+    if (writes && r.after) j.Key("after").String(ConfigText(*r.after, r.firmware));
+    j.EndObject();
+  }
   j.Key("errors").BeginArray();
   for (const std::string& e : r.errors) j.String(e);
   j.EndArray();
@@ -188,8 +205,10 @@ std::string DefaultsText() {
 
 std::string DefaultsJson() {
   JsonWriter j;
-  j.BeginObject().Key("command").String("defaults");
-  ValuesObject(j.Key("values"), ValuesOf(zal::CDeviceParameters{}));
+  BeginReport(j).Key("command").String("defaults");
+  const Values defaults = ValuesOf(zal::CDeviceParameters{});
+  ValuesObject(j.Key("values"), defaults);
+  j.Key("text").BeginObject().Key("values").String(ConfigText(defaults, std::nullopt)).EndObject();
   j.EndObject();
   return j.str();
 }

@@ -7,6 +7,11 @@
 
 namespace zalctl {
 
+/// The version of what --json prints, the first member of every object. It changes only
+/// when a member is removed or changes its meaning, so that programs reading the output
+/// (the Ansible collection) can refuse one they do not understand; new members keep it.
+inline constexpr int kJsonVersion = 1;
+
 /// The text report of one port; `batch` when there are others, so that each names its port.
 std::string TextReport(const PortReport& report, bool batch);
 

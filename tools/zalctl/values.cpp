@@ -145,15 +145,4 @@ std::variant<Assignment, InputError> ParseAssignment(std::string_view argument) 
   return Assignment{p, std::get<std::uint32_t>(parsed)};
 }
 
-std::string DescribeValue(const ParameterInfo& p, std::uint32_t value) {
-  switch (p.unit) {
-    case DeviceUnit::Milliseconds: return std::to_string(value) + " ms";
-    case DeviceUnit::TenthsOfVolt:
-      return std::to_string(value) + " (" + std::to_string(value / 10) + "." +
-             std::to_string(value % 10) + " V)";
-    case DeviceUnit::None: return std::to_string(value);
-  }
-  return std::to_string(value);
-}
-
 }  // namespace zalctl

@@ -36,7 +36,4 @@ struct Assignment {
 /// One NAME=VALUE argument of `set`.
 std::variant<Assignment, InputError> ParseAssignment(std::string_view argument);
 
-/// The device value in words, for reports: "120000 ms", "70 (7.0 V)", "1".
-std::string DescribeValue(const zal::ParameterInfo& p, std::uint32_t value);
-
 }  // namespace zalctl

@@ -18,6 +18,7 @@
 #include "platform/profile_location.h"
 #include "platform/terminal.h"
 #include "port_target.h"
+#include "ports_listing.h"
 #include "report.h"
 
 #ifndef ZALCTL_VERSION
@@ -96,6 +97,12 @@ int Main(const std::vector<std::string>& args) {
 
   if (o.command == Command::Defaults) {
     std::fputs((o.json ? DefaultsJson() + "\n" : DefaultsText()).c_str(), stdout);
+    return 0;
+  }
+
+  if (o.command == Command::Ports) {
+    const PortsListing listing = ListPorts(zal::ProfilePath("ZalConfig"));
+    std::fputs((o.json ? PortsJson(listing) + "\n" : PortsText(listing)).c_str(), stdout);
     return 0;
   }
 

@@ -79,9 +79,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       result.action = CommandLine::Action::Version;
       return result;
     }
-    if (arg == "-q" || arg == "--quiet" || arg == "--pace") {
+    if (arg == "-q" || arg == "--quiet" || arg == "--pace" || arg == "--log-times") {
       if (!takesNoValue()) return fail(std::string(arg) + " takes no value");
-      (arg == "--pace" ? o.pace : o.quiet) = true;
+      (arg == "--pace" ? o.pace : arg == "--log-times" ? o.logTimes : o.quiet) = true;
       continue;
     }
 
@@ -165,6 +165,9 @@ Options:
   --log FILE         write every frame received to FILE, one line each as hexadecimal
                      bytes (e.g. 02 00 04 00 00 00 00 06), including frames with a bad
                      checksum
+  --log-times        start each line of the log with the time the frame was received:
+                     seconds of the system's monotonic clock (CLOCK_MONOTONIC), to the
+                     microsecond (e.g. 5123.456789 02 00 04 00 00 00 00 06)
   -q, --quiet        print only errors on standard error, not one line per exchange
   -h, --help         show this help and exit
   --version          show the version and exit

@@ -19,6 +19,8 @@ struct SimOptions {
   std::string statePath;
   /// --log: every received frame in hex; empty for none.
   std::string logPath;
+  /// --log-times: each line of the log starts with the time the frame was received.
+  bool logTimes = false;
   /// --firmware; without it the state file's FirmwareRev, or 7.
   std::optional<std::uint8_t> firmwareRev;
   /// --pace: receive and send at the real speed of 9600 bit/s.

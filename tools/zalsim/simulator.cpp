@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "config/command_table.h"
 #include "faults.h"
@@ -99,7 +100,17 @@ bool Simulator::OpenLine() {
 }
 
 void Simulator::LogFrame(const std::vector<std::uint8_t>& bytes) {
-  if (logFd_ >= 0) WriteLine(logFd_, Hex(bytes));
+  if (logFd_ < 0) return;
+  std::string stamp;
+  if (options_.logTimes) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%06ld ", static_cast<long long>(now.tv_sec),
+                  now.tv_nsec / 1000);
+    stamp = text;
+  }
+  WriteLine(logFd_, stamp + Hex(bytes));
 }
 
 int Simulator::Run() {

@@ -1,0 +1,117 @@
+# Copyright: ZalConfig developers
+# MIT License (see the LICENSE file of ZalConfig)
+"""Runs zalctl on the managed host and reads its --json output.
+
+Everything the modules know about the device comes from zalctl: the parameter names,
+the units, the values, the configuration text. This file only starts it, checks that it
+speaks the JSON this collection was written for, and turns its exit status into an
+Ansible result.
+"""
+
+from __future__ import absolute_import, division, print_function
+__metaclass__ = type
+
+import json
+import os
+
+# The version of zalctl's --json output that these modules understand.
+JSON_VERSION = 1
+
+# zalctl's exit statuses.
+STATUS_OK = 0
+STATUS_FAILED = 1
+STATUS_BAD_INPUT = 2
+
+COMMON_ARGUMENT_SPEC = dict(
+    port=dict(type='str'),
+    zalctl=dict(type='path'),
+)
+
+
+class Zalctl(object):
+    """zalctl on the managed host, for one port (or the one zalctl chooses)."""
+
+    def __init__(self, module):
+        self.module = module
+        self.port = module.params.get('port')
+        self.path = self._find(module.params.get('zalctl'))
+        self._check_version()
+
+    def _find(self, given):
+        if given:
+            if not (os.path.isfile(given) and os.access(given, os.X_OK)):
+                self.module.fail_json(
+                    msg='zalctl: %s is not an executable file; give the path of zalctl '
+                        'in the option zalctl, or leave it out to find zalctl on PATH' % given)
+            return given
+        found = self.module.get_bin_path('zalctl')
+        if not found:
+            self.module.fail_json(
+                msg='zalctl is not installed on this host (not found on PATH): install the '
+                    'zalconfig package, or give its path in the option zalctl')
+        return found
+
+    def _refuse(self, what):
+        self.module.fail_json(
+            msg='%s at %s %s; this collection understands zalctl\'s JSON version %d: '
+                'install the zalconfig package that this collection came with'
+                % ('zalctl', self.path, what, JSON_VERSION),
+            zalctl=self.path)
+
+    def _parse(self, out, err):
+        """The JSON objects that zalctl printed, one a line, each of a version we know."""
+        objects = []
+        for line in out.splitlines():
+            if not line.strip():
+                continue
+            try:
+                obj = json.loads(line)
+            except ValueError:
+                self._refuse('printed something that is not JSON (%r)' % line[:80])
+            if not isinstance(obj, dict) or 'version' not in obj:
+                self._refuse('prints JSON without a version')
+            if obj['version'] != JSON_VERSION:
+                self._refuse('prints JSON version %s' % obj['version'])
+            objects.append(obj)
+        return objects
+
+    def _check_version(self):
+        # `defaults` needs no device: nothing goes to the line to learn the version.
+        rc, out, err = self.module.run_command([self.path, '--json', 'defaults'])
+        if rc != STATUS_OK:
+            self._refuse('does not run (exit status %d: %s)' % (rc, err.strip()))
+        if len(self._parse(out, err)) != 1:
+            self._refuse('printed %r for its defaults, not one JSON object' % out[:80])
+
+    def run(self, command, arguments=()):
+        """Runs one zalctl command on the port and returns its report (a dict).
+
+        Fails the task with zalctl's own words when zalctl refuses the input (nothing
+        was sent to the device) or the device fails.
+        """
+        args = [self.path, '--json', '--quiet']
+        if self.port:
+            args += ['--port', self.port]
+        args += list(command)
+        if arguments:
+            # After `--`, a name that begins with a dash is a name, never an option.
+            args += ['--'] + list(arguments)
+        rc, out, err = self.module.run_command(args)
+        message = err.strip()
+        if rc == STATUS_BAD_INPUT:
+            self.module.fail_json(msg=message or 'zalctl refused the input',
+                                  rc=rc, sent=False, port=self.port)
+        reports = self._parse(out, err)
+        if len(reports) != 1:
+            self.module.fail_json(msg='zalctl (exit status %d) printed %d reports for one port: %s'
+                                      % (rc, len(reports), message), rc=rc)
+        report = reports[0]
+        if rc != STATUS_OK:
+            # What is known of the device goes with the failure: a write that did not take
+            # shows the values before, and what the device holds after.
+            known = dict((k, report[k]) for k in ('before', 'after') if k in report)
+            self.module.fail_json(msg=message or report.get('result') or 'zalctl failed',
+                                  rc=rc, port=report.get('port'), device=report.get('device'),
+                                  firmware=report.get('firmware'), result=report.get('result'),
+                                  errors=report.get('errors', []), **known)
+        return report

@@ -1,0 +1,196 @@
+# -*- coding: utf-8 -*-
+# Copyright: ZalConfig developers
+# MIT License (see the LICENSE file of ZalConfig)
+
+from __future__ import absolute_import, division, print_function
+__metaclass__ = type
+
+DOCUMENTATION = r'''
+---
+module: config
+short_description: Set the configuration values of a ZAL power-supply controller
+version_added: "1.0.0"
+description:
+  - Sets parameters of the ZAL power-supply controller on a serial port of the managed
+    host, by running C(zalctl) there and reading its C(--json) output.
+  - First C(zalctl --dry-run set) checks the values (an unknown name or a value out of
+    range fails the task before anything is sent to the device) and reads the device.
+    When the device already holds every value, nothing is written and the task reports
+    C(changed=false). Otherwise C(zalctl set) writes the full set, reads it back and
+    compares; the task fails unless every value took.
+  - The parameters that are not named keep the device's values.
+extends_documentation_fragment:
+  - zalconfig.zal.zalctl
+options:
+  values:
+    description:
+      - The parameters to set, name to value. Names as C(zalctl --help) lists them
+        (C(ShutdownDelay), C(TurnOnSettle), C(TurnOffSettle), C(ShortPress), C(LongPress),
+        C(LowBattSettle), C(LowBattLevel), C(Aux), C(BeepTime), C(OnTimeLimit),
+        C(MinOffTime), C(BootTime)), matched without regard to case.
+      - Values in device units (milliseconds, tenths of a volt), or with a unit as
+        C(zalctl set) takes them - C(120s), C(4000ms), C(15min), C(1.5s), C(7.2V).
+    type: dict
+    required: true
+attributes:
+  check_mode:
+    description: Reads the device and reports what would change; nothing is written.
+    support: full
+  diff_mode:
+    description: The device's configuration before and after, as the C([ZAL]) text that
+      C(zalctl read) prints.
+    support: full
+notes:
+  - "zalctl's exit status maps to the result - C(0) success; C(1) the port did not open,
+    no device answered, an exchange failed or a value did not take (the task fails with
+    zalctl's message and C(rc=1)); C(2) bad input - an unknown name, a value out of range
+    or a bad unit (the task fails with zalctl's message, C(rc=2) and C(sent=false):
+    nothing was sent to the device)."
+  - Several controllers on one host are configured by one task per port (or a loop).
+author:
+  - ZalConfig developers (@zalconfig)
+seealso:
+  - module: zalconfig.zal.info
+'''
+
+EXAMPLES = r'''
+- name: Set the shut-down delay and the battery threshold
+  zalconfig.zal.config:
+    port: /dev/ttyUSB0
+    values:
+      ShutdownDelay: 90s
+      LowBattLevel: 11.5V
+
+- name: Device units work too, on the port ZalConfig's profile chooses
+  zalconfig.zal.config:
+    values:
+      BeepTime: 20000
+      Aux: 1
+
+- name: See what would change, and the texts before and after
+  zalconfig.zal.config:
+    port: COM1
+    values:
+      BootTime: 4min
+  check_mode: true
+  diff: true
+'''
+
+RETURN = r'''
+changed:
+  description: Whether a value was (or, in check mode, would be) written.
+  returned: always
+  type: bool
+port:
+  description: The port as zalctl names it.
+  returned: success
+  type: str
+  sample: /dev/ttyUSB0
+device:
+  description: The device path of the port, null when it has none.
+  returned: success
+  type: str
+  sample: /dev/ttyUSB0
+firmware:
+  description: The firmware revision the device reports; null when it did not say.
+  returned: success
+  type: int
+  sample: 7
+before:
+  description: All twelve values in device units, as read before anything was written.
+  returned: success
+  type: dict
+  sample: {"ShutdownDelay": 120000, "TurnOnSettle": 1000, "BeepTime": 10000}
+after:
+  description:
+    - All twelve values in device units after the task - as read back after a write,
+      or as the device already held them. In check mode, the values a write would leave.
+  returned: success
+  type: dict
+  sample: {"ShutdownDelay": 90000, "TurnOnSettle": 1000, "BeepTime": 10000}
+changed_parameters:
+  description: The parameters that changed (in check mode, would change), each with its
+    value before and after, in device units. Empty when nothing changed.
+  returned: success
+  type: dict
+  sample: {"ShutdownDelay": {"before": 120000, "after": 90000}}
+rc:
+  description: zalctl's exit status, when it failed (1 the device failed, 2 bad input).
+  returned: failure
+  type: int
+  sample: 2
+sent:
+  description: False when zalctl refused the input and nothing was sent to the device.
+  returned: failure with rc 2
+  type: bool
+  sample: false
+errors:
+  description: Every failure zalctl met on the line, in its own words.
+  returned: failure with rc 1
+  type: list
+  elements: str
+result:
+  description: zalctl's one-line account of what went wrong.
+  returned: failure with rc 1
+  type: str
+  sample: "the device kept other values for BeepTime"
+'''
+
+from ansible.module_utils.basic import AnsibleModule
+from ansible_collections.zalconfig.zal.plugins.module_utils.zalctl import (
+    COMMON_ARGUMENT_SPEC, Zalctl)
+
+
+def assignments(values):
+    """NAME=VALUE arguments for zalctl set, as the values were given."""
+    return ['%s=%s' % (name, value) for name, value in values.items()]
+
+
+def main():
+    spec = dict(COMMON_ARGUMENT_SPEC)
+    spec['values'] = dict(type='dict', required=True)
+    module = AnsibleModule(argument_spec=spec, supports_check_mode=True)
+    values = module.params['values']
+    if not values:
+        module.fail_json(msg='values names no parameter: give at least one, such as '
+                             'ShutdownDelay: 120s', sent=False)
+    zalctl = Zalctl(module)
+    arguments = assignments(values)
+
+    # Checks the input before anything is sent, then reads: the values the device holds,
+    # the values it would hold, and where they differ. Nothing is written.
+    plan = zalctl.run(['--dry-run', 'set'], arguments)
+    differences = plan['differences']
+    result = dict(
+        changed=bool(differences),
+        port=plan['port'],
+        device=plan['device'],
+        firmware=plan['firmware'],
+        before=plan['before'],
+        after=plan['target'],
+        changed_parameters=dict((d['name'], dict(before=d['device'], after=d['wanted']))
+                                for d in differences),
+    )
+    header = plan['device'] or plan['port']
+    diff = dict(before=plan['text']['before'], after=plan['text']['target'],
+                before_header='%s (device)' % header, after_header='%s (configured)' % header)
+
+    if differences and not module.check_mode:
+        done = zalctl.run(['set'], arguments)
+        result.update(
+            firmware=done['firmware'],
+            before=done['before'],
+            after=done['after'],
+            changed=any(p['result'] == 'changed' for p in done['parameters']),
+            changed_parameters=dict((p['name'], dict(before=p['before'], after=p['after']))
+                                    for p in done['parameters'] if p['result'] == 'changed'),
+        )
+        diff.update(before=done['text']['before'], after=done['text']['after'])
+
+    if module._diff:
+        result['diff'] = diff
+    module.exit_json(**result)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,333 @@
+#!/usr/bin/env python3
+"""The collection zalconfig.zal under the real engine: ansible-playbook against an
+inventory of several hosts that are all this machine, each with its own zalsim.
+
+  fleet_test.py --zalctl PATH --zalsim PATH --collection TARBALL --work DIR
+
+The collection is installed from its tarball into DIR/collections, and Ansible keeps its
+configuration, home and temporary files in DIR: the user's own are never read or touched.
+What went to each device is read from zalsim's log: a write frame carries a parameter's
+read code plus 0x100, so its second byte (the high byte of the code) is 01.
+"""
+
+import argparse
+import json
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import unittest
+
+ARGS = None
+HERE = os.path.dirname(os.path.abspath(__file__))
+PLAYBOOK = os.path.join(HERE, 'fleet.yml')
+INFO_PLAYBOOK = os.path.join(HERE, 'info.yml')
+CASES_PLAYBOOK = os.path.join(HERE, 'cases.yml')
+
+# The values of the fleet play, and what the device holds afterwards, worked out by hand:
+# 90 s is 90000 ms, 11.5 V is 115 tenths of a volt, 20 s is 20000 ms.
+FLEET_VALUES = {'ShutdownDelay': '90s', 'LowBattLevel': '11.5V', 'BeepTime': 20000}
+FLEET_STATE = {'ShutdownDelay': '90000', 'LowBattLevel': '115', 'BeepTime': '20000'}
+
+
+class Sim(object):
+    """zalsim on a pseudo-terminal, with a state file and a log of the frames it received."""
+
+    def __init__(self, work, name, state=None, extra=()):
+        self.state_path = os.path.join(work, name + '.ini')
+        self.log_path = os.path.join(work, name + '.log')
+        if state is not None:
+            with open(self.state_path, 'w') as f:
+                f.write('[ZAL]\n' + ''.join('%s=%s\n' % kv for kv in state.items()))
+        self.process = subprocess.Popen(
+            [ARGS.zalsim, '--quiet', '--state', self.state_path, '--log', self.log_path] +
+            list(extra), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        ready, _, _ = select.select([self.process.stdout], [], [], 10)
+        self.path = self.process.stdout.readline().strip() if ready else ''
+        if not self.path.startswith('/dev/'):
+            self.stop()
+            raise AssertionError('zalsim printed no pseudo-terminal: %r' % self.path)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process.stdout.close()
+
+    def frames(self):
+        """Every frame received so far, as zalsim logs them ("02 01 04 ...")."""
+        if not os.path.exists(self.log_path):
+            return []
+        with open(self.log_path) as f:
+            return [line.strip() for line in f if line.strip()]
+
+    @staticmethod
+    def writes(frames):
+        return [f for f in frames if f.split()[1] == '01']
+
+    def state(self):
+        values = {}
+        if os.path.exists(self.state_path):
+            with open(self.state_path) as f:
+                for line in f:
+                    if '=' in line:
+                        key, value = line.strip().split('=', 1)
+                        values[key] = value
+        return values
+
+
+class Fleet(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = ARGS.work
+        shutil.rmtree(cls.work, ignore_errors=True)
+        os.makedirs(cls.work)
+        home = os.path.join(cls.work, 'home')
+        os.makedirs(os.path.join(home, 'tmp'))
+        cfg = os.path.join(cls.work, 'ansible.cfg')
+        with open(cfg, 'w') as f:
+            f.write('[defaults]\nforks = 10\n')
+        env = dict(os.environ)
+        for key in [k for k in env if k.startswith('ANSIBLE_')]:
+            del env[key]
+        env.update(
+            ANSIBLE_CONFIG=cfg,
+            ANSIBLE_HOME=home,
+            ANSIBLE_LOCAL_TEMP=os.path.join(home, 'tmp'),
+            ANSIBLE_REMOTE_TEMP=os.path.join(home, 'remote-tmp'),
+            ANSIBLE_COLLECTIONS_PATH=os.path.join(cls.work, 'collections'),
+            # Only the collection of this build: not one installed on the system.
+            ANSIBLE_COLLECTIONS_SCAN_SYS_PATH='False',
+            ANSIBLE_STDOUT_CALLBACK='fleet_report',
+            ANSIBLE_CALLBACK_PLUGINS=os.path.join(HERE, 'callback_plugins'),
+            ANSIBLE_NOCOLOR='1',
+            ANSIBLE_RETRY_FILES_ENABLED='False',
+            LC_ALL='C.UTF-8',
+            # zalctl's profile: one of the test's own, never the user's.
+            XDG_CONFIG_HOME=os.path.join(cls.work, 'config'))
+        cls.env = env
+        done = subprocess.run(
+            ['ansible-galaxy', 'collection', 'install', '-p', env['ANSIBLE_COLLECTIONS_PATH'],
+             ARGS.collection], env=env, capture_output=True, text=True)
+        if done.returncode != 0:
+            raise AssertionError('ansible-galaxy collection install failed:\n%s%s'
+                                 % (done.stdout, done.stderr))
+        cls.run_count = 0
+
+    def setUp(self):
+        self.sims = {}
+
+    def tearDown(self):
+        for sim in self.sims.values():
+            sim.stop()
+
+    def start(self, name, state=None, extra=()):
+        self.sims[name] = Sim(self.work, '%s-%s' % (self.id().rsplit('.', 1)[-1], name), state, extra)
+        return self.sims[name]
+
+    def play(self, values, *options, **settings):
+        """Runs the fleet play on every host with a simulator; returns its status, the
+        results of its tasks (each by host), and the recap by host."""
+        Fleet.run_count += 1
+        inventory = os.path.join(self.work, 'inventory-%d.json' % Fleet.run_count)
+        hosts = dict((name, dict(zal_port=sim.path)) for name, sim in self.sims.items())
+        with open(inventory, 'w') as f:
+            json.dump({'all': {'hosts': hosts, 'vars': dict(
+                ansible_connection='local',
+                ansible_python_interpreter='{{ ansible_playbook_python }}',
+                zalctl=ARGS.zalctl)}}, f)
+        done = subprocess.run(
+            ['ansible-playbook', '-i', inventory,
+             '-e', json.dumps(settings.get('extra', {'zal_values': values})),
+             settings.get('playbook', PLAYBOOK)] + list(options),
+            env=self.env, capture_output=True, text=True, timeout=300)
+        try:
+            report = json.loads(done.stdout)
+        except ValueError:
+            raise AssertionError('ansible-playbook printed no JSON (status %d):\n%s\n%s'
+                                 % (done.returncode, done.stdout, done.stderr))
+        tasks = report['plays'][0]['tasks']
+        return done.returncode, tasks, report['stats']
+
+    def results(self, tasks, index=0):
+        return tasks[index]['hosts']
+
+    def test_check_mode_then_a_run_then_a_second_run_that_changes_nothing(self):
+        # Three hosts: defaults, one that holds some of the values, one that holds all.
+        self.start('zal1')
+        self.start('zal2', {'BeepTime': '20000'})
+        self.start('zal3', dict(FLEET_STATE))
+        before = dict((name, sim.state()) for name, sim in self.sims.items())
+
+        status, tasks, stats = self.play(FLEET_VALUES, '--check', '--diff')
+        self.assertEqual(status, 0, stats)
+        results = self.results(tasks)
+        self.assertEqual(dict((h, r['changed']) for h, r in results.items()),
+                         {'zal1': True, 'zal2': True, 'zal3': False})
+        self.assertEqual(results['zal1']['changed_parameters'], {
+            'ShutdownDelay': {'before': 120000, 'after': 90000},
+            'LowBattLevel': {'before': 70, 'after': 115},
+            'BeepTime': {'before': 10000, 'after': 20000}})
+        self.assertEqual(sorted(results['zal2']['changed_parameters']),
+                         ['LowBattLevel', 'ShutdownDelay'])
+        diff = results['zal1']['diff']
+        diff = diff[0] if isinstance(diff, list) else diff
+        self.assertIn('[ZAL]\nFirmwareRev=7\nShutdownDelay=120000\n', diff['before'])
+        self.assertIn('[ZAL]\nFirmwareRev=7\nShutdownDelay=90000\n', diff['after'])
+        self.assertIn('\nLowBattLevel=115\n', diff['after'])
+        self.assertIn('\nBootTime=240000\n', diff['after'])
+        for name, sim in self.sims.items():
+            frames = sim.frames()
+            self.assertTrue(frames, name + ': check mode reads the device')
+            self.assertEqual(Sim.writes(frames), [], name + ': check mode wrote')
+            self.assertEqual(sim.state(), before[name], name)
+
+        status, tasks, stats = self.play(FLEET_VALUES)
+        self.assertEqual(status, 0, stats)
+        results = self.results(tasks)
+        self.assertEqual(dict((h, r['changed']) for h, r in results.items()),
+                         {'zal1': True, 'zal2': True, 'zal3': False})
+        for name, sim in self.sims.items():
+            for key, value in FLEET_STATE.items():
+                self.assertEqual(sim.state().get(key), value, '%s %s' % (name, key))
+            self.assertEqual(results[name]['after']['ShutdownDelay'], 90000, name)
+            self.assertEqual(results[name]['after']['Aux'], 1, name)
+        self.assertEqual(results['zal1']['before']['ShutdownDelay'], 120000)
+        self.assertEqual(results['zal1']['firmware'], 7)
+        self.assertTrue(Sim.writes(self.sims['zal1'].frames()))
+        self.assertEqual(Sim.writes(self.sims['zal3'].frames()), [],
+                         'zal3 held every value already')
+
+        seen = dict((name, len(sim.frames())) for name, sim in self.sims.items())
+        status, tasks, stats = self.play(FLEET_VALUES)
+        self.assertEqual(status, 0, stats)
+        for name, result in self.results(tasks).items():
+            self.assertFalse(result['changed'], name)
+            self.assertEqual(result['changed_parameters'], {}, name)
+        for name, sim in self.sims.items():
+            new = sim.frames()[seen[name]:]
+            self.assertTrue(new, name + ': the second run reads the device')
+            self.assertEqual(Sim.writes(new), [], name + ': the second run wrote')
+        for name, recap in stats.items():
+            self.assertEqual((recap['changed'], recap['failures'], recap['unreachable']),
+                             (0, 0, 0), name)
+
+    def test_a_failing_device_fails_its_host_alone(self):
+        self.start('zal1')
+        self.start('zal2')
+        # It takes every write and keeps its old BeepTime: the read-back shows it.
+        self.start('forgetful', extra=['--fault', 'forget:0x10C'])
+        self.start('silent', extra=['--fault', 'silent:all'])
+        status, tasks, stats = self.play(FLEET_VALUES)
+        self.assertEqual(status, 2, stats)
+        results = self.results(tasks)
+        for name in ('zal1', 'zal2'):
+            self.assertFalse(results[name].get('failed', False), results[name])
+            self.assertTrue(results[name]['changed'], name)
+            self.assertEqual(self.sims[name].state()['BeepTime'], '20000', name)
+            self.assertEqual(stats[name]['failures'], 0, name)
+        forgetful = results['forgetful']
+        self.assertTrue(forgetful['failed'])
+        self.assertEqual(forgetful['rc'], 1)
+        self.assertIn('the device kept other values for BeepTime', forgetful['msg'])
+        self.assertEqual(forgetful['after']['BeepTime'], 10000)
+        self.assertEqual(forgetful['after']['ShutdownDelay'], 90000)
+        silent = results['silent']
+        self.assertTrue(silent['failed'])
+        self.assertEqual(silent['rc'], 1)
+        self.assertIn('no device answers on ' + self.sims['silent'].path, silent['msg'])
+        self.assertEqual(Sim.writes(self.sims['silent'].frames()), [])
+        self.assertEqual(stats['forgetful']['failures'], 1)
+        self.assertEqual(stats['silent']['failures'], 1)
+
+    def cases(self, cases):
+        """Runs each case ({values, zalctl}) in one play; returns by host the results of
+        the cases in their order."""
+        status, tasks, stats = self.play(None, playbook=CASES_PLAYBOOK, extra={'zal_cases': cases})
+        self.assertEqual(status, 0, stats)  # every failure was ignored
+        return dict((host, r['results']) for host, r in self.results(tasks).items())
+
+    def test_bad_input_fails_before_anything_is_sent(self):
+        cases = [
+            ({'BeepTime': '5000000s'}, 'BeepTime=5000000s: too large; BeepTime takes 0 to 4294967295 ms'),
+            ({'TurnOnSettle': 65536}, 'TurnOnSettle takes 0 to 65535 ms'),
+            ({'ShutdownDelai': '90s'}, 'ShutdownDelai'),
+            ({'LowBattLevel': '7.25V'}, 'LowBattLevel'),
+            ({'BeepTime': '20s', 'beeptime': '30s'}, 'BeepTime is named twice'),
+            ({'--port': '/dev/null'}, '--port'),
+            ({}, 'values names no parameter'),
+        ]
+        self.start('zal1')
+        self.start('zal2')
+        results = self.cases([{'values': values} for values, _ in cases])
+        for name, host in results.items():
+            self.assertEqual(len(host), len(cases), name)
+            for (values, words), result in zip(cases, host):
+                with self.subTest(host=name, values=values):
+                    self.assertTrue(result.get('failed'), result)
+                    self.assertIn(words, result['msg'])
+                    self.assertIs(result['sent'], False)
+        for name, sim in self.sims.items():
+            self.assertEqual(sim.frames(), [], name + ': something was sent')
+
+    def test_a_zalctl_of_another_json_version_is_refused(self):
+        sim = self.start('zal1')
+        fakes = [
+            ('version 2', '{"version":2,"command":"defaults","values":{}}', 'JSON version 2'),
+            ('no version', '{"command":"defaults","values":{}}', 'without a version'),
+            ('no JSON', '[ZAL]', 'not JSON'),
+        ]
+        cases = []
+        for label, printed, _ in fakes:
+            fake = os.path.join(self.work, 'zalctl-%s' % label.replace(' ', '-'))
+            # It prints the fake defaults and hands everything else to the real zalctl:
+            # a module that went on past the version would write to the device.
+            with open(fake, 'w') as f:
+                f.write('#!/bin/sh\nfor a; do [ "$a" = defaults ] && { echo \'%s\'; exit 0; }; done\n'
+                        'exec %s "$@"\n' % (printed, ARGS.zalctl))
+            os.chmod(fake, 0o755)
+            cases.append({'values': FLEET_VALUES, 'zalctl': fake})
+        results = self.cases(cases)['zal1']
+        for (label, _, words), result in zip(fakes, results):
+            with self.subTest(label):
+                self.assertTrue(result.get('failed'), result)
+                self.assertIn(words, result['msg'])
+                self.assertIn('understands zalctl\'s JSON version 1', result['msg'])
+        self.assertEqual(sim.frames(), [])
+
+    def test_info_returns_the_firmware_and_the_values_also_as_facts(self):
+        self.start('zal1', {'BeepTime': '20000', 'LowBattLevel': '115'}, ['--firmware', '9'])
+        self.start('zal2')
+        status, tasks, stats = self.play({}, playbook=INFO_PLAYBOOK)
+        self.assertEqual(status, 0, (stats, tasks))
+        info = self.results(tasks)
+        self.assertEqual(info['zal1']['firmware'], 9)
+        self.assertEqual(info['zal1']['settings']['BeepTime'], 20000)
+        self.assertEqual(info['zal1']['settings']['LowBattLevel'], 115)
+        self.assertEqual(info['zal2']['settings']['ShutdownDelay'], 120000)
+        self.assertIn('[ZAL]\nFirmwareRev=9\nShutdownDelay=120000\n', info['zal1']['text'])
+        self.assertFalse(info['zal1']['changed'])
+        # The second task of the play prints what the facts hold.
+        shown = self.results(tasks, 1)
+        self.assertEqual(shown['zal1']['msg'], 'firmware 9, BeepTime 20000')
+        self.assertEqual(shown['zal2']['msg'], 'firmware 7, BeepTime 10000')
+        for name, sim in self.sims.items():
+            self.assertEqual(Sim.writes(sim.frames()), [], name)
+
+
+if __name__ == '__main__':
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--zalctl', required=True)
+    parser.add_argument('--zalsim', required=True)
+    parser.add_argument('--collection', required=True)
+    parser.add_argument('--work', required=True)
+    ARGS, rest = parser.parse_known_args()
+    for key in ('zalctl', 'zalsim', 'collection', 'work'):
+        setattr(ARGS, key, os.path.abspath(getattr(ARGS, key)))
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

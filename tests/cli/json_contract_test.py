@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""zalctl --json held to what zalctl(1) says of it (JSON OUTPUT): for every command, the
+members of its objects, their types and values, read with Python's own JSON parser.
+
+  json_contract_test.py --zalctl PATH --zalsim PATH --work DIR
+"""
+
+import argparse
+import json
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import unittest
+
+ARGS = None
+
+NAMES = ['ShutdownDelay', 'TurnOnSettle', 'TurnOffSettle', 'ShortPress', 'LongPress',
+         'LowBattSettle', 'LowBattLevel', 'Aux', 'BeepTime', 'OnTimeLimit', 'MinOffTime',
+         'BootTime']
+DEFAULTS = [120000, 1000, 10000, 1000, 4000, 10000, 70, 1, 10000, 900000, 5000, 240000]
+
+# The members of every report of a port, with their types (None: null allowed).
+COMMON = {'version': int, 'port': str, 'device': (str, None), 'command': str, 'status': int,
+          'result': str, 'firmware': (int, None), 'errors': list, 'notes': list}
+
+
+def members(*groups):
+    found = dict(COMMON)
+    for g in groups:
+        found.update(g)
+    return found
+
+
+READ = members({'values': dict, 'text': dict})
+VERIFY = members({'values': dict, 'differences': list, 'text': dict})
+WRITE = members({'before': dict, 'target': dict, 'after': dict, 'dryRun': bool,
+                 'parameters': list, 'text': dict})
+DRY_RUN = members({'before': dict, 'target': dict, 'dryRun': bool, 'frames': list,
+                   'differences': list, 'text': dict})
+WRITE_NOT_READ = members({'dryRun': bool})
+PROBE = members({'answers': bool})
+
+
+class Sim(object):
+    def __init__(self, work, name, state=None, extra=()):
+        self.state_path = os.path.join(work, name + '.ini')
+        if state is not None:
+            with open(self.state_path, 'w') as f:
+                f.write('[ZAL]\n' + ''.join('%s=%s\n' % kv for kv in state.items()))
+        self.process = subprocess.Popen(
+            [ARGS.zalsim, '--quiet', '--state', self.state_path] + list(extra),
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        ready, _, _ = select.select([self.process.stdout], [], [], 10)
+        self.path = self.process.stdout.readline().strip() if ready else ''
+        if not self.path.startswith('/dev/'):
+            self.stop()
+            raise AssertionError('zalsim printed no pseudo-terminal')
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            self.process.wait(10)
+        self.process.stdout.close()
+
+
+class JsonContract(unittest.TestCase):
+    def setUp(self):
+        self.work = os.path.join(ARGS.work, self.id().rsplit('.', 1)[-1])
+        shutil.rmtree(self.work, ignore_errors=True)
+        os.makedirs(os.path.join(self.work, 'config'))
+        self.sims = []
+
+    def tearDown(self):
+        for s in self.sims:
+            s.stop()
+
+    def sim(self, state=None, extra=()):
+        s = Sim(self.work, 'sim%d' % len(self.sims), state, extra)
+        self.sims.append(s)
+        return s
+
+    def zalctl(self, *args, **kw):
+        env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(self.work, 'config'))
+        done = subprocess.run([ARGS.zalctl] + list(args), env=env, capture_output=True,
+                              text=True, timeout=120, input=kw.get('input'))
+        return done.returncode, done.stdout, done.stderr
+
+    def objects(self, out):
+        self.assertTrue(out.endswith('\n'), out)
+        return [json.loads(line) for line in out.splitlines()]
+
+    def assertShape(self, obj, shape):
+        self.assertEqual(sorted(obj), sorted(shape), obj)
+        self.assertEqual(next(iter(obj)), 'version', 'version comes first')
+        self.assertEqual(obj['version'], 1)
+        for key, kinds in shape.items():
+            kinds = kinds if isinstance(kinds, tuple) else (kinds,)
+            value = obj[key]
+            ok = any(value is None if k is None else
+                     isinstance(value, k) and not (k is int and isinstance(value, bool))
+                     for k in kinds)
+            self.assertTrue(ok, '%s: %r is not %s' % (key, value, kinds))
+        for key in ('values', 'before', 'target', 'after'):
+            if key in obj:
+                self.assertEqual(list(obj[key]), NAMES, key)
+                self.assertTrue(all(type(v) is int for v in obj[key].values()), key)
+                self.assertIsInstance(obj['text'][key], str)
+        if 'text' in obj:
+            self.assertEqual(sorted(obj['text']),
+                             sorted(k for k in ('values', 'before', 'target', 'after') if k in obj))
+        for e in obj.get('errors', []) + obj.get('notes', []):
+            self.assertIsInstance(e, str)
+
+    def test_defaults(self):
+        rc, out, err = self.zalctl('--json', 'defaults')
+        self.assertEqual((rc, err), (0, ''))
+        [obj] = self.objects(out)
+        self.assertEqual(sorted(obj), ['command', 'text', 'values', 'version'])
+        self.assertEqual(next(iter(obj)), 'version')
+        self.assertEqual(obj['version'], 1)
+        self.assertEqual(obj['command'], 'defaults')
+        self.assertEqual(obj['values'], dict(zip(NAMES, DEFAULTS)))
+        self.assertEqual(obj['text'], {'values': self.zalctl('defaults')[1]})
+
+    def test_read_and_verify(self):
+        s = self.sim({'BeepTime': '20000', 'LowBattLevel': '115'}, ['--firmware', '9'])
+        rc, out, err = self.zalctl('--json', '-p', s.path, 'read')
+        self.assertEqual((rc, err), (0, ''))
+        [obj] = self.objects(out)
+        self.assertShape(obj, READ)
+        self.assertEqual((obj['port'], obj['device'], obj['command'], obj['status'],
+                          obj['result'], obj['firmware']), (s.path, s.path, 'read', 0, 'ok', 9))
+        self.assertEqual(obj['values']['BeepTime'], 20000)
+        self.assertEqual(obj['values']['LowBattLevel'], 115)
+        self.assertEqual(obj['values']['ShutdownDelay'], 120000)
+        # The text is what `read` prints.
+        self.assertEqual(obj['text']['values'], self.zalctl('-p', s.path, 'read')[1])
+        self.assertTrue(obj['text']['values'].startswith('[ZAL]\nFirmwareRev=9\nShutdownDelay=120000\n'))
+
+        rc, out, err = self.zalctl('--json', '-p', s.path, 'verify', '-',
+                                   input='[ZAL]\nBeepTime=20000\nAux=2\nLowBattLevel=115\n')
+        self.assertEqual(rc, 3, err)
+        [obj] = self.objects(out)
+        self.assertShape(obj, VERIFY)
+        self.assertEqual((obj['status'], obj['result']), (3, 'differences'))
+        self.assertEqual(obj['differences'], [{'name': 'Aux', 'device': 1, 'wanted': 2}])
+
+        rc, out, err = self.zalctl('--json', '-p', s.path, 'verify', '-', input='[ZAL]\nBeepTime=20000\n')
+        self.assertEqual(rc, 0, err)
+        [obj] = self.objects(out)
+        self.assertShape(obj, VERIFY)
+        self.assertEqual((obj['result'], obj['differences']), ('ok', []))
+
+    def test_set_dry_run_then_set(self):
+        s = self.sim()
+        rc, out, err = self.zalctl('--json', '-p', s.path, '--dry-run', 'set', 'BeepTime=20s',
+                                   'ShutdownDelay=120s')
+        self.assertEqual((rc, err), (0, ''))
+        [obj] = self.objects(out)
+        self.assertShape(obj, DRY_RUN)
+        self.assertIs(obj['dryRun'], True)
+        self.assertEqual(obj['differences'], [{'name': 'BeepTime', 'device': 10000, 'wanted': 20000}])
+        self.assertEqual(obj['target']['BeepTime'], 20000)
+        self.assertEqual(obj['before']['BeepTime'], 10000)
+        self.assertIn('\nBeepTime=20000\n', obj['text']['target'])
+        self.assertIn('\nBeepTime=10000\n', obj['text']['before'])
+        # begin, firmware, twelve writes, end; the write of BeepTime (0x010C) carries 20000.
+        self.assertEqual(len(obj['frames']), 15)
+        self.assertEqual(obj['frames'][0], 'FE FF 03 5A 41 4C E7')
+        self.assertEqual(obj['frames'][10], '0C 01 04 20 4E 00 00 7F')
+
+        rc, out, err = self.zalctl('--json', '-p', s.path, 'set', 'BeepTime=20s')
+        self.assertEqual((rc, err), (0, ''))
+        [obj] = self.objects(out)
+        self.assertShape(obj, WRITE)
+        self.assertIs(obj['dryRun'], False)
+        self.assertEqual(obj['after']['BeepTime'], 20000)
+        self.assertEqual([p['name'] for p in obj['parameters']], NAMES)
+        self.assertEqual(obj['parameters'][8], {'name': 'BeepTime', 'before': 10000,
+                                                'target': 20000, 'after': 20000, 'result': 'changed'})
+        self.assertEqual({p['result'] for p in obj['parameters'][:8]}, {'unchanged'})
+        self.assertIn('\nBeepTime=20000\n', obj['text']['after'])
+
+        rc, out, err = self.zalctl('--json', '-p', s.path, '--dry-run', 'set', 'BeepTime=20000')
+        [obj] = self.objects(out)
+        self.assertEqual((rc, obj['differences']), (0, []))
+
+    def test_write_that_does_not_take_and_devices_that_fail(self):
+        forgets = self.sim(extra=['--fault', 'forget:0x10C'])
+        silent = self.sim(extra=['--fault', 'silent:all'])
+        rc, out, err = self.zalctl('--json', '-p', forgets.path, '-p', silent.path, 'write', '-',
+                                   input='[ZAL]\nBeepTime=20000\n')
+        self.assertEqual(rc, 1)
+        first, second = self.objects(out)
+        self.assertShape(first, WRITE)
+        self.assertEqual((first['status'], first['result']),
+                         (1, 'the device kept other values for BeepTime'))
+        self.assertEqual(first['parameters'][8]['result'], 'mismatch')
+        self.assertEqual(first['after']['BeepTime'], 10000)
+        self.assertShape(second, WRITE_NOT_READ)
+        self.assertEqual((second['port'], second['command'], second['status'], second['firmware']),
+                         (silent.path, 'write', 1, None))
+        self.assertEqual(second['result'], 'no device answers; nothing was written')
+        self.assertEqual(second['errors'], ['no device answers on ' + silent.path])
+
+        rc, out, err = self.zalctl('--json', '-p', silent.path, 'read')
+        [obj] = self.objects(out)
+        self.assertEqual(rc, 1)
+        self.assertShape(obj, COMMON)
+
+    def test_probe(self):
+        s = self.sim()
+        none = os.path.join(self.work, 'no-such-device')
+        rc, out, err = self.zalctl('--json', '-p', s.path, '-p', none, 'probe')
+        self.assertEqual(rc, 0, err)
+        found, missing = self.objects(out)
+        self.assertShape(found, PROBE)
+        self.assertEqual((found['answers'], found['firmware'], found['result']), (True, 7, 'ok'))
+        self.assertShape(missing, PROBE)
+        self.assertEqual((missing['answers'], missing['firmware'], missing['status']), (False, None, 1))
+
+    def test_refused_input_prints_no_json(self):
+        s = self.sim()
+        for args in (['set', 'BeepTime=99999999999'], ['set', 'Nope=1'], ['write', '/'],
+                     ['--bogus', 'read']):
+            with self.subTest(args=args):
+                rc, out, err = self.zalctl('--json', '-p', s.path, *args)
+                self.assertEqual((rc, out), (2, ''))
+                self.assertTrue(err.startswith('zalctl: '), err)
+
+
+if __name__ == '__main__':
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--zalctl', required=True)
+    parser.add_argument('--zalsim', required=True)
+    parser.add_argument('--work', required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -1,0 +1,257 @@
+// Every dialog at the scale of the run (QT_SCALE_FACTOR, one CTest run per scale) with the
+// default font and with a 14-point application font: each label's and button's text fits
+// its widget, no two controls overlap, and the dialog keeps its template's proportions.
+// One screenshot per dialog and case lands among the test artefacts.
+#include <functional>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include "gui_support.h"
+#include "ui/about_box.h"
+#include "ui/com_setup_dialog.h"
+#include "ui/message_box.h"
+#include "ui/transfer_dialog.h"
+
+using namespace zal;
+using namespace zal::test;
+
+namespace {
+
+constexpr int kWait = 20000;
+
+// A text as drawn: the mnemonic's ampersand is not, "&&" is one ampersand.
+QString Drawn(const QString& text) {
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && ++i == text.size()) break;
+    out += text[i];
+  }
+  return out;
+}
+
+QString Where(const QWidget* w) {
+  return QStringLiteral("%1 %2 \"%3\"").arg(w->window()->objectName(), w->objectName(),
+                                            w->property("text").toString());
+}
+
+// What does not fit in `window`, one line each; empty when everything does.
+QStringList LayoutProblems(QWidget* window) {
+  QStringList problems;
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->text().isEmpty()) continue;
+    const QFontMetrics fm(label->font());
+    const QRect room = label->contentsRect();
+    const QString text = label->textFormat() == Qt::PlainText ? label->text() : Drawn(label->text());
+    // A wrapped label needs the height of its lines at its width; any other its one line.
+    const QRect need = label->wordWrap()
+                           ? fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text)
+                           : QRect(0, 0, fm.horizontalAdvance(text), fm.height());
+    if (need.width() > room.width() || need.height() > room.height())
+      problems << QStringLiteral("%1: the text needs %2x%3, the label has %4x%5")
+                      .arg(Where(label))
+                      .arg(need.width())
+                      .arg(need.height())
+                      .arg(room.width())
+                      .arg(room.height());
+  }
+  for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+    if (!button->isVisible() || button->text().isEmpty()) continue;
+    const QFontMetrics fm(button->font());
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    opt.text = button->text();
+    const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+    const int width = fm.horizontalAdvance(Drawn(button->text()));
+    if (width > room.width() || fm.height() > room.height())
+      problems << QStringLiteral("%1: the text needs %2x%3, the button has %4x%5 inside")
+                      .arg(Where(button))
+                      .arg(width)
+                      .arg(fm.height())
+                      .arg(room.width())
+                      .arg(room.height());
+  }
+  // The controls, in the window's coordinates: inside it, and none over another.
+  QList<QWidget*> controls;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    const bool control = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                         qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                         qobject_cast<QProgressBar*>(w);
+    // Parts of a control (a combo box's own line edit) are not controls of the dialog.
+    if (control && w->isVisible() && !qobject_cast<QComboBox*>(w->parentWidget())) controls << w;
+  }
+  QList<QRect> rects;
+  for (QWidget* w : controls) {
+    const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    if (!window->rect().contains(r))
+      problems << QStringLiteral("%1: at %2,%3 %4x%5, outside the window's %6x%7")
+                      .arg(Where(w))
+                      .arg(r.x())
+                      .arg(r.y())
+                      .arg(r.width())
+                      .arg(r.height())
+                      .arg(window->width())
+                      .arg(window->height());
+    rects << r;
+  }
+  for (int i = 0; i < controls.size(); ++i)
+    for (int j = i + 1; j < controls.size(); ++j)
+      if (rects[i].intersects(rects[j]))
+        problems << QStringLiteral("%1 overlaps %2").arg(Where(controls[i]), Where(controls[j]));
+  return problems;
+}
+
+// The run's scale and the case's font, for the screenshots' names.
+QString g_caseName;
+
+// The template's size in pixels of `window`'s font: a horizontal dialog unit is a quarter
+// of the font's average character width, a vertical one an eighth of its height.
+QSizeF TemplatePixels(const QWidget* window, double dluWidth, double dluHeight) {
+  const QFontMetricsF fm(window->font());
+  const double baseX =
+      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
+  return {dluWidth * baseX / 4.0, dluHeight * fm.height() / 8.0};
+}
+
+// Checks `window` as shown: every text fits, no control overlaps another, and its width
+// and height keep the proportions of its template of `dluWidth` x `dluHeight` dialog units
+// (0 x 0: it has none); then keeps its screenshot.
+void CheckWindow(QWidget* window, double dluWidth, double dluHeight) {
+  QVERIFY(window && window->isVisible());
+  const QStringList problems = LayoutProblems(window);
+  SaveScreenshot(window, g_caseName + "_" + window->objectName());
+  QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+  if (dluWidth == 0) return;
+  const QSizeF wanted = TemplatePixels(window, dluWidth, dluHeight);
+  const double ratio = window->width() / double(window->height());
+  const double wantedRatio = wanted.width() / wanted.height();
+  qInfo("%s: %dx%d, the template %.0fx%.0f", qPrintable(window->objectName()), window->width(),
+        window->height(), wanted.width(), wanted.height());
+  QVERIFY2(ratio > wantedRatio * 0.8 && ratio < wantedRatio * 1.2,
+           qPrintable(QStringLiteral("%1 is %2x%3, width to height %4; its template's is %5")
+                          .arg(window->objectName())
+                          .arg(window->width())
+                          .arg(window->height())
+                          .arg(ratio)
+                          .arg(wantedRatio)));
+}
+
+}  // namespace
+
+class LayoutScaleTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase_data();
+  void init();
+  void cleanup();
+
+  void mainDialog();
+  void comSetup();
+  void progressWindow();
+  void aboutBox();
+  void messageBox();
+
+ private:
+  QFont m_defaultFont;
+};
+
+void LayoutScaleTest::initTestCase_data() {
+  QTest::addColumn<int>("pointSize");  // 0: the default font
+  QTest::newRow("default font") << 0;
+  QTest::newRow("14 pt font") << 14;
+}
+
+void LayoutScaleTest::init() {
+  QFETCH_GLOBAL(int, pointSize);
+  m_defaultFont = QApplication::font();
+  const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+  g_caseName = QStringLiteral("scale%1_%2").arg(scale.isEmpty() ? QByteArray("1") : scale,
+                                                pointSize > 0 ? QStringLiteral("font%1pt").arg(pointSize)
+                                                              : QStringLiteral("default_font"));
+  if (pointSize > 0) {
+    QFont font = m_defaultFont;
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+  }
+}
+
+void LayoutScaleTest::cleanup() {
+  QApplication::setFont(m_defaultFont);
+  CheckNothingLeftOver();
+}
+
+void LayoutScaleTest::mainDialog() {
+  MainDialog m;
+  QVERIFY(QTest::qWaitForWindowExposed(&m.dlg));
+  CheckWindow(&m.dlg, 274, 231);
+}
+
+void LayoutScaleTest::comSetup() {
+  MainDialog m;
+  bool checked = false;
+  WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
+    CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+    // The template of 123 x 63 units has grown by the rows of the device behind the port:
+    // 261 x 97 units in all.
+    CheckWindow(setup, 261, 97);
+    checked = true;
+    setup->reject();
+  });
+  m.dlg.OnComSetup();
+  QVERIFY(checked);
+}
+
+void LayoutScaleTest::progressWindow() {
+  MainDialog m;
+  CTransferDialog dlg(&m.dlg);
+  dlg.Create(CTransferDialog::IDD);
+  dlg.CenterWindow();
+  dlg.ShowWindow(SW_SHOW);
+  QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+  CheckWindow(&dlg, 186, 47);
+}
+
+void LayoutScaleTest::aboutBox() {
+  MainDialog m;
+  bool checked = false;
+  WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; }, [&] {
+    CAboutBox* about = ActiveModal<CAboutBox>();
+    CheckWindow(about, 235, 55);
+    checked = true;
+    about->reject();
+  });
+  m.dlg.OnSysCommand(IDM_ABOUTBOX, 0);
+  QVERIFY(checked);
+}
+
+void LayoutScaleTest::messageBox() {
+  MainDialog m;
+  // The longest prompt the program shows, in a box that is shown for the check.
+  const MessageBoxRecorder answered;  // and back to answering unexpected boxes afterwards
+  bool checked = false;
+  SetMessageBoxHook([&](QMessageBox& box) {
+    box.show();
+    if (QTest::qWaitForWindowExposed(&box)) {
+      box.setObjectName(QStringLiteral("MessageBox"));
+      CheckWindow(&box, 0, 0);  // a message box has no template
+      checked = true;
+    }
+    box.hide();
+    return IDOK;
+  });
+  AfxMessageBox(QStringLiteral("Please enter an integer between 10 and 6000."), MB_ICONEXCLAMATION);
+  QVERIFY(checked);
+}
+
+QTEST_MAIN(LayoutScaleTest)
+#include "layout_scale_test.moc"

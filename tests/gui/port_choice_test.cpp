@@ -1,0 +1,404 @@
+// The program and a real adapter: a transfer whose port does not open says why, once, when
+// it has ended; Communication Setup shows the device behind each COM name and assigns a
+// found one, which the next transfer uses and the profile keeps after shutdown.
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/config_app.h"
+#include "gui_support.h"
+#include "platform/port_assignments.h"
+#include "support/fake_system.h"
+#include "ui/com_setup_dialog.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+
+using namespace zal;
+using namespace zal::test;
+
+namespace {
+
+constexpr const char* kAsUser = "ZAL_PORT_CHOICE_AS_USER";  // the device to read, as nobody
+
+// What the user sees of one transfer: every box, and whether the progress window had gone
+// when each came.
+struct Transfer {
+  QStringList boxes;
+  bool afterTheTransfer = true;
+};
+
+Transfer Run(MainDialog& m, bool write, std::function<void(const ShownBox&)> also = {}) {
+  Transfer t;
+  MessageBoxRecorder boxes([&](const ShownBox& b) {
+    if (!b.text.startsWith("Read Error") && !NoTransferWindowLeft()) t.afterTheTransfer = false;
+    if (also) also(b);
+  });
+  if (!(write ? m.write() : m.read())) t.boxes << "(the handler did not return)";
+  t.boxes << boxes.texts();
+  return t;
+}
+
+// A read as the user nobody, in a copy of this test: prints the boxes it saw. Nothing of
+// the build tree is needed, which nobody may not be able to enter.
+int ReadAsUser() {
+  AppFixture app;
+  app.writePorts({{"COM3", qEnvironmentVariable(kAsUser)}});
+  theApp.m_portSetting.m_nPort = 2;
+  CConfigDialog dlg;
+  AfxSetMainWnd(&dlg);
+  dlg.Create(CConfigDialog::IDD);
+  dlg.show();
+  MessageBoxRecorder boxes;
+  dlg.findChild<QPushButton*>("IDC_1014")->click();
+  std::printf("%s", qPrintable(boxes.texts().join("\n--\n")));
+  AfxSetMainWnd(nullptr);
+  return 0;
+}
+
+// Holds the flock of `path` in a child process until destroyed.
+class LockHolder {
+ public:
+  explicit LockHolder(const QString& path) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+      const char ok = (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ? 'y' : 'n';
+      (void)!::write(ready[1], &ok, 1);
+      char c;
+      (void)!::read(release_[0], &c, 1);
+      ::_exit(0);
+    }
+    char ok = 0;
+    locked_ = ::read(ready[0], &ok, 1) == 1 && ok == 'y';
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+  ~LockHolder() {
+    if (pid_ > 0) {
+      (void)!::write(release_[1], "x", 1);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+    }
+  }
+  bool locked() const { return locked_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  int release_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool locked_ = false;
+};
+
+// Mnemonics reach only the active window: Communication Setup is open and activated.
+bool SetupActive() {
+  CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+  return setup && QApplication::activeWindow() == setup;
+}
+
+}  // namespace
+
+class PortChoiceTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup();
+  void openFailureSaidOnceAfterTheTransfer_data();
+  void openFailureSaidOnceAfterTheTransfer();
+  void permissionDeniedAsNobody();
+  void adapterPulledDuringARead();
+  void comSetupAssignsAFoundDevice_data();
+  void comSetupAssignsAFoundDevice();
+  void comSetupWithNoAdapter();
+  void assignmentReachesTheProfileAtShutdown();
+};
+
+void PortChoiceTest::cleanup() {
+  AppPortAssignments() = PortAssignments();
+  AppSystemRoots() = SystemRoots();
+  CheckNothingLeftOver();
+}
+
+void PortChoiceTest::openFailureSaidOnceAfterTheTransfer_data() {
+  QTest::addColumn<QString>("target");
+  QTest::addColumn<bool>("write");
+  QTest::newRow("no such device, read") << "missing" << false;
+  QTest::newRow("no such device, write") << "missing" << true;
+  QTest::newRow("not a serial device") << "file" << false;
+  QTest::newRow("busy under another process's lock") << "busy" << false;
+  QTest::newRow("a port that opens: nothing more") << "works" << false;
+}
+
+void PortChoiceTest::openFailureSaidOnceAfterTheTransfer() {
+  QFETCH(QString, target);
+  QFETCH(bool, write);
+  MainDialog m;
+  QTemporaryDir scratch;
+  QString device = m.sim.device();
+  if (target == "missing") device = scratch.filePath("ttyUSB9");
+  if (target == "file") {
+    device = scratch.filePath("notes.txt");
+    QFile file(device);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a serial line\n");
+  }
+  m.app.writePorts({{"COM3", device}});
+  std::unique_ptr<LockHolder> holder;
+  if (target == "busy") {
+    holder = std::make_unique<LockHolder>(device);
+    QVERIFY(holder->locked());
+  }
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+
+  const Transfer t = Run(m, write);
+  const QString verb = write ? "write" : "read";
+  const QString head = "COM3 (" + device + ") could not be opened: ";
+  const QString nothing = write ? "\nNothing was sent to the controller, so nothing was written."
+                                : "\nNothing was sent to the controller, so nothing was read.";
+  if (target == "works") {
+    QCOMPARE(t.boxes, QStringList());
+    QCOMPARE(m.sim.waitForFrames(15), ReadTransferFrames());
+    return;
+  }
+  QCOMPARE(t.boxes.size(), 1);
+  QVERIFY(t.afterTheTransfer);
+  const QString text = t.boxes.front();
+  if (target == "missing") {
+    QVERIFY2(text.startsWith(head + "no such device " + device + "." + nothing + "\n"), qPrintable(text));
+    // Which serial devices exist differs from machine to machine; the list or its absence is said.
+    QVERIFY2(text.contains("\nSerial devices on this system:\n  ") || text.contains("\nNo serial devices found"),
+             qPrintable(text));
+    QVERIFY2(text.endsWith("\nPlug the adapter in, or choose the device for COM3 in COM Setup..., then " + verb +
+                           " again."),
+             qPrintable(text));
+  }
+  if (target == "file")
+    QCOMPARE(text, head + device + " is not a serial device (-rw-r--r--); nothing was sent to it." + nothing +
+                       "\nChoose a serial device for COM3 in COM Setup..., then read again.");
+  if (target == "busy")
+    QVERIFY2(text.startsWith(head + "busy: another program has the port open." + nothing + "\nLocked by:\n  process " +
+                             QString::number(holder->pid()) + " ("),
+             qPrintable(text));
+  QCOMPARE(m.sim.frames(), QStringList());
+}
+
+void PortChoiceTest::permissionDeniedAsNobody() {
+  const passwd* nobody = ::getpwnam("nobody");
+  const group* dialout = ::getgrnam("dialout");
+  if (::geteuid() != 0 || !nobody || !dialout || ::access("/usr/bin/setpriv", X_OK) != 0)
+    QSKIP("needs root, the user nobody, the group dialout and setpriv");
+  SimProcess sim;
+  const std::string device = sim.start();
+  // As a serial adapter is on Debian: root's, group dialout, rw for both.
+  QCOMPARE(::chown(device.c_str(), 0, dialout->gr_gid), 0);
+  QCOMPARE(::chmod(device.c_str(), 0660), 0);
+  QTemporaryDir bin, xdg;
+  const QString copy = bin.filePath("port_choice_test");
+  QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+  const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+  QVERIFY(QFile::setPermissions(bin.path(), open));
+  QVERIFY(QFile::setPermissions(copy, open));
+  QCOMPARE(::chown(xdg.path().toLocal8Bit().constData(), nobody->pw_uid, nobody->pw_gid), 0);
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kAsUser, QString::fromStdString(device));
+  env.insert("XDG_CONFIG_HOME", xdg.path());
+  env.insert("TMPDIR", xdg.path());
+  child.setProcessEnvironment(env);
+  child.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", copy});
+  QVERIFY(child.waitForFinished(60000));
+  QCOMPARE(child.exitCode(), 0);
+  const QString d = QString::fromStdString(device);
+  QCOMPARE(QString::fromLocal8Bit(child.readAllStandardOutput()),
+           "COM3 (" + d + ") could not be opened: permission denied (" + d + " is crw-rw----, group dialout).\n"
+           "Nothing was sent to the controller, so nothing was read.\n"
+           "Members of the group dialout may use it. Join it with\n"
+           "  sudo usermod -aG dialout nobody\n"
+           "then log out and in again\n"
+           "When that is done, read again.");
+  QVERIFY(sim.logLines().empty());
+}
+
+// The answer to LongPress stops half-way and the line hangs up; the device node is gone
+// when the user has read the message, as when an adapter is pulled out.
+void PortChoiceTest::adapterPulledDuringARead() {
+  MainDialog m({"--fault", "hangup:7"});
+  QTemporaryDir scratch;
+  const QString node = scratch.filePath("ttyUSB0");
+  QVERIFY(QFile::link(m.sim.device(), node));
+  m.app.writePorts({{"COM3", node}});
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  const Transfer t = Run(m, false, [&](const ShownBox& b) {
+    if (b.text == "Read Error") QFile::remove(node);
+  });
+  QCOMPARE(t.boxes.size(), 2);
+  QCOMPARE(t.boxes[0], QStringLiteral("Read Error"));
+  // Begin, the firmware query and four reads went through; LongPress got its Read Error;
+  // the other seven reads and the end found no device.
+  QVERIFY2(t.boxes[1].startsWith("COM3 (" + node + ") could not be opened: no such device " + node +
+                                 ".\n8 of the 15 exchanges of this read could not open the port and sent nothing.\n"),
+           qPrintable(t.boxes[1]));
+  QVERIFY(t.afterTheTransfer);
+  QCOMPARE(m.fieldTexts(), kDefaultTexts);
+}
+
+void PortChoiceTest::comSetupAssignsAFoundDevice_data() {
+  QTest::addColumn<bool>("confirm");
+  QTest::newRow("OK keeps the assignment") << true;
+  QTest::newRow("Cancel drops it") << false;
+}
+
+// Keyboard only: COM4 in the list, Alt+F to the devices found, Alt+A to assign, Enter for
+// OK or Esc for Cancel. The device found is an FTDI adapter whose node leads to the
+// simulated controller.
+void PortChoiceTest::comSetupAssignsAFoundDevice() {
+  QFETCH(bool, confirm);
+  MainDialog m;  // its device is on COM3
+  QTemporaryDir root;
+  FakeSystem system(root.path().toStdString());
+  system.UsbSerial("ttyUSB0", "ftdi_sio", kFtdiA, kFtdiAId);
+  const QString node = root.filePath("dev/ttyUSB0");
+  QVERIFY(QFile::remove(node));
+  QVERIFY(QFile::link(m.sim.device(), node));
+  AppSystemRoots() = system.Roots();
+  const QString byId = root.filePath(QString("dev/serial/by-id/") + kFtdiAId);
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+
+  QString before, after, found;
+  bool handled = false;
+  WhenReady(SetupActive, [&] {
+    CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+    auto* list = setup->findChild<QComboBox*>("IDC_1015");
+    auto* shown = setup->findChild<QLineEdit*>("IDC_PORT_DEVICE");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);  // COM4
+    before = shown->text();
+    QTest::keyClick(setup, Qt::Key_F, Qt::AltModifier);
+    found = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() + ": " +
+                                              setup->findChild<QComboBox*>("IDC_FOUND_DEVICES")->currentText()
+                                        : QString();
+    QTest::keyClick(setup, Qt::Key_A, Qt::AltModifier);  // a mnemonic clicks a moment later
+    (void)QTest::qWaitFor([&] { return shown->text() != before; }, 2000);
+    after = shown->text();
+    SaveScreenshot(setup, "com_setup_device");
+    QTest::keyClick(QApplication::focusWidget(), confirm ? Qt::Key_Return : Qt::Key_Escape);
+    handled = true;
+  });
+  QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_1016"));
+  QVERIFY(handled);
+  QCOMPARE(before, QStringLiteral("/dev/ttyS3 (the default), not present"));
+  QCOMPARE(found, "IDC_FOUND_DEVICES: " + node + ": FTDI FT232R USB UART, serial A10K5B3C (0403:6001, ftdi_sio)");
+  QCOMPARE(after, byId + ", present");
+  QCOMPARE(theApp.m_portSetting.m_nPort, confirm ? 3 : 2);
+  QCOMPARE(AppPortAssignments().Assigned("COM4"), confirm ? std::optional(byId.toStdString()) : std::nullopt);
+  QCOMPARE(m.sim.frames(), QStringList());  // choosing sends nothing
+
+  // The next transfer goes to COM4, which now stands for the adapter: the same controller.
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  MessageBoxRecorder boxes;
+  QVERIFY(m.read());
+  if (confirm) {
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(m.sim.waitForFrames(15), ReadTransferFrames());
+  } else {
+    QCOMPARE(m.sim.waitForFrames(15), ReadTransferFrames());  // COM3 still, as before
+  }
+}
+
+void PortChoiceTest::comSetupWithNoAdapter() {
+  MainDialog m;
+  QTemporaryDir root;
+  FakeSystem system(root.path().toStdString());
+  AppSystemRoots() = system.Roots();
+  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QString shown, found;
+  bool assignEnabled = true, defaultEnabled = false;
+  WhenReady(SetupActive, [&] {
+    CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+    shown = setup->findChild<QLineEdit*>("IDC_PORT_DEVICE")->text();
+    found = setup->findChild<QComboBox*>("IDC_FOUND_DEVICES")->currentText();
+    assignEnabled = setup->findChild<QPushButton*>("IDC_ASSIGN")->isEnabled();
+    defaultEnabled = setup->findChild<QPushButton*>("IDC_DEFAULT")->isEnabled();
+    // Back to the default for COM3, which the profile points at the simulator.
+    auto* device = setup->findChild<QLineEdit*>("IDC_PORT_DEVICE");
+    QTest::keyClick(setup, Qt::Key_D, Qt::AltModifier);
+    (void)QTest::qWaitFor([&] { return device->text() != shown; }, 2000);
+    shown += " | " + device->text();
+    QTest::keyClick(setup, Qt::Key_Return);
+  });
+  QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_1016"));
+  QCOMPARE(shown, m.sim.device() + ", present | /dev/ttyS2 (the default), " +
+                      (QFileInfo::exists("/dev/ttyS2") ? "present" : "not present"));
+  QCOMPARE(found, QStringLiteral("No serial devices found: is the adapter plugged in?"));
+  QVERIFY(!assignEnabled);
+  QVERIFY(defaultEnabled);
+  QCOMPARE(AppPortAssignments().Assigned("COM3"), std::optional<std::string>(""));
+}
+
+// The whole program: the assignment is written to [Ports] at shutdown with the port index,
+// and every other byte of the profile stays as it was.
+void PortChoiceTest::assignmentReachesTheProfileAtShutdown() {
+  AppFixture app(AppFixture::DefaultExePath(), 1);
+  const QString original = "; my settings\r\n[Com]\r\nComNum=2\r\n\r\n[Ports]\r\nCOM1=/dev/ttyS0  ; built in\r\n"
+                           "COM4=/dev/ttyUSB3\r\n[Other]\r\nKey=Value\r\n";
+  app.writeProfile(original);
+  QTemporaryDir root;
+  FakeSystem system(root.path().toStdString());
+  system.UsbSerial("ttyUSB0", "ftdi_sio", kFtdiA, kFtdiAId);
+  AppSystemRoots() = system.Roots();
+  const QString byId = root.filePath(QString("dev/serial/by-id/") + kFtdiAId);
+
+  bool done = false;
+  WhenReady([] {
+    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+    return dlg && QApplication::activeWindow() == dlg;
+  }, [&] {
+    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+    WhenReady(SetupActive, [&] {
+      CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+      auto* list = setup->findChild<QComboBox*>("IDC_1015");
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key_Down);  // COM4
+      auto* device = setup->findChild<QLineEdit*>("IDC_PORT_DEVICE");
+      const QString before = device->text();
+      QTest::keyClick(setup, Qt::Key_A, Qt::AltModifier);
+      (void)QTest::qWaitFor([&] { return device->text() != before; }, 2000);
+      setup->findChild<QPushButton*>("IDOK")->click();
+      WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr && !ActiveModal<CComSetupDialog>(); }, [&] {
+        QTest::keyClick(ActiveModal<CConfigDialog>()->findChild<QWidget*>("IDC_1005"), Qt::Key_Escape);
+        done = true;
+      });
+    });
+    QTest::keyClick(dlg, Qt::Key_S, Qt::AltModifier);
+  });
+  MessageBoxRecorder boxes;
+  QCOMPARE(theApp.InitInstance(), false);
+  QVERIFY(done);
+  QCOMPARE(boxes.texts(), QStringList());
+  QString expected = original;
+  expected.replace("ComNum=2", "ComNum=3").replace("COM4=/dev/ttyUSB3", "COM4=" + byId);
+  QCOMPARE(app.profileText(), expected);
+}
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  if (qEnvironmentVariableIsSet(kAsUser)) return ReadAsUser();
+  PortChoiceTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "port_choice_test.moc"
