@@ -1,20 +1,52 @@
 #include "platform/port_names.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#ifdef _WIN32
+#include <filesystem>
+#include <system_error>
+#endif
 #include <map>
 #include <memory>
 #include <mutex>
 
 #include "platform/profile.h"
 #include "platform/text.h"
+#ifdef _WIN32
+#include "platform/win32_text.h"
+#endif
 
 namespace zal {
 namespace {
 
+#ifdef _WIN32
+// What Windows says about a file: when its size or time of writing differs, the file may
+// have changed (a profile saved by replacing it is written anew, so its time changes too).
+struct FileStamp {
+  int error = 0;  // the error's value; 0 when the file is there
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type mtime{};
+
+  static FileStamp Of(const std::string& path) {
+    namespace fs = std::filesystem;
+    FileStamp s;
+    std::error_code ec;
+    const fs::path file(WidenUtf8(path));
+    s.size = fs::file_size(file, ec);
+    if (!ec) s.mtime = fs::last_write_time(file, ec);
+    if (ec) s = FileStamp{ec.value() ? ec.value() : -1};
+    return s;
+  }
+  bool operator==(const FileStamp& o) const {
+    return error == o.error && size == o.size && mtime == o.mtime;
+  }
+};
+#else
 // What stat() says about a file: when any of it differs, the file may have changed.
 struct FileStamp {
   int error = 0;  // stat's errno; 0 when the file is there
@@ -46,6 +78,7 @@ struct FileStamp {
            ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
   }
 };
+#endif
 
 // The devices found for the names asked so far, and the file they were found in.
 struct ResolvedPorts {
