@@ -110,6 +110,24 @@ TEST(ExplainOpenError, OnWindowsBusySaysWhatAccessDeniedMeans) {
             "program, ZalConfig, another zalctl) and try again");
 }
 
+// Windows names its own ports, tells nothing of a port's group, and its [Ports] example
+// is another COM name.
+TEST(ExplainOpenError, OnWindowsAMissingOrRefusedPortIsToldInWindowsTerms) {
+  DeviceFacts f;
+  f.windows = true;
+  f.profilePath = R"(C:\users\ann\AppData\Roaming\ZalConfig.INI)";
+  EXPECT_EQ(ExplainOpenError(Named("COM9", R"(\\.\COM9)"),
+                             {OpenFailure::NoSuchDevice, R"(\\.\COM9)", 2}, f),  // ERROR_FILE_NOT_FOUND
+            "COM9 (\\\\.\\COM9): no such device \\\\.\\COM9\n"
+            "  Windows knows no COM ports: is the adapter plugged in, and its driver installed?\n"
+            "  COM9 can stand for any device: add COM9=COM7 (say) to the section [Ports] of "
+            "C:\\users\\ann\\AppData\\Roaming\\ZalConfig.INI");
+  EXPECT_EQ(ExplainOpenError(Named("COM4", R"(\\.\COM4)"),
+                             {OpenFailure::PermissionDenied, R"(\\.\COM4)", 5}, f),  // ERROR_ACCESS_DENIED
+            "COM4 (\\\\.\\COM4): permission denied\n"
+            "  Windows does not let this user use the port: ask the administrator");
+}
+
 TEST(ExplainOpenError, SomethingThatIsNoTerminalIsNamedSo) {
   DeviceFacts f;
   f.mode = "-rw-r--r--";
