@@ -147,9 +147,9 @@ def assignments(values):
 
 
 def main():
-    spec = dict(COMMON_ARGUMENT_SPEC)
-    spec['values'] = dict(type='dict', required=True)
-    module = AnsibleModule(argument_spec=spec, supports_check_mode=True)
+    options = dict(COMMON_ARGUMENT_SPEC)
+    options['values'] = dict(type='dict', required=True)
+    module = AnsibleModule(argument_spec=options, supports_check_mode=True)
     values = module.params['values']
     if not values:
         module.fail_json(msg='values names no parameter: give at least one, such as '
