@@ -190,6 +190,15 @@ class Session:
     def start_program(self):
         env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_ACCESSIBILITY="1")
+        # In the sanitizer build: libxkbcommon-x11 copies the X server's keymap names with
+        # strndup() from buffers that hold no terminating zero, which AddressSanitizer's
+        # strict string checks report as an overflow inside that library. Everything else
+        # stays checked.
+        asan = env.get("ASAN_OPTIONS")
+        if asan:
+            env["ASAN_OPTIONS"] = ":".join(
+                "strict_string_checks=0" if o.startswith("strict_string_checks=") else o
+                for o in asan.split(":"))
         self.app = subprocess.Popen([os.path.join(self.bin_dir, "ZalConfig")], env=env,
                                     start_new_session=True)
         self.procs.append(self.app)
