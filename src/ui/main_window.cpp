@@ -26,12 +26,22 @@ bool IsOwnedBy(const QWidget* w, const QWidget* owner) {
 QWidget* AfxGetPopupOwner() {
   QWidget* main = AfxGetMainWnd();
   if (!main) return nullptr;
-  QWidget* active = QApplication::activeWindow();
-  if (active && active->isVisible() && IsOwnedBy(active, main)) return active;
-  // Not active (yet) on screen: the most recent modal or modeless window of ours above it.
-  if (QWidget* modal = QApplication::activeModalWidget(); modal && IsOwnedBy(modal, main))
-    return modal;
-  return main;
+  // The topmost window of ours on screen: the one deepest in the chain of owners above the
+  // main window. Not the active window: a window shown a moment ago becomes active only
+  // when the window system says so, a little later; owned by the pop-up's owner chain, it
+  // is blocked by the pop-up, and its late activation passes on to the pop-up.
+  QWidget* top = main;
+  int topDepth = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == main || !w->isVisible() || !IsOwnedBy(w, main)) continue;
+    int depth = 0;
+    for (const QWidget* o = w; o != main; o = o->parentWidget()) depth += o->isWindow();
+    if (depth >= topDepth) {
+      top = w;
+      topDepth = depth;
+    }
+  }
+  return top;
 }
 
 }  // namespace zal

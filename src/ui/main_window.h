@@ -9,8 +9,8 @@ namespace zal {
 /// The window that owns the program's dialogs and message boxes: the main dialog.
 QWidget* AfxGetMainWnd();
 void AfxSetMainWnd(QWidget* pWnd);
-/// The owner for a new pop-up: the window last active above the main window, or the
-/// main window itself; null when there is no main window.
+/// The owner for a new pop-up: the topmost of the windows owned by the main window, or
+/// the main window itself; null when there is no main window.
 QWidget* AfxGetPopupOwner();
 
 /// `w` is `owner` or is owned by it, directly or through other windows and widgets.

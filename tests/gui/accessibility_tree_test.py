@@ -217,6 +217,11 @@ class Session:
                            timeout=WAIT)
             time.sleep(0.1)
 
+    def focus_window_name(self):
+        """The title of the window that has the X input focus, for a failure's message."""
+        return subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], env=self.env,
+                              capture_output=True, text=True, timeout=WAIT).stdout.strip()
+
     def program_windows(self):
         """The X windows of the program that are on screen."""
         return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid), ""],
@@ -359,7 +364,9 @@ class Tree:
                                 % (where, control.description, description))
             states = self.states(control)
             if not present <= states:
-                failures.append("%s: lacks the states %s" % (where, sorted(present - states)))
+                failures.append("%s: lacks the states %s%s" % (where, sorted(present - states),
+                                " (the X focus is on %r)" % self.session.focus_window_name()
+                                if "focused" in present else ""))
             if absent & states:
                 failures.append("%s: has the states %s" % (where, sorted(absent & states)))
         for c in controls:
