@@ -78,7 +78,9 @@ TEST_F(HeldPort, ASecondRunIsRefusedAsBusyAndNothingComesBetweenTheFirstsFrames)
   EXPECT_EQ(firstResult.status, 0) << firstResult.err;
   // Root opens past the port's exclusive mode and meets the lock; other users are kept
   // out by the exclusive mode itself.
-  if (::geteuid() == 0) EXPECT_GT(tries.load(), 0);
+  if (::geteuid() == 0) {
+    EXPECT_GT(tries.load(), 0);
+  }
   EXPECT_EQ(taken.load(), 0) << "the port was free between two exchanges of the run";
   EXPECT_EQ(sim.Received(15), kReadSession) << "the first run's frames, and only those";
 }
