@@ -1,5 +1,6 @@
 #include "ui/progress_ctrl.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QProgressBar>
 
@@ -56,8 +57,9 @@ void CProgressCtrl::Show() {
   m_pBar->setUpdatesEnabled(true);
   m_pBar->repaint();
   // A screen reader hears of each change on screen and asks for the new value: answer
-  // what it has asked so far, taking no input and running no timers meanwhile.
-  if (m_pBar->isVisible())
+  // what it has asked so far, taking no input and running no timers meanwhile. With no
+  // assistive technology listening there is nothing to answer, and the step stays cheap.
+  if (m_pBar->isVisible() && QAccessible::isActive())
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }
 
