@@ -28,8 +28,8 @@ QWidget* AfxGetPopupOwner() {
   if (!main) return nullptr;
   // The topmost window of ours on screen: the one deepest in the chain of owners above the
   // main window. Not the active window: a window shown a moment ago becomes active only
-  // when the window system says so, a little later; owned by the pop-up's owner chain, it
-  // is blocked by the pop-up, and its late activation passes on to the pop-up.
+  // when the window system says so, a little later. As the pop-up's owner it is blocked by
+  // the pop-up, so that its late activation passes on to the pop-up.
   QWidget* top = main;
   int topDepth = 0;
   for (QWidget* w : QApplication::topLevelWidgets()) {

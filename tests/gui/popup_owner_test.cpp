@@ -3,6 +3,7 @@
 // block it), or the window's late activation would take the focus from the box.
 #include <QDialog>
 #include <QTest>
+#include <memory>
 
 #include "ui/main_window.h"
 
@@ -44,9 +45,9 @@ class PopupOwnerTest : public QObject {
   void topmostWindowWhileNoneIsActive() {
     QFETCH(QStringList, shown);
     QFETCH(QString, owner);
-    QDialog* main = ShownInactive(nullptr, "main");
-    AfxSetMainWnd(main);
-    QWidget* last = main;
+    const std::unique_ptr<QDialog> main(ShownInactive(nullptr, "main"));
+    AfxSetMainWnd(main.get());
+    QWidget* last = main.get();
     for (const QString& name : shown) {
       QDialog* w = ShownInactive(last, qPrintable(name));
       if (name == "-") w->hide();
@@ -59,18 +60,16 @@ class PopupOwnerTest : public QObject {
     other.show();
     QVERIFY(!QApplication::activeWindow());
     QCOMPARE(NameOf(AfxGetPopupOwner()), owner);
-    delete main;
   }
 
   // The main window still active while the window above it waits for the activation.
   void topmostWindowWhileTheMainOneIsActive() {
-    QDialog* main = ShownInactive(nullptr, "main");
-    AfxSetMainWnd(main);
+    const std::unique_ptr<QDialog> main(ShownInactive(nullptr, "main"));
+    AfxSetMainWnd(main.get());
     main->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), main);
-    ShownInactive(main, "progress");
+    QTRY_COMPARE(QApplication::activeWindow(), main.get());
+    ShownInactive(main.get(), "progress");
     QCOMPARE(NameOf(AfxGetPopupOwner()), QStringLiteral("progress"));
-    delete main;
   }
 };
 
