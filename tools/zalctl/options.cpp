@@ -113,6 +113,24 @@ std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vecto
   return o;
 }
 
+namespace {
+
+// What names a port, and what the ports command lists, in the terms of the system.
+#ifdef _WIN32
+constexpr const char* kPortsHelp =
+    "  ports              list the COM ports that the system knows, and whether you may\n"
+    "                     open each\n";
+constexpr const char* kPortHelp = "  -p, --port PORT    COM1, COM2, ... (COM10 and above too);\n";
+#else
+constexpr const char* kPortsHelp =
+    "  ports              list the serial devices, the COM name each stands for under\n"
+    "                     [Ports] of ZalConfig's profile, and whether you may open it\n";
+constexpr const char* kPortHelp =
+    "  -p, --port PORT    COM1, COM2, ... or a device path such as /dev/ttyUSB0;\n";
+#endif
+
+}  // namespace
+
 std::string UsageText() {
   std::string names;
   for (const auto& p : zal::Parameters()) names += " " + std::string(p.key);
@@ -127,12 +145,11 @@ std::string UsageText() {
       "  set NAME=VALUE...  change the named values, write, read back and report\n"
       "  verify FILE|-      read the device and list where it differs from FILE\n"
       "  defaults           print the device defaults; no device needed\n"
-      "  probe              look for devices on the ports (COM1 to COM4 by default)\n"
-      "  ports              list the serial devices, the COM name each stands for under\n"
-      "                     [Ports] of ZalConfig's profile, and whether you may open it\n"
+      "  probe              look for devices on the ports (COM1 to COM4 by default)\n" +
+      std::string(kPortsHelp) +
       "\n"
-      "Options:\n"
-      "  -p, --port PORT    COM1, COM2, ... or a device path such as /dev/ttyUSB0;\n"
+      "Options:\n" +
+      kPortHelp +
       "                     repeat it to configure several devices at once. Without it,\n"
       "                     the port chosen in ZalConfig's Communication Setup\n"
       "  -n, --dry-run      write, set: show the changes and the frames, send only reads\n"
