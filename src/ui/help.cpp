@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
@@ -36,25 +37,33 @@ bool WinHelp(const QString& helpFile, unsigned long dwContext) {
   if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return false;
   file.close();
 
-  QPointer<QTextBrowser>& window = HelpWindow();
-  if (!window) {
-    // A window of its own, owned by no dialog: it stays usable while a dialog is modal.
-    window = new QTextBrowser;
+  QPointer<QTextBrowser>& browser = HelpWindow();
+  if (!browser) {
+    // A window of its own, owned by no dialog: it stays usable while a dialog is modal. The
+    // manual is shown inside a plain window, so that a screen reader meets a window named
+    // after the manual, and in it the manual's text.
+    auto* window = new QMainWindow;
     window->setObjectName(QStringLiteral("HelpWindow"));
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setOpenExternalLinks(true);
     window->resize(640, 560);
-    QObject::connect(window.data(), &QTextBrowser::sourceChanged, window.data(), [w = window.data()] {
-      w->setWindowTitle(w->documentTitle());
+    browser = new QTextBrowser(window);
+    browser->setObjectName(QStringLiteral("HelpText"));
+    browser->setOpenExternalLinks(true);
+    window->setCentralWidget(browser);
+    window->setFocusProxy(browser);
+    QObject::connect(browser.data(), &QTextBrowser::sourceChanged, window, [window, b = browser.data()] {
+      window->setWindowTitle(b->documentTitle());
+      b->setAccessibleName(b->documentTitle());
     });
   }
+  QWidget* window = browser->window();
   window->show();
   window->raise();
   window->activateWindow();
   QUrl url = QUrl::fromLocalFile(helpFile);
   url.setFragment(QString::number(dwContext));
-  window->setSource(url);
-  window->scrollToAnchor(url.fragment());
+  browser->setSource(url);
+  browser->scrollToAnchor(url.fragment());
   return true;
 }
 
@@ -68,6 +77,8 @@ void AfxAppHelp(unsigned long dwContext) {
 
 QTextBrowser* AfxGetHelpWindow() { return HelpWindow().data(); }
 
-void QuitHelp() { delete HelpWindow().data(); }
+void QuitHelp() {
+  if (QTextBrowser* browser = HelpWindow().data()) delete browser->window();
+}
 
 }  // namespace zal

@@ -23,7 +23,8 @@ bool WinHelp(const QString& helpFile, unsigned long dwContext);
 /// message "Failed to launch help." when it cannot be shown.
 void AfxAppHelp(unsigned long dwContext);
 
-/// The help window, when one is open.
+/// The manual's view in the help window, when one is open (its `window()` is the help
+/// window).
 QTextBrowser* AfxGetHelpWindow();
 /// Closes the help window: the main window has ended.
 void QuitHelp();

@@ -477,10 +477,17 @@ def run(session, pyatspi, failures):
         session.keys("About ZalConfig", "Escape")
         tree.wait_window("About ZalConfig", gone=True)
 
-        # The help window, named after the manual.
+        # The help window: a window named after the manual, and in it the manual's text,
+        # named too, with the focus, so that a reader starts reading there.
         session.keys("ZAL Configuration Utility", "F1")
-        help_window = tree.wait_window("ZalConfig Help")
-        tree.log += tree.describe(help_window)[:1] + [""]
+        help_window = tree.wait_window("ZalConfig Help", "frame")
+        manual = control(tree, help_window, "label", "ZalConfig Help")
+        tree.wait_states(manual, {"focused"})
+        tree.check_window(help_window, [("label", "ZalConfig Help", None, {"focused", "read only"}, set())],
+                          failures)
+        text = manual.queryText()
+        if "The main window" not in text.getText(0, text.characterCount):
+            failures.append("the help window's text does not hold the main window's topic")
 
         # Esc ends the program, and the help window with it.
         session.keys("ZAL Configuration Utility", "Escape")

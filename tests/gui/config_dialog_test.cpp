@@ -776,7 +776,7 @@ void ConfigDialogTest::helpKey() {
       // The help window takes input while Communication Setup is up.
       if (QTextBrowser* help = AfxGetHelpWindow(); help && QTest::qWaitForWindowExposed(help)) {
         scrolledFrom = help->verticalScrollBar()->value();
-        QTest::keyClick(help->windowHandle(), Qt::Key_PageDown);
+        QTest::keyClick(help->window()->windowHandle(), Qt::Key_PageDown);
         scrolledTo = help->verticalScrollBar()->value();
       }
       setup->close();
@@ -797,13 +797,14 @@ void ConfigDialogTest::helpKey() {
   QVERIFY(help->isVisible());
   QCOMPARE(help->source().fragment(), topic);
   QCOMPARE(help->source().fileName(), QStringLiteral("ZalConfig.html"));
-  QCOMPARE(help->windowTitle(), QStringLiteral("ZalConfig Help"));
+  QCOMPARE(help->window()->windowTitle(), QStringLiteral("ZalConfig Help"));
+  QCOMPARE(help->accessibleName(), QStringLiteral("ZalConfig Help"));
   if (where == "main") {
     // The topic's heading stands at the top of the view.
     QVERIFY(QTest::qWaitForWindowExposed(help));
     QTRY_VERIFY(help->cursorForPosition(QPoint(10, 10)).block().text().contains(heading) ||
                 help->cursorForPosition(QPoint(10, 30)).block().text().contains(heading));
-    SaveScreenshot(help, "help_window");
+    SaveScreenshot(help->window(), "help_window");
   }
 }
 
