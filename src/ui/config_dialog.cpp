@@ -158,7 +158,7 @@ void CConfigDialog::OnSysCommand(unsigned nID, long lParam) {
 // Exit: validates every field, then closes; a refused entry keeps the dialog open.
 void CConfigDialog::OnOK() { CDialog::OnOK(); }
 
-void CConfigDialog::OnWrite() {
+void CConfigDialog::RunTransfer(TransferKind kind, const std::function<void(CTransferDialog&)>& transfer) {
   const CBusyInput busy(this);
   OpenFailureCollector openFailures(AppLinkContext());  // the link m_params talks through
   {
@@ -167,31 +167,27 @@ void CConfigDialog::OnWrite() {
     dlg.CenterWindow();
     dlg.ShowWindow(SW_SHOW);
     dlg.UpdateWindow();
-
-    // A refused entry is reported while the progress window is on screen.
-    if (UpdateData(true)) {
-      FieldsToParameters();
-      m_params.Session(true);
-      const bool ok = m_params.WriteAll(&dlg.m_progress);
-      m_params.Session(false);
-      // After a failed write the fields keep the text as typed.
-      if (ok) UpdateData(false);
-    }
-  }  // the progress window goes, however the write ended
+    transfer(dlg);
+  }  // the progress window goes, however the transfer ended
   // Exchanges that could not open their port said nothing: the transfer says it once.
-  ReportOpenFailures(TransferKind::Write, openFailures);
+  ReportOpenFailures(kind, openFailures);
+}
+
+void CConfigDialog::OnWrite() {
+  RunTransfer(TransferKind::Write, [this](CTransferDialog& dlg) {
+    // A refused entry is reported while the progress window is on screen.
+    if (!UpdateData(true)) return;
+    FieldsToParameters();
+    m_params.Session(true);
+    const bool ok = m_params.WriteAll(&dlg.m_progress);
+    m_params.Session(false);
+    // After a failed write the fields keep the text as typed.
+    if (ok) UpdateData(false);
+  });
 }
 
 void CConfigDialog::OnRead() {
-  const CBusyInput busy(this);
-  OpenFailureCollector openFailures(AppLinkContext());  // the link m_params talks through
-  {
-    CTransferDialog dlg(this);
-    dlg.Create(CTransferDialog::IDD);
-    dlg.CenterWindow();
-    dlg.ShowWindow(SW_SHOW);
-    dlg.UpdateWindow();
-
+  RunTransfer(TransferKind::Read, [this](CTransferDialog& dlg) {
     m_params.Session(true);
     const bool ok = m_params.ReadAll(&dlg.m_progress);
     m_params.Session(false);
@@ -200,8 +196,7 @@ void CConfigDialog::OnRead() {
       ParametersToFields();
       UpdateData(false);
     }
-  }
-  ReportOpenFailures(TransferKind::Read, openFailures);
+  });
 }
 
 void CConfigDialog::OnComSetup() {

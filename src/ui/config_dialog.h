@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <QIcon>
@@ -15,6 +16,9 @@ class ConfigDialog;
 }
 
 namespace zal {
+
+class CTransferDialog;
+enum class TransferKind;
 
 class CConfigDialog : public CDialog {
   Q_OBJECT
@@ -59,6 +63,11 @@ class CConfigDialog : public CDialog {
   void OnOK() override;
 
  private:
+  /// The frame of a read or a write: input held off, the progress window made and drawn
+  /// before `transfer` runs and gone after it, then one message for the ports that did
+  /// not open.
+  void RunTransfer(TransferKind kind, const std::function<void(CTransferDialog&)>& transfer);
+
   std::unique_ptr<Ui::ConfigDialog> m_ui;
 };
 
