@@ -10,6 +10,7 @@
 #include "progress_bar.h"
 #include "recording_port.h"
 #include "trace.h"
+#include "write_cut_off.h"
 
 namespace zalctl {
 
@@ -81,6 +82,9 @@ PortRun::PortRun(PortTarget target, const Job& job, Console& console)
     : job_(job), console_(console), params_(link_, setting_) {
   report_.port = std::move(target);
   report_.command = job.command;
+  report_.undoing = job.undoing;
+  report_.undoFile = job.undoFile;
+  report_.notes = job.undoNotes;
   slot_ = console_.AddSlot(report_.port.name);
   setting_.m_nPort = report_.port.index;
   // Open and locked from the first exchange to the end of the run, so that no other program
@@ -118,8 +122,21 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
             "and the answers after it cannot be trusted");
     outOfStepTold_ = true;
   }
-  if (const zal::ParameterInfo* p = zal::FindParameterByCode(r.command); p && r.command == p->readCode)
+  if (const zal::ParameterInfo* p = zal::FindParameterByCode(r.command); p && r.command == p->readCode) {
     readOk_[IndexOf(*p)] = ok;
+    const std::size_t length = zal::FrameView(r.response).payload().size();
+    if (ok && length < std::size_t(p->width)) readShort_[IndexOf(*p)] = length;
+  } else if (p && r.command == p->writeCode() && r.outcome != zal::ExchangeOutcome::OpenFailed) {
+    report_.progress.sent[IndexOf(*p)] = true;
+    report_.progress.confirmed[IndexOf(*p)] = ok;
+    // One answer lost can be the line's; two in a row mean the device is gone, and every
+    // further write would only wait out its time-out, or land on a device come back.
+    silentWrites_ = r.outcome == zal::ExchangeOutcome::ReadError && r.response.empty() ? silentWrites_ + 1 : 0;
+    if (silentWrites_ == kSilentWritesToStop) {
+      stopped_ = true;
+      report_.problem = "the device stopped answering";
+    }
+  }
   const std::string core = coreMessage_;
   coreMessage_.clear();
 
@@ -171,6 +188,7 @@ PortRun::TransferResult PortRun::Transfer(zal::CDeviceParameters& params, bool w
   TransferResult t;
   readOk_.fill(false);
   outOfStep_ = false;
+  readShort_.fill(std::nullopt);
   t.begun = params.Session(true) && !outOfStep_;
   if (stopped_) return t;
   std::optional<TerminalProgress> progress;
@@ -222,6 +240,7 @@ void PortRun::RunWrite() {
   const Values before = ValuesOf(params_);
   report_.before = before;
   if (first.begun) report_.firmware = params_.m_byFirmwareRev;
+  report_.shortAnswers = readShort_;
 
   Values target = before;
   for (std::size_t i = 0; i < zal::kParameterCount; ++i)
@@ -239,15 +258,20 @@ void PortRun::RunWrite() {
     return;
   }
 
+  if (!SameFirmwareAsBackup()) return;
+  if (before != target && !job_.noBackup && !SaveBackup(before)) return;
+
   SetValues(params_, target);
   const TransferResult written = Transfer(params_, true, "write");
   if (stopped_) {
     report_.problem += "; the write did not finish";
+    report_.cutOff = true;
     return;
   }
   const TransferResult back = Transfer(params_, false, "verify");
   if (stopped_) {
     report_.problem += "; the values written could not be read back";
+    report_.cutOff = true;
     return;
   }
   // What a failed read-back leaves in the set is the target, not the device's value.
@@ -314,11 +338,13 @@ PortReport PortRun::Run() {
   switch (job_.command) {
     case Command::Read: RunRead(); break;
     case Command::Write:
-    case Command::Set: RunWrite(); break;
+    case Command::Set:
+    case Command::Undo: RunWrite(); break;
     case Command::Verify: RunVerify(); break;
     case Command::Probe: RunProbe(); break;
     case Command::Defaults:
-    case Command::Ports: break;
+    case Command::Ports:
+    case Command::Backups: break;
   }
   held_->Release();
   const bool failed = !report_.errors.empty() || !report_.problem.empty();
@@ -326,6 +352,7 @@ PortReport PortRun::Run() {
   if (!report_.problem.empty() && report_.opened && report_.answered &&
       job_.command != Command::Probe)
     console_.Line("zalctl: " + report_.port.Label() + ": " + report_.problem);
+  for (const std::string& line : CutOffLines(report_)) console_.Line("zalctl: " + line);
   if (job_.command == Command::Probe) report_.status = report_.firmware ? 0 : 1;
   else if (failed) report_.status = 1;
   else if (job_.command == Command::Verify && !report_.differences.empty()) report_.status = 3;

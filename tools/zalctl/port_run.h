@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/port_setting.h"
+#include "backup_file.h"
 #include "config/device_parameters.h"
 #include "config_file.h"
 #include "console.h"
@@ -33,6 +34,19 @@ struct Job {
   bool trace = false;
   bool quiet = false;
   std::string profilePath;  ///< for messages about [Ports]
+  bool noBackup = false;     ///< write without saving a backup first
+  std::string backupDirectory;
+  /// undo: the backup being put back; its firmware revision must be the device's
+  std::optional<BackupHeader> undoing;
+  std::string undoFile;
+  std::vector<std::string> undoNotes;  ///< undo: the values of the backup left alone, and why
+  bool force = false;  ///< undo: another firmware revision is written too
+};
+
+/// How far a write got, parameter by parameter: the write exchanges that went out, and
+/// those the device confirmed.
+struct WriteProgress {
+  std::array<bool, zal::kParameterCount> sent{}, confirmed{};
 };
 
 enum class ParameterOutcome {
@@ -60,6 +74,14 @@ struct PortReport {
   std::vector<FrameLine> frames;         ///< dry run: what would be sent
   std::vector<std::string> errors;       ///< every failure, as printed on standard error
   std::vector<std::string> notes;
+  /// The payload length of each answer of the first read that was shorter than its parameter.
+  std::array<std::optional<std::size_t>, zal::kParameterCount> shortAnswers{};
+  std::string backupFile;  ///< the backup saved before the write; empty when none was
+  std::optional<BackupHeader> undoing;  ///< undo: the backup put back
+  std::string undoFile;
+  WriteProgress progress;
+  /// The write ended before every value was written and read back.
+  bool cutOff = false;
 };
 
 class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
@@ -87,6 +109,11 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   void RunProbe();
   /// --dry-run: the frames the write of `target` sends, by running it on a RecordingPort.
   void RecordWrite(const Values& target);
+  /// Saves `before` as the port's newest backup; false (with the report's problem set)
+  /// when it cannot be saved.
+  bool SaveBackup(const Values& before);
+  /// undo: false (with the problem set) when the device's firmware is not the backup's.
+  bool SameFirmwareAsBackup();
   void Error(const std::string& message);
 
   void OnExchange(const zal::ExchangeRecord& record) override;
@@ -106,12 +133,16 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   std::chrono::system_clock::time_point sentAt_;
   std::vector<std::uint8_t> beginResponse_;
   std::array<bool, zal::kParameterCount> readOk_{};
+  std::array<std::optional<std::size_t>, zal::kParameterCount> readShort_{};
   /// The code of the request that went out last, for telling an answer that belongs to it.
   std::optional<std::uint16_t> lastRequest_;
   /// An answer of this transfer belonged to the request before its own: from there on the
   /// answers may all be one behind, and the values they carry are not the ones asked for.
   bool outOfStep_ = false;
   bool outOfStepTold_ = false;
+  /// Write exchanges in a row that got no answer at all.
+  int silentWrites_ = 0;
+  static constexpr int kSilentWritesToStop = 2;
 };
 
 }  // namespace zalctl

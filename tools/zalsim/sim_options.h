@@ -29,6 +29,9 @@ struct SimOptions {
   std::chrono::milliseconds turnaround{0};
   /// --late-ms: the delay of the late fault.
   std::chrono::milliseconds lateDelay = kDefaultLateDelay;
+  /// --silent-after-writes: after this many accepted writes the device answers nothing
+  /// more, and keeps nothing more, as one whose cable was pulled.
+  std::optional<unsigned> silentAfterWrites;
   /// --fault, in the order given.
   std::vector<FaultRule> faults;
   /// -q: errors only on standard error.
