@@ -109,8 +109,9 @@ class Fleet(unittest.TestCase):
             ANSIBLE_NOCOLOR='1',
             ANSIBLE_RETRY_FILES_ENABLED='False',
             LC_ALL='C.UTF-8',
-            # zalctl's profile: one of the test's own, never the user's.
-            XDG_CONFIG_HOME=os.path.join(cls.work, 'config'))
+            # zalctl's profile and backups: the test's own, never the user's.
+            XDG_CONFIG_HOME=os.path.join(cls.work, 'config'),
+            XDG_STATE_HOME=os.path.join(cls.work, 'state'))
         cls.env = env
         done = subprocess.run(
             ['ansible-galaxy', 'collection', 'install', '-p', env['ANSIBLE_COLLECTIONS_PATH'],

@@ -38,13 +38,13 @@ expect() {
 devices=$(for d in /dev/ttyUSB* /dev/ttyACM* /dev/ttyS* /dev/serial/by-id/*; do [[ -e $d ]] && echo "$d"; done)
 ports=$( (printf 'COM1\nCOM2\nCOM3\nCOM4\n'; echo "$devices") | sed '/^$/d' | sort | tr '\n' ' ' | sed 's/ $//')
 
-expect "zalctl " "defaults ports probe read set verify write"
+expect "zalctl " "backups defaults ports probe read set undo verify write"
 expect "zalctl -q s" "set"
 expect "zalctl --port COM1 v" "verify"
 expect "zalctl --port=COM1 s" "set"
 expect "zalctl -p COM1 -p /dev/ttyUSB0 --json r" "read"
 expect "zalctl --j" "--json"
-expect "zalctl read --" "--dry-run --help --json --port --quiet --trace --version"
+expect "zalctl read --" "--dry-run --force --help --json --no-backup --port --quiet --trace --version"
 expect "zalctl -p C" "COM1 COM2 COM3 COM4"
 expect "zalctl --port COM" "COM1 COM2 COM3 COM4"
 expect "zalctl --port=COM3" "COM3"
@@ -57,6 +57,7 @@ expect "zalctl set BeepTime=" ""
 expect "zalctl write r" "rack1.ini rack2.ini"
 expect "zalctl -p COM2 verify " "- other.txt rack1.ini rack2.ini"
 expect "zalctl read " ""
+expect "zalctl -p COM1 undo r" "rack1.ini rack2.ini"
 
 [[ $failures -eq 0 ]] && echo "every completion as expected"
 exit $((failures > 0))

@@ -352,7 +352,7 @@ PortReport PortRun::Run() {
   if (!report_.problem.empty() && report_.opened && report_.answered &&
       job_.command != Command::Probe)
     console_.Line("zalctl: " + report_.port.Label() + ": " + report_.problem);
-  for (const std::string& line : CutOffLines(report_)) console_.Line("zalctl: " + line);
+  for (const std::string& line : CutOffLines(report_)) Error(line);
   if (job_.command == Command::Probe) report_.status = report_.firmware ? 0 : 1;
   else if (failed) report_.status = 1;
   else if (job_.command == Command::Verify && !report_.differences.empty()) report_.status = 3;
