@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/text.h"
+#include "platform/system/text.h"
 
 namespace zalctl {
 namespace {

@@ -100,6 +100,11 @@ std::variant<std::string, std::string> BackupStore::Save(const std::string& port
                                                          const std::string& text) const {
   const std::string folder = PortFolder(port);
   const std::string name = FileName(taken);
+  std::error_code created;
+  fs::create_directories(Utf8Path(folder), created);
+  if (created)
+    return std::variant<std::string, std::string>(std::in_place_index<1>,
+                                                  "cannot create " + folder + ": " + created.message());
   if (std::string problem = SaveFileDurably(folder, name, text); !problem.empty())
     return std::variant<std::string, std::string>(std::in_place_index<1>, problem);
   // Only now that the new one is on disk do the oldest go.

@@ -56,7 +56,7 @@ class BackupStore {
 
 /// Writes `contents` to a new file `name` in `folder` so that it is whole on disk when
 /// this returns: a temporary file, written and flushed, then renamed, the folder flushed.
-/// The folder is created when missing. Empty on success, otherwise why not.
+/// The folder must exist. Empty on success, otherwise why not.
 std::string SaveFileDurably(const std::string& folder, const std::string& name,
                             const std::string& contents);
 

@@ -251,6 +251,7 @@ void PortRun::RunWrite() {
                             ", the device has " + std::to_string(*report_.firmware) +
                             "; it is the device's own and is not written");
 
+  if (!SameFirmwareAsBackup()) return;
   if (job_.dryRun) {
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
       if (before[i] != target[i]) report_.differences.push_back(i);
@@ -258,7 +259,6 @@ void PortRun::RunWrite() {
     return;
   }
 
-  if (!SameFirmwareAsBackup()) return;
   if (before != target && !job_.noBackup && !SaveBackup(before)) return;
 
   SetValues(params_, target);

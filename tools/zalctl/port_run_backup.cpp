@@ -1,7 +1,7 @@
 // The parts of a port's run that concern backups: the one saved before a write, and the
 // firmware check of undo.
 #include "backup_store.h"
-#include "platform/serial_devices.h"
+#include "platform/serial/serial_devices.h"
 #include "port_run.h"
 
 namespace zalctl {

@@ -110,6 +110,9 @@ class Zalctl(object):
             # What is known of the device goes with the failure: a write that did not take
             # shows the values before, and what the device holds after.
             known = dict((k, report[k]) for k in ('before', 'after') if k in report)
+            # The way back from a write that went wrong.
+            if report.get('backupFile'):
+                known['backup_file'] = report['backupFile']
             self.module.fail_json(msg=message or report.get('result') or 'zalctl failed',
                                   rc=rc, port=report.get('port'), device=report.get('device'),
                                   firmware=report.get('firmware'), result=report.get('result'),

@@ -1,19 +1,9 @@
-#include "backup_location.h"
-
-#ifdef _WIN32
 #include <windows.h>
 
-#include "platform/win32_text.h"
-#else
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#endif
+#include "backup_location.h"
+#include "platform/system/text_win32.h"
 
 namespace zalctl {
-
-#ifdef _WIN32
 
 namespace {
 std::string Environment(const wchar_t* name) {
@@ -32,20 +22,5 @@ std::string BackupDirectory() {
   }
   return base + "\\ZalConfig\\backups";
 }
-
-#else
-
-std::string BackupDirectory() {
-  const char* xdg = std::getenv("XDG_STATE_HOME");
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/zalconfig/backups";
-  const char* home = std::getenv("HOME");
-  std::string base = (home && home[0]) ? home : "";
-  if (base.empty())
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) base = pw->pw_dir;
-  if (base.empty()) base = ".";
-  return base + "/.local/state/zalconfig/backups";
-}
-
-#endif
 
 }  // namespace zalctl
