@@ -324,10 +324,12 @@ class Fleet(unittest.TestCase):
             self.assertNotIn('backup_file', result, name)
         self.assertFalse(os.path.exists(backups), 'check mode saved a backup')
 
-        status, tasks, stats = self.restore_play(True, False)
+        # The first task changes each device and keeps its backup; the second puts each
+        # device back from its own.
+        status, tasks, stats = self.restore_play(True, True)
         self.assertEqual(status, 0, stats)
-        saved = {}
         for name, result in self.results(tasks).items():
+            self.assertEqual(result['after']['ShutdownDelay'], 90000, name)
             path = result['backup_file']
             self.assertTrue(path.startswith(backups + os.sep), path)
             with open(path) as f:
@@ -335,14 +337,9 @@ class Fleet(unittest.TestCase):
             self.assertIn('; Port: %s\n' % self.sims[name].path, text)
             for key, value in before[name].items():
                 self.assertIn('\n%s=%s\n' % (key, value), text, name)
-            saved[name] = path
-            self.assertEqual(self.sims[name].state()['ShutdownDelay'], '90000', name)
-
-        # Each host's device back from its own backup, by the second task.
-        status, tasks, stats = self.restore_play(True, True)
-        self.assertEqual(status, 0, stats)
         for name, result in self.results(tasks, 1).items():
             self.assertTrue(result['changed'], name)
+            self.assertTrue(result['backup_file'].startswith(backups + os.sep), name)
             state = self.sims[name].state()
             self.assertEqual(dict((k, state[k]) for k in before[name]), before[name], name)
 
