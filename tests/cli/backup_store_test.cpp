@@ -185,8 +185,8 @@ TEST_F(Store, AFolderThatCannotBeMadeIsNamedInTheMessage) {
 TEST(RestoreCommand, QuotesWhatAShellWouldSplitOrExpand) {
   const std::pair<std::string, std::string> cases[] = {
       {"/dev/ttyUSB0", "/dev/ttyUSB0"},
-      {"/root/.local/state/zalconfig/backups/%2Fdev%2Fpts%2F3/20261217T145003.123456Z.ini",
-       "/root/.local/state/zalconfig/backups/%2Fdev%2Fpts%2F3/20261217T145003.123456Z.ini"},
+      {"/root/.local/state/zalconfig/backups/port-%2Fdev%2Fpts%2F3/20261217T145003.123456Z.ini",
+       "/root/.local/state/zalconfig/backups/port-%2Fdev%2Fpts%2F3/20261217T145003.123456Z.ini"},
       {"/home/a b/x.ini", "'/home/a b/x.ini'"},
       {"$HOME/x", "'$HOME/x'"},
       {"it's", "'it'\\''s'"},

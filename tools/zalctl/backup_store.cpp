@@ -34,8 +34,12 @@ int HexDigit(char c) {
   return -1;
 }
 
-// The port a folder is named after: PortFolder's %XX taken back.
-std::string Decoded(const std::string& folder) {
+// Windows has no folder named COM3 (nor CON, AUX, LPT1, ...): every folder begins alike.
+constexpr std::string_view kFolderPrefix = "port-";
+
+// The port a folder is named after: PortFolder's prefix and %XX taken back.
+std::string Decoded(std::string folder) {
+  if (folder.starts_with(kFolderPrefix)) folder.erase(0, kFolderPrefix.size());
   std::string out;
   for (std::size_t i = 0; i < folder.size(); ++i) {
     const int high = i + 2 < folder.size() ? HexDigit(folder[i + 1]) : -1;
@@ -70,7 +74,7 @@ StoredBackup Load(const fs::path& file) {
 
 std::string BackupStore::PortFolder(const std::string& port) const {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string folder;
+  std::string folder(kFolderPrefix);
   for (unsigned char c : port) {
     if (std::isalnum(c) || c == '.' || c == '-') {
       folder += static_cast<char>(c);

@@ -44,8 +44,9 @@ class BackupStore {
   /// The newest backup of `port`, if it has one.
   std::optional<std::string> Newest(const std::string& port) const;
 
-  /// The folder of a port's backups: the port's name with every character that is not a
-  /// letter, a digit, '.' or '-' written as %XX, so that no two ports share one.
+  /// The folder of a port's backups: "port-" and the port's name with every character
+  /// that is not a letter, a digit, '.' or '-' written as %XX, so that no two ports share
+  /// one.
   std::string PortFolder(const std::string& port) const;
 
  private:

@@ -153,7 +153,7 @@ backup_file:
       configuration as read before it, a C([ZAL]) file that O(src) takes.
   returned: when O(backup=true) and a value was written, also when the write failed
   type: str
-  sample: /root/.local/state/zalconfig/backups/%2Fdev%2FttyUSB0/20261217T145003.123456Z.ini
+  sample: /root/.local/state/zalconfig/backups/port-%2Fdev%2FttyUSB0/20261217T145003.123456Z.ini
 rc:
   description: zalctl's exit status, when it failed (1 the device failed, 2 bad input).
   returned: failure
