@@ -16,7 +16,7 @@
 #include "link/echo_watch.h"
 #include "link/transact.h"
 #include "options.h"
-#include "platform/held_serial_port.h"
+#include "platform/serial/held_serial_port.h"
 #include "port_target.h"
 
 namespace zalctl {

@@ -4,7 +4,7 @@
 
 #include "config/command_table.h"
 #include "link/frame.h"
-#include "platform/local_time.h"
+#include "platform/system/local_time.h"
 
 namespace zalctl {
 
