@@ -47,7 +47,7 @@ TEST_F(Failure, AFailedWriteExchangeIsReportedAndEverythingIsStillVerified) {
   const std::string out = Squeezed(r.out);
   EXPECT_NE(out.find("LowBattLevel 70 -> 72 changed, verified"), std::string::npos) << r.out;
   EXPECT_NE(out.find("BeepTime 10000 -> 1000 changed, verified"), std::string::npos) << r.out;
-  EXPECT_EQ(sim.Received(36).size(), 36u);
+  EXPECT_EQ(sim.Received(35).size(), 35u);
 }
 
 TEST_F(Failure, AWriteThatDoesNotTakeIsCaughtByTheReadBack) {
@@ -59,8 +59,8 @@ TEST_F(Failure, AWriteThatDoesNotTakeIsCaughtByTheReadBack) {
   EXPECT_NE(out.find("ShutdownDelay 120000 -> 60000 MISMATCH: the device holds 120000"), std::string::npos) << r.out;
   EXPECT_NE(out.find("TurnOffSettle 10000 -> 2000 changed, verified"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find(sim.path() + ": the device kept other values for ShutdownDelay"), std::string::npos) << r.err;
-  const Frames frames = sim.Received(36);
-  ASSERT_EQ(frames.size(), 36u);
+  const Frames frames = sim.Received(35);
+  ASSERT_EQ(frames.size(), 35u);
   EXPECT_EQ(frames[17], "02 01 04 60 EA 00 00 51") << "the write went out";
   EXPECT_EQ(sim.state().at("ShutdownDelay"), "120000");
 }

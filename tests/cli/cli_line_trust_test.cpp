@@ -2,6 +2,7 @@
 // fewer payload bytes than the value is wide, and a line that only echoes the requests.
 // Neither may become a write that the user did not ask for.
 #include "cli_fixture.h"
+#include "config/command_table.h"
 
 namespace zalctl::test {
 namespace {
@@ -30,7 +31,7 @@ TEST_F(LineTrust, AShortAnswerIsReportedAndNeverWrittenBack) {
     sim.Start();
     const CliResult r = Zalctl({"--json", "--trace", "set", "Aux=3", "-p", sim.path()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(sim.Received(33), Concat({kReadSession, SessionAround({"0B 01 01 03 10"}), kReadSession}))
+    EXPECT_EQ(sim.Received(34), Concat({kReadSession, SessionAround({"0B 01 01 03 10"}), kReadSession}))
         << "Aux alone is written";
     const auto state = sim.state();
     EXPECT_EQ(state.at("BootTime"), "123000");

@@ -43,7 +43,7 @@ TEST_F(Transfer, ReadPrintsTheConfigurationFileAfterTheProgramsReadSequence) {
 TEST_F(Transfer, SetReadsWritesWhatChangesInOrderAndVerifies) {
   const CliResult r = Zalctl({"set", "ShutdownDelay=60s", "LowBattLevel=7.2V", "-p", sim.path()});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(sim.Received(34), Concat({kReadSession, kWriteSession, kReadSession}));
+  EXPECT_EQ(sim.Received(35), Concat({kReadSession, kWriteSession, kReadSession}));
 
   const std::string out = Squeezed(r.out);
   EXPECT_NE(out.find("ShutdownDelay 90000 -> 60000 changed, verified"), std::string::npos) << r.out;
@@ -62,7 +62,7 @@ TEST_F(Transfer, APartialFileChangesOnlyWhatItNames) {
   const CliResult r = Zalctl({"write", "-", "-p", sim.path()},
                              WithInput("; only the beep\n[ZAL]\nBeepTime=20000\n"));
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(sim.Received(33), Concat({kReadSession, zal::test::SessionAround({"0C 01 04 20 4E 00 00 7F"}),
+  EXPECT_EQ(sim.Received(34), Concat({kReadSession, zal::test::SessionAround({"0C 01 04 20 4E 00 00 7F"}),
                                        kReadSession}))
       << "BeepTime=20000 alone is written";
 
@@ -79,7 +79,7 @@ TEST_F(Transfer, FirmwareRevInAFileIsReportedNeverWritten) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("FirmwareRev: the file says 3, the device has 9; it is the device's own and is not written"),
             std::string::npos) << r.out;
-  for (const std::string& f : sim.Received(33)) EXPECT_NE(f.substr(0, 5), "01 01") << f;
+  for (const std::string& f : sim.Received(34)) EXPECT_NE(f.substr(0, 5), "01 01") << f;
 }
 
 TEST_F(Transfer, DryRunShowsTheDifferencesAndFramesAndSendsOnlyTheReads) {
@@ -111,9 +111,9 @@ TEST_F(Transfer, DryRunPrintsByteForByteTheFramesTheWriteThenSends) {
   const CliResult written = Zalctl(write);
   ASSERT_EQ(written.status, 0) << written.err;
   // The dry run's read, then the write's read, write and read-back.
-  const Frames received = sim.Received(15 + 34);
-  ASSERT_EQ(received.size(), 49u);
-  EXPECT_EQ(printed, Frames(received.begin() + 30, received.begin() + 34)) << preview.out;
+  const Frames received = sim.Received(15 + 35);
+  ASSERT_EQ(received.size(), 50u);
+  EXPECT_EQ(printed, Frames(received.begin() + 30, received.begin() + 35)) << preview.out;
 }
 
 TEST_F(Transfer, VerifyListsTheDifferencesAndExitsWithThree) {
