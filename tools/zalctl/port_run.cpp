@@ -201,10 +201,11 @@ PortRun::TransferResult PortRun::Transfer(zal::CDeviceParameters& params,
 
 PortRun::TransferResult PortRun::Read(const char* phase, bool readBack) {
   const TransferResult t = Transfer(params_, nullptr, phase);
-  if (stopped_) return t;
+  // Answers out of step belong to other requests: their lengths say nothing of these.
+  if (stopped_ || outOfStep_) return t;
   for (std::size_t i = 0; i < zal::kParameterCount; ++i)
     if (const zal::ParameterInfo& p = zal::Parameters()[i];
-        answerLengths_[i] && p.shortAnswer(*answerLengths_[i])) {
+        readOk_[i] && answerLengths_[i] && p.shortAnswer(*answerLengths_[i])) {
       report_.shortAnswers.push_back({i, *answerLengths_[i], readBack});
       // The text of `read` is the configuration file alone; the others tell it in a note.
       if (job_.command != Command::Read)
