@@ -27,7 +27,7 @@ BackupHeader Header() {
   h.device = "/dev/ttyUSB0";
   h.stableName = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3D4-if00-port0";
   h.firmware = 9;
-  h.shortAnswers[kBootTime] = ShortAnswer{2};
+  h.shortReads[kBootTime] = ShortRead{2};
   return h;
 }
 
@@ -49,9 +49,9 @@ TEST(BackupText, SaysWhereAndWhenAndIsReadBackWithItsValuesAndShortMarks) {
   EXPECT_EQ(b.header.firmware, 9);
   for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
     EXPECT_EQ(b.values.values[i], kValues[i]) << zal::Parameters()[i].key;
-    EXPECT_EQ(b.header.shortAnswers[i].has_value(), i == kBootTime) << zal::Parameters()[i].key;
+    EXPECT_EQ(b.header.shortReads[i].has_value(), i == kBootTime) << zal::Parameters()[i].key;
   }
-  EXPECT_EQ(b.header.shortAnswers[kBootTime]->length, 2u);
+  EXPECT_EQ(b.header.shortReads[kBootTime]->length, 2u);
 }
 
 TEST(BackupText, APlainConfigurationFileIsABackupWithoutAHeader) {
@@ -64,7 +64,7 @@ TEST(BackupText, APlainConfigurationFileIsABackupWithoutAHeader) {
   // A comment after the section is not the header's, whatever it says.
   auto later = ParseBackup("[ZAL]\n; Short answer: BeepTime (0 of 4 bytes)\nBeepTime=0\n", "x");
   ASSERT_TRUE(std::holds_alternative<Backup>(later));
-  EXPECT_FALSE(std::get<Backup>(later).header.shortAnswers[8]);
+  EXPECT_FALSE(std::get<Backup>(later).header.shortReads[8]);
   EXPECT_TRUE(std::holds_alternative<zal::TextError>(ParseBackup("[ZAL]\nBeepTime=x\n", "x")));
 }
 

@@ -35,10 +35,10 @@ void ReadHeaderLine(std::string_view line, BackupHeader& h) {
     const std::string key = value.substr(0, value.find(' '));
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
       if (zal::Parameters()[i].key == key) {
-        ShortAnswer s;
+        ShortRead s;
         const std::size_t open = value.find('(');
         if (open != std::string::npos) std::sscanf(value.c_str() + open, "(%zu", &s.length);
-        h.shortAnswers[i] = s;
+        h.shortReads[i] = s;
       }
   }
 }
@@ -55,7 +55,7 @@ std::string FormatBackup(const BackupHeader& h,
   if (!h.stableName.empty()) text += Comment(kStable, h.stableName);
   if (h.firmware) text += Comment(kFirmware, std::to_string(*h.firmware));
   for (std::size_t i = 0; i < zal::kParameterCount; ++i)
-    if (const auto& s = h.shortAnswers[i]) {
+    if (const auto& s = h.shortReads[i]) {
       const zal::ParameterInfo& p = zal::Parameters()[i];
       text += Comment(kShort, std::string(p.key) + " (" + std::to_string(s->length) + " of " +
                                   std::to_string(p.width) +

@@ -29,7 +29,7 @@
 namespace zalctl {
 
 /// The payload length of an answer that was shorter than its parameter.
-struct ShortAnswer {
+struct ShortRead {
   std::size_t length = 0;
 };
 
@@ -39,7 +39,7 @@ struct BackupHeader {
   std::string device;      ///< the device path behind the port; empty when unknown
   std::string stableName;  ///< its /dev/serial/by-id/ name; empty when it has none
   std::optional<std::uint8_t> firmware;
-  std::array<std::optional<ShortAnswer>, zal::kParameterCount> shortAnswers{};
+  std::array<std::optional<ShortRead>, zal::kParameterCount> shortReads{};
 };
 
 struct Backup {

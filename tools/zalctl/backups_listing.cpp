@@ -9,7 +9,7 @@ namespace {
 std::string ShortValues(const BackupHeader& h) {
   std::string s;
   for (std::size_t i = 0; i < zal::kParameterCount; ++i)
-    if (h.shortAnswers[i]) s += (s.empty() ? "" : ", ") + std::string(zal::Parameters()[i].key);
+    if (h.shortReads[i]) s += (s.empty() ? "" : ", ") + std::string(zal::Parameters()[i].key);
   return s;
 }
 
@@ -60,7 +60,10 @@ std::string BackupsJson(const std::string& directory, const std::vector<PortBack
       h.firmware ? j.Number(*h.firmware) : j.Null();
       j.Key("shortAnswers").BeginArray();
       for (std::size_t i = 0; i < zal::kParameterCount; ++i)
-        if (h.shortAnswers[i]) j.String(zal::Parameters()[i].key);
+        if (h.shortReads[i])
+          j.BeginObject().Key("name").String(zal::Parameters()[i].key)
+              .Key("payloadBytes").Number(h.shortReads[i]->length)
+              .Key("width").Number(static_cast<std::uint64_t>(zal::Parameters()[i].width)).EndObject();
       j.EndArray();
       j.Key("problem");
       b.problem.empty() ? j.Null() : j.String(b.problem);

@@ -16,8 +16,9 @@ bool PortRun::SaveBackup(const Values& before) {
       h.stableName = d->byId;
   }
   h.firmware = report_.firmware;
-  for (std::size_t i = 0; i < zal::kParameterCount; ++i)
-    if (report_.shortAnswers[i]) h.shortAnswers[i] = ShortAnswer{*report_.shortAnswers[i]};
+  // The first read's, not a read-back's: that is what the backup holds.
+  for (const ShortAnswer& a : report_.shortAnswers)
+    if (!a.readBack) h.shortReads[a.parameter] = ShortRead{a.length};
 
   const BackupStore store(job_.backupDirectory);
   auto saved = store.Save(h.port, h.taken, FormatBackup(h, before));

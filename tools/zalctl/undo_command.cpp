@@ -27,13 +27,13 @@ std::variant<UndoPlan, InputError> PlanUndo(const std::string& file, const std::
     const zal::ParameterInfo* p = zal::FindParameter(n);
     if (!p) return InputError{"undo: " + Shown(n) + " is no parameter"};
     const std::size_t i = IndexOf(*p);
-    if (!plan.backup.header.shortAnswers[i])
+    if (!plan.backup.header.shortReads[i])
       return InputError{"undo: the backup read " + std::string(p->key) +
                         " from a whole answer; name only values that it marks as read short"};
     isNamed[i] = true;
   }
   for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
-    const auto& s = plan.backup.header.shortAnswers[i];
+    const auto& s = plan.backup.header.shortReads[i];
     if (!s || isNamed[i] || !plan.values.values[i]) continue;
     const zal::ParameterInfo& p = zal::Parameters()[i];
     plan.values.values[i].reset();

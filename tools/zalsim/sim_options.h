@@ -29,6 +29,8 @@ struct SimOptions {
   std::chrono::milliseconds turnaround{0};
   /// --late-ms: the delay of the late fault.
   std::chrono::milliseconds lateDelay = kDefaultLateDelay;
+  /// --narrow-bytes: the payload bytes a narrow answer keeps.
+  std::size_t narrowBytes = kDefaultNarrowBytes;
   /// --silent-after-writes: after this many accepted writes the device answers nothing
   /// more, and keeps nothing more, as one whose cable was pulled.
   std::optional<unsigned> silentAfterWrites;
