@@ -88,8 +88,10 @@ bool CDeviceParameters::Transfer(IProgressSink* pProgress, std::span<const Step>
     pProgress->SetPos(0);
     pProgress->SetStep(1);
   }
+  const Cancellation* cancel = (m_pLink ? *m_pLink : AppLinkContext()).cancel;
   bool ok = true;
   for (const Step step : steps) {
+    if (cancel && cancel->Requested()) return false;
     ok = (this->*step)() & ok;  // every parameter is tried, whatever became of the others
     if (pProgress) pProgress->StepIt();
   }

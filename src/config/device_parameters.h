@@ -46,6 +46,8 @@ class CDeviceParameters {
   bool Session(bool bBegin);
   /// Reads or writes the twelve parameters in transfer order, one exchange each; a
   /// failure stops nothing. `pProgress` gets the range 0..12 and one step per parameter.
+  /// A stop requested through the link's cancellation ends the transfer before its next
+  /// exchange, and the transfer returns false.
   bool ReadAll(IProgressSink* pProgress);
   bool WriteAll(IProgressSink* pProgress);
 
