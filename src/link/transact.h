@@ -8,8 +8,8 @@
 #include <span>
 
 #include "link/cancellation.h"
-#include "platform/message_sink.h"
-#include "platform/serial_port.h"
+#include "platform/system/message_sink.h"
+#include "platform/serial/serial_port.h"
 
 namespace zal {
 

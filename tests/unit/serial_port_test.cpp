@@ -1,4 +1,4 @@
-#include "platform/termios_serial_port.h"
+#include "platform/serial/serial_port_posix.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -6,7 +6,7 @@
 #include <termios.h>
 #include <sys/wait.h>
 
-#include "platform/line_settings.h"
+#include "platform/serial/line_settings_posix.h"
 #include "pty_peer.h"
 #include "support/temp_dir.h"
 
