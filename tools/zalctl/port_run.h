@@ -34,6 +34,9 @@ struct Job {
   bool trace = false;
   bool quiet = false;
   std::string profilePath;  ///< for messages about [Ports]
+  /// A stop asked for (a signal): each run ends its session at the next gap between two
+  /// exchanges and sends nothing more. Null: runs go to their end.
+  const zal::Cancellation* cancel = nullptr;
 };
 
 enum class ParameterOutcome {
@@ -41,6 +44,13 @@ enum class ParameterOutcome {
   Changed,      ///< written, and read back as written
   Mismatch,     ///< the device answered, but holds another value than was written
   NotVerified,  ///< the read-back of this value failed
+};
+
+/// What became of one parameter's write frame.
+enum class WriteState {
+  NotSent,      ///< it did not go out
+  Confirmed,    ///< the device answered it as a write is answered
+  Unconfirmed,  ///< it went out, and no good answer came back
 };
 
 struct FrameLine {
@@ -71,6 +81,9 @@ struct PortReport {
   std::vector<ShortAnswer> shortAnswers;
   std::vector<std::string> errors;       ///< every failure, as printed on standard error
   std::vector<std::string> notes;
+  int stoppedBy = 0;  ///< the signal that stopped the run; 0 when none did
+  bool cutOff = false;  ///< a write stopped before its read-back had finished
+  std::array<WriteState, zal::kParameterCount> writes{};  ///< each parameter's write frame
 };
 
 class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
@@ -106,6 +119,9 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   /// --dry-run: the frames the write of `target` sends, by running it on a RecordingPort.
   void RecordWrite(const Values& target, zal::ParameterChoice writes);
   void Error(const std::string& message);
+  /// A stop was asked for; the report then says which signal asked, after `what`.
+  bool StopRequested();
+  void NoteStop(const std::string& what);
 
   void OnExchange(const zal::ExchangeRecord& record) override;
   void Show(const std::string& text) override { coreMessage_ = text; }
