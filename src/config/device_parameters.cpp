@@ -100,10 +100,16 @@ void CDeviceParameters::BeginProgress(IProgressSink* pProgress, int steps) {
   pProgress->SetStep(1);
 }
 
+bool CDeviceParameters::StopRequested() const {
+  const Cancellation* cancel = (m_pLink ? *m_pLink : AppLinkContext()).cancel;
+  return cancel && cancel->Requested();
+}
+
 bool CDeviceParameters::Transfer(IProgressSink* pProgress, std::span<const Step> steps) {
   BeginProgress(pProgress, static_cast<int>(kParameterCount));
   bool ok = true;
   for (const Step step : steps) {
+    if (StopRequested()) return false;
     ok = (this->*step)() & ok;  // every parameter is tried, whatever became of the others
     if (pProgress) pProgress->StepIt();
   }
@@ -118,6 +124,7 @@ bool CDeviceParameters::ReadAll(IProgressSink* pProgress, AnswerLengths& lengths
   BeginProgress(pProgress, static_cast<int>(kParameterCount));
   bool ok = true;
   for (std::size_t i = 0; i < kParameterCount; ++i) {
+    if (StopRequested()) return false;
     std::uint8_t length = 0;
     const bool read = ReadParameter(i, length);
     lengths[i] = read ? std::optional(length) : std::nullopt;
@@ -132,6 +139,7 @@ bool CDeviceParameters::WriteChosen(IProgressSink* pProgress, ParameterChoice ch
   bool ok = true;
   for (std::size_t i = 0; i < kParameterCount; ++i) {
     if (!chosen[i]) continue;
+    if (StopRequested()) return false;
     ok = WriteParameter(i) && ok;
     if (pProgress) pProgress->StepIt();
   }

@@ -56,13 +56,15 @@ class CDeviceParameters {
   bool Session(bool bBegin);
   /// Reads or writes the twelve parameters in transfer order, one exchange each; a
   /// failure stops nothing. `pProgress` gets the range 0..12 and one step per parameter.
+  /// A stop requested through the link's cancellation ends the transfer before its next
+  /// exchange, and the transfer returns false.
   bool ReadAll(IProgressSink* pProgress);
   bool WriteAll(IProgressSink* pProgress);
   /// ReadAll, telling in `lengths` how many payload bytes each answer carried: an answer
   /// shorter than its parameter still gives a value (its missing high bytes zero).
   bool ReadAll(IProgressSink* pProgress, AnswerLengths& lengths);
   /// Writes only the `chosen` parameters, in transfer order, one exchange each; a failure
-  /// stops nothing. `pProgress` gets the range 0..(number chosen) and one step per write.
+  /// stops nothing, a stop asked for does, as for WriteAll. `pProgress` gets the range 0..(number chosen) and one step per write.
   bool WriteChosen(IProgressSink* pProgress, ParameterChoice chosen);
 
   /// One exchange for the parameter at `index` of the transfer order (0..11).
@@ -103,6 +105,8 @@ class CDeviceParameters {
   bool Exchange(std::uint16_t code, std::uint8_t length, std::uint8_t* buffer,
                 std::uint8_t& answerLength) const;
   static void BeginProgress(IProgressSink* pProgress, int steps);
+  /// A stop asked for through the link's cancellation: the next exchange is not begun.
+  bool StopRequested() const;
   void TakePortFromApp();
   bool Transfer(IProgressSink* pProgress, std::span<bool (CDeviceParameters::*const)()> steps);
 

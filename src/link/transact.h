@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 
+#include "link/cancellation.h"
 #include "platform/system/message_sink.h"
 #include "platform/serial/serial_port.h"
 
@@ -50,6 +51,10 @@ struct LinkContext {
   IMessageSink* messages = nullptr;
   IExchangeObserver* observer = nullptr;
   PortTimeouts timeouts;
+  /// Asked by the parameter set's transfers before each of their exchanges; a requested
+  /// stop ends the transfer there. Null: transfers run to their end. Transact itself never
+  /// asks: an exchange once begun is finished.
+  const Cancellation* cancel = nullptr;
 };
 
 /// What an exchange on a link with no port factory shows.

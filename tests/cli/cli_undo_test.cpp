@@ -115,11 +115,13 @@ TEST_P(WriteCutOff, TheReportNamesWhatTookAndItsCommandPutsTheDeviceBack) {
   const std::string confirmed = Joined(keys, 0, c.confirmed);
   const std::string unconfirmed = Joined(keys, c.confirmed, c.confirmed + c.unconfirmed);
   const std::string notSent = Joined(keys, c.confirmed + c.unconfirmed, keys.size());
-  std::string account = link + ": the write was cut off; written and confirmed: " + confirmed;
+  // The report on standard output counts them.
+  std::string account = "  written and confirmed: " + confirmed + "\n";
   if (!unconfirmed.empty())
-    account += "; sent, but not confirmed (the device may or may not hold them): " + unconfirmed;
-  if (!notSent.empty()) account += "; not written: " + notSent;
-  EXPECT_NE(cut.err.find("zalctl: " + account + "\n"), std::string::npos) << cut.err;
+    account += "  sent, not confirmed (the device may hold the old or the new value): " +
+               unconfirmed + "\n";
+  account += "  not written: " + (notSent.empty() ? std::string("none") : notSent) + "\n";
+  EXPECT_NE(cut.out.find(account), std::string::npos) << cut.out;
 
   const std::optional<std::string> backup = store.Newest(link);
   ASSERT_TRUE(backup) << "no backup in " << store.directory();

@@ -133,6 +133,42 @@ TEST_F(DeviceParametersTest, WriteTransferSendsEveryValueAtItsWidth) {
   EXPECT_EQ(device.values[10], 65535u);
 }
 
+// A stop asked for while an exchange is on the line: that exchange finishes, the transfer
+// sends nothing more and says it did not complete.
+class StopAfter : public DeviceParametersTest,
+                  public testing::WithParamInterface<std::tuple<bool, std::size_t>> {};
+
+TEST_P(StopAfter, TheExchangeOnTheLineFinishesAndNoOtherGoesOut) {
+  const auto [write, exchanges] = GetParam();
+  struct : IExchangeObserver {
+    Cancellation cancel;
+    std::size_t stopAt = 0, seen = 0;
+    void OnExchange(const ExchangeRecord&) override {
+      if (++seen == stopAt) cancel.Request(15);
+    }
+  } stopper;
+  stopper.stopAt = exchanges;
+  link.observer = &stopper;
+  link.cancel = &stopper.cancel;
+  if (exchanges == 0) stopper.cancel.Request(2);
+  ProgressLog progress;
+
+  EXPECT_FALSE(write ? params.WriteAll(&progress) : params.ReadAll(&progress));
+  const test::Frames all = write ? test::kDefaultWriteFrames
+                                 : test::Frames(test::kReadSession.begin() + 2, test::kReadSession.end() - 1);
+  EXPECT_EQ(Requests(), test::Frames(all.begin(), all.begin() + static_cast<long>(exchanges)));
+  EXPECT_EQ(stopper.cancel.Reason(), exchanges == 0 ? 2 : 15) << "the first request's reason stays";
+  std::vector<std::string> calls = {"range 0..12", "pos 0", "step 1"};
+  calls.insert(calls.end(), exchanges, "stepit");
+  EXPECT_EQ(progress.calls, calls);
+  // The end of the session is no step of a transfer: it still goes out after a stop.
+  EXPECT_TRUE(params.Session(false));
+  EXPECT_EQ(Requests().back(), test::kReadSession.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadAndWrite, StopAfter,
+                         testing::Combine(testing::Bool(), testing::Values(0u, 1u, 6u, 11u)));
+
 TEST_F(DeviceParametersTest, ReadStoresWhatArrivesWithoutMaskingOrSign) {
   // Two payload bytes for a 4-byte value; eight for a 2-byte one.
   device.override[2] = Bytes{0x02, 0x00, 0x02, 0x10, 0x27, 0x3B};

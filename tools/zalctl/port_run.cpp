@@ -9,6 +9,7 @@
 #include "platform/serial/system_serial_port.h"
 #include "progress_bar.h"
 #include "recording_port.h"
+#include "stop_signals.h"
 #include "trace.h"
 #include "write_cut_off.h"
 
@@ -93,6 +94,14 @@ PortRun::PortRun(PortTarget target, const Job& job, Console& console)
   link_.makePort = [this] { return std::make_unique<LinePort>(*this); };
   link_.messages = this;
   link_.observer = this;
+  link_.cancel = job.cancel;
+}
+
+bool PortRun::StopRequested() { return job_.cancel && job_.cancel->Requested(); }
+
+void PortRun::NoteStop(const std::string& what) {
+  report_.stoppedBy = job_.cancel->Reason();
+  report_.problem = "stopped by " + SignalName(report_.stoppedBy) + what;
 }
 
 void PortRun::Error(const std::string& message) {
@@ -123,17 +132,21 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
             "and the answers after it cannot be trusted");
     outOfStepTold_ = true;
   }
-  if (const zal::ParameterInfo* p = zal::FindParameterByCode(r.command); p && r.command == p->readCode) {
-    readOk_[IndexOf(*p)] = ok;
-  } else if (p && r.command == p->writeCode() && r.outcome != zal::ExchangeOutcome::OpenFailed) {
-    report_.progress.sent[IndexOf(*p)] = true;
-    report_.progress.confirmed[IndexOf(*p)] = ok;
-    // One answer lost can be the line's; two in a row mean the device is gone, and every
-    // further write would only wait out its time-out, or land on a device come back.
-    silentWrites_ = r.outcome == zal::ExchangeOutcome::ReadError && r.response.empty() ? silentWrites_ + 1 : 0;
-    if (silentWrites_ == kSilentWritesToStop) {
-      stopped_ = true;
-      report_.problem = "the device stopped answering";
+  if (const zal::ParameterInfo* p = zal::FindParameterByCode(r.command)) {
+    if (r.command == p->readCode) readOk_[IndexOf(*p)] = ok;
+    else report_.writes[IndexOf(*p)] = ok ? WriteState::Confirmed
+                                       : r.outcome == zal::ExchangeOutcome::OpenFailed ? WriteState::NotSent
+                                                                                         : WriteState::Unconfirmed;
+    // One answer lost can be the line's; two writes in a row unanswered mean the device is
+    // gone, and every further write would only wait out its time-out, or land on a device
+    // come back.
+    if (r.command == p->writeCode() && r.outcome != zal::ExchangeOutcome::OpenFailed) {
+      const bool silent = r.outcome == zal::ExchangeOutcome::ReadError && r.response.empty();
+      silentWrites_ = silent ? silentWrites_ + 1 : 0;
+      if (silentWrites_ == kSilentWritesToStop) {
+        stopped_ = true;
+        report_.problem = "the device stopped answering";
+      }
     }
   }
   const std::string core = coreMessage_;
@@ -197,14 +210,19 @@ PortRun::TransferResult PortRun::Transfer(zal::CDeviceParameters& params,
   answerLengths_.fill(std::nullopt);
   outOfStep_ = false;
   echo_.Reset();
+  if (StopRequested()) return t;  // no session is begun once a stop was asked for
   t.begun = params.Session(true) && !outOfStep_;
   if (stopped_) return t;
-  std::optional<TerminalProgress> progress;
-  if (phase && console_.ShowsProgress() && !job_.quiet) progress.emplace(console_, slot_, phase);
-  zal::IProgressSink* sink = progress ? &*progress : nullptr;
-  t.transferred = (writes ? params.WriteChosen(sink, *writes) : params.ReadAll(sink, answerLengths_)) &&
-                  !outOfStep_;
-  if (progress) console_.Finish(slot_);
+  if (!StopRequested()) {
+    std::optional<TerminalProgress> progress;
+    if (phase && console_.ShowsProgress() && !job_.quiet) progress.emplace(console_, slot_, phase);
+    zal::IProgressSink* sink = progress ? &*progress : nullptr;
+    // A stop asked for meanwhile ends the transfer before its next exchange.
+    t.transferred =
+        (writes ? params.WriteChosen(sink, *writes) : params.ReadAll(sink, answerLengths_)) &&
+        !outOfStep_;
+    if (progress) console_.Finish(slot_);
+  }
   if (stopped_) {
     t.transferred = false;
     return t;
@@ -235,6 +253,7 @@ PortRun::TransferResult PortRun::Read(const char* phase, bool readBack) {
 
 void PortRun::RunRead() {
   const TransferResult t = Read("read", false);
+  if (StopRequested()) return NoteStop(" before the read had finished");
   if (t.transferred) {
     report_.before = ValuesOf(params_);
     if (t.begun) report_.firmware = params_.m_byFirmwareRev;
@@ -261,6 +280,7 @@ void PortRun::RecordWrite(const Values& target, zal::ParameterChoice writes) {
 
 void PortRun::RunWrite() {
   const TransferResult first = Read("read", false);
+  if (StopRequested()) return NoteStop(" before anything was written");
   if (!first.transferred) {
     if (report_.problem.empty()) report_.problem = "the device's values could not all be read";
     report_.problem += "; nothing was written";
@@ -305,12 +325,20 @@ void PortRun::RunWrite() {
 
   SetValues(params_, target);
   const TransferResult written = Transfer(params_, &writes, "write");
+  if (StopRequested()) {
+    report_.cutOff = true;
+    return NoteStop(" before the write was complete");
+  }
   if (stopped_) {
     report_.problem += "; the write did not finish";
     report_.cutOff = true;
     return;
   }
   const TransferResult back = Read("verify", true);
+  if (StopRequested()) {
+    report_.cutOff = true;
+    return NoteStop(" while the values written were read back");
+  }
   if (stopped_) {
     report_.problem += "; the values written could not be read back";
     report_.cutOff = true;
@@ -349,6 +377,7 @@ void PortRun::RunWrite() {
 
 void PortRun::RunVerify() {
   const TransferResult t = Read("read", false);
+  if (StopRequested()) return NoteStop(" before the comparison had finished");
   if (!t.transferred) {
     if (report_.problem.empty()) report_.problem = "the device's values could not all be read";
     return;
@@ -369,10 +398,12 @@ void PortRun::RunVerify() {
 }
 
 void PortRun::RunProbe() {
+  if (StopRequested()) return NoteStop(" before the probe had finished");
   echo_.Reset();
   const bool begun = params_.Session(true) && !outOfStep_;
   if (stopped_) return;
   params_.Session(false);
+  if (StopRequested()) return NoteStop(" before the probe had finished");
   if (LineEchoes()) return;
   if (begun) report_.firmware = params_.m_byFirmwareRev;
   else report_.problem = "something answers, but not as a ZAL device does";
@@ -397,7 +428,8 @@ PortReport PortRun::Run() {
       job_.command != Command::Probe)
     Error(report_.port.Label() + ": " + report_.problem);
   for (const std::string& line : CutOffLines(report_)) Error(line);
-  if (job_.command == Command::Probe) report_.status = report_.firmware ? 0 : 1;
+  if (report_.stoppedBy) report_.status = StatusAfterSignal(report_.stoppedBy);
+  else if (job_.command == Command::Probe) report_.status = report_.firmware ? 0 : 1;
   else if (failed) report_.status = 1;
   else if (job_.command == Command::Verify && !report_.differences.empty()) report_.status = 3;
   else report_.status = 0;

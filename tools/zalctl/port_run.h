@@ -42,12 +42,9 @@ struct Job {
   std::string undoFile;
   std::vector<std::string> undoNotes;  ///< undo: the values of the backup left alone, and why
   bool force = false;  ///< undo: another firmware revision is written too
-};
-
-/// How far a write got, parameter by parameter: the write exchanges that went out, and
-/// those the device confirmed.
-struct WriteProgress {
-  std::array<bool, zal::kParameterCount> sent{}, confirmed{};
+  /// A stop asked for (a signal): each run ends its session at the next gap between two
+  /// exchanges and sends nothing more. Null: runs go to their end.
+  const zal::Cancellation* cancel = nullptr;
 };
 
 enum class ParameterOutcome {
@@ -55,6 +52,13 @@ enum class ParameterOutcome {
   Changed,      ///< written, and read back as written
   Mismatch,     ///< the device answered, but holds another value than was written
   NotVerified,  ///< the read-back of this value failed
+};
+
+/// What became of one parameter's write frame.
+enum class WriteState {
+  NotSent,      ///< it did not go out
+  Confirmed,    ///< the device answered it as a write is answered
+  Unconfirmed,  ///< it went out, and no good answer came back
 };
 
 struct FrameLine {
@@ -88,9 +92,9 @@ struct PortReport {
   std::string backupFile;  ///< the backup saved before the write; empty when none was
   std::optional<BackupHeader> undoing;  ///< undo: the backup put back
   std::string undoFile;
-  WriteProgress progress;
-  /// The write ended before every value was written and read back.
-  bool cutOff = false;
+  int stoppedBy = 0;  ///< the signal that stopped the run; 0 when none did
+  bool cutOff = false;  ///< a write stopped before its read-back had finished
+  std::array<WriteState, zal::kParameterCount> writes{};  ///< each parameter's write frame
 };
 
 class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
@@ -131,6 +135,9 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   /// undo: false (with the problem set) when the device's firmware is not the backup's.
   bool SameFirmwareAsBackup();
   void Error(const std::string& message);
+  /// A stop was asked for; the report then says which signal asked, after `what`.
+  bool StopRequested();
+  void NoteStop(const std::string& what);
 
   void OnExchange(const zal::ExchangeRecord& record) override;
   void Show(const std::string& text) override { coreMessage_ = text; }

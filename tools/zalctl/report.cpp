@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/device_parameters.h"
+#include "cut_off_report.h"
 #include "json_writer.h"
 #include "write_cut_off.h"
 
@@ -50,6 +51,7 @@ std::string WriteReport(const PortReport& r) {
     out += "  and then read all values back\n";
     return out;
   }
+  if (r.cutOff) return CutOffText(r);
   if (!r.after) return out;
   out += label + ":";
   if (r.firmware) out += " firmware revision " + std::to_string(*r.firmware);
@@ -236,6 +238,7 @@ std::string JsonReport(const PortReport& r) {
     if (writes && r.after) j.Key("after").String(ConfigText(*r.after, r.firmware));
     j.EndObject();
   }
+  if (r.stoppedBy) CutOffJson(j, r);
   j.Key("errors").BeginArray();
   for (const std::string& e : r.errors) j.String(e);
   j.EndArray();

@@ -4,32 +4,26 @@
 #include <cctype>
 #include <string_view>
 
+#include "cut_off_report.h"
+
 namespace zalctl {
 namespace {
 
-std::string Joined(const std::vector<std::string>& names) {
-  std::string s;
-  for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
-  return s;
+bool AnythingSent(const PortReport& r) {
+  return std::ranges::any_of(r.writes, [](WriteState w) { return w != WriteState::NotSent; });
 }
 
-bool AnythingSent(const PortReport& r) {
-  return std::ranges::any_of(r.progress.sent, [](bool b) { return b; });
+std::vector<std::string> Names(const std::vector<std::size_t>& indices) {
+  std::vector<std::string> names;
+  for (std::size_t i : indices) names.emplace_back(zal::Parameters()[i].key);
+  return names;
 }
 
 }  // namespace
 
 CutOffAccount AccountOf(const PortReport& r) {
-  CutOffAccount a;
-  if (!r.before || !r.target) return a;
-  for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
-    if ((*r.before)[i] == (*r.target)[i]) continue;
-    const std::string key(zal::Parameters()[i].key);
-    if (r.progress.confirmed[i]) a.confirmed.push_back(key);
-    else if (r.progress.sent[i]) a.unconfirmed.push_back(key);
-    else a.notSent.push_back(key);
-  }
-  return a;
+  const CutOffWrite w = SummarizeCutOff(r);
+  return {Names(w.confirmed), Names(w.unconfirmed), Names(w.notWritten)};
 }
 
 std::string ShellWord(const std::string& word) {
@@ -51,16 +45,6 @@ std::vector<std::string> CutOffLines(const PortReport& r) {
   const bool failed = !r.problem.empty() || !r.errors.empty();
   if (!failed || !AnythingSent(r)) return lines;
   const std::string label = r.port.Label();
-  if (r.cutOff) {
-    const CutOffAccount a = AccountOf(r);
-    std::string account = label + ": the write was cut off";
-    if (!a.confirmed.empty()) account += "; written and confirmed: " + Joined(a.confirmed);
-    if (!a.unconfirmed.empty())
-      account += "; sent, but not confirmed (the device may or may not hold them): " +
-                 Joined(a.unconfirmed);
-    if (!a.notSent.empty()) account += "; not written: " + Joined(a.notSent);
-    lines.push_back(account);
-  }
   if (!r.backupFile.empty())
     lines.push_back(label + ": to put back the values it held before: " + RestoreCommand(r));
   else if (r.cutOff)

@@ -10,7 +10,8 @@
 
 namespace zalctl {
 
-/// The parameters the write was to change, by how far each got.
+/// The parameters the write was to change, by how far each got, by name (the groups of
+/// SummarizeCutOff).
 struct CutOffAccount {
   std::vector<std::string> confirmed, unconfirmed, notSent;
 };
@@ -21,8 +22,8 @@ CutOffAccount AccountOf(const PortReport& report);
 std::string RestoreCommand(const PortReport& report);
 
 /// The lines for standard error after a failed write (each without "zalctl: " in front):
-/// the account of a cut-off write, and the way back where something was sent. None after
-/// a write that went well, or that sent nothing.
+/// the way back where something was sent (the report on standard output gives the
+/// account). None after a write that went well, or that sent nothing.
 std::vector<std::string> CutOffLines(const PortReport& report);
 
 /// `word` as one word for a POSIX shell: as it is when it needs no quotes.

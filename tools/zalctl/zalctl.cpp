@@ -22,6 +22,7 @@
 #include "port_target.h"
 #include "ports_listing.h"
 #include "report.h"
+#include "stop_signals.h"
 #include "undo_command.h"
 
 #ifndef ZALCTL_VERSION
@@ -183,6 +184,11 @@ int Main(const std::vector<std::string>& args) {
       PrintError("ZalConfig's profile " + job.profilePath + " cannot be used (" + problem +
                  "), so it counts as missing");
 
+  // From the first exchange on, a stop signal lets the exchange on the line finish, ends
+  // the session and gives the port back; before it, the default ending sends nothing.
+  static zal::Cancellation stop;
+  if (!InstallStopSignals(stop)) PrintError("cannot catch the stop signals; Ctrl-C ends at once");
+  job.cancel = &stop;
   Console console(stderr, !o.quiet && zal::IsTerminal(stderr) && zal::PrepareTerminal(stderr));
   const std::vector<PortReport> reports = RunBatch(list, job, console);
 
@@ -194,6 +200,7 @@ int Main(const std::vector<std::string>& args) {
     std::fputs(out.c_str(), stdout);
   }
   std::fflush(stdout);
+  if (stop.Requested()) return StatusAfterSignal(stop.Reason());
   return CombinedStatus(o.command, statuses);
 }
 

@@ -149,8 +149,9 @@ Options:
   --link PATH        also make PATH a symbolic link to the device (an existing link is
                      replaced; it is removed again when zalsim stops)
   --state FILE       keep the parameters in FILE: loaded at start when it exists (missing
-                     keys keep their defaults), rewritten after every accepted write.
-                     An INI file like zalctl's configuration file:
+                     keys keep their defaults), rewritten after every accepted write
+                     (through a symbolic link, the file it leads to). A regular file of
+                     at most 1 MiB; anything else is refused. An INI file like zalctl's configuration file:
                        [ZAL]
                        FirmwareRev=7
                        ShutdownDelay=120000

@@ -154,7 +154,6 @@ int Simulator::Run() {
     const Clock::time_point now = Clock::now();
     if (const auto dropped = reader_.DiscardStalled(now); !dropped.empty()) {
       Say("dropped an incomplete frame after a pause: " + Hex(dropped));
-      line_.EndExclusiveUse();
     }
     if (ready <= 0) continue;
 
@@ -183,9 +182,6 @@ int Simulator::Run() {
 
 void Simulator::Serve(const ReceivedFrame& frame) {
   LogFrame(frame.bytes);
-  // The program has had its say in this exchange; from here on its exclusive mode would
-  // only outlive its close (see EndExclusiveUse).
-  line_.EndExclusiveUse();
   // A frame counts as received only once the line could have carried it.
   if (!SleepUntil(frame.readyAt)) return;
 
