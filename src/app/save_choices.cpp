@@ -1,9 +1,9 @@
 #include "app/save_choices.h"
 
 #include "config/port_setting.h"
-#include "platform/port_assignments.h"
-#include "platform/port_names.h"
-#include "platform/profile.h"
+#include "config/port_assignments.h"
+#include "platform/serial/port_names.h"
+#include "platform/profile/profile.h"
 
 namespace zal {
 

@@ -1,8 +1,8 @@
 #include "ui/open_failure_message.h"
 
-#include "platform/port_assignments.h"
-#include "platform/port_names.h"
-#include "platform/profile.h"
+#include "config/port_assignments.h"
+#include "platform/profile/profile.h"
+#include "platform/serial/port_names.h"
 #include "ui/app_identity.h"
 #include "ui/message_box.h"
 

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "gui_support.h"
-#include "platform/serial_devices.h"
+#include "platform/serial/serial_devices.h"
 #include "support/fake_system.h"
 #include "ui/about_box.h"
 #include "ui/com_setup_dialog.h"

@@ -22,8 +22,8 @@
 
 #include "app/config_app.h"
 #include "gui_support.h"
+#include "config/port_assignments.h"
 #include "link/transact.h"
-#include "platform/port_assignments.h"
 #include "support/fake_system.h"
 #include "ui/com_setup_dialog.h"
 #include "ui/main_window.h"
