@@ -34,13 +34,13 @@ QStringList FocusRound(Qt::Key key, int count) {
   return order;
 }
 
-// Concludes that a key pressed nothing from an event rather than from a pause: Alt+Q,
-// sent after the key, presses a button of the test's own in `window` as a mnemonic presses
-// any button (a moment later, from a timer), so once it has, a press that the key started
-// has come through too.
+// Concludes that a key pressed nothing from an event rather than from a pause. A mnemonic
+// presses its button a moment after the key, from the button's click timer; a button of the
+// test's own in `window`, clicked the same way after the key, is clicked after any press
+// that the key started, so once it has been, such a press has come through too.
 class Sentinel {
  public:
-  explicit Sentinel(QWidget* window) : m_button(new QPushButton(QStringLiteral("&Q"), window)) {
+  explicit Sentinel(QWidget* window) : m_button(new QPushButton(QStringLiteral("sentinel"), window)) {
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->show();
     QObject::connect(m_button, &QPushButton::clicked, [this] { m_arrived = true; });
@@ -49,9 +49,10 @@ class Sentinel {
   Sentinel(const Sentinel&) = delete;
   Sentinel& operator=(const Sentinel&) = delete;
 
-  /// Sends the sentinel key to the focused widget; true once it has pressed the sentinel.
+  /// Clicks the sentinel as a mnemonic clicks; true once the click has arrived.
   bool Pass() {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
+    if (!m_button) return false;
+    m_button->animateClick();
     return QTest::qWaitFor([this] { return m_arrived; }, kWait);
   }
 
