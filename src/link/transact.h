@@ -71,5 +71,10 @@ LinkContext& AppLinkContext();
 bool Transact(int nPort, std::uint16_t wCommand, std::uint8_t byLength, std::uint8_t* pBuffer);
 bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
               std::uint8_t* pBuffer);
+/// The same exchange, for callers that need to know how much the answer carried: on
+/// success `responseLength` is the response's payload length (0 to 8), which may be
+/// shorter than `byLength`; after a failure it is left alone.
+bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
+              std::uint8_t* pBuffer, std::uint8_t& responseLength);
 
 }  // namespace zal

@@ -90,11 +90,11 @@ TEST_F(HeldPort, AWriteHoldsThePortFromItsFirstReadToItsReadBackAndSendsTheSameF
   sim.Start();
   const CliResult r = Zalctl({"set", "BeepTime=1s", "-p", sim.path()});
   EXPECT_EQ(r.status, 0) << r.err;
-  const Frames frames = sim.Received(45);
-  ASSERT_EQ(frames.size(), 45u);
+  const Frames frames = sim.Received(34);
+  ASSERT_EQ(frames.size(), 34u);
   EXPECT_EQ(Frames(frames.begin(), frames.begin() + 15), kReadSession);
-  EXPECT_EQ(frames[25], "0C 01 04 E8 03 00 00 FC") << "BeepTime = 1000 ms";
-  EXPECT_EQ(Frames(frames.begin() + 30, frames.end()), kReadSession);
+  EXPECT_EQ(frames[17], "0C 01 04 E8 03 00 00 FC") << "BeepTime = 1000 ms";
+  EXPECT_EQ(Frames(frames.begin() + 19, frames.end()), kReadSession);
   // Released at the end: the port opens again at once.
   const int fd = ::open(sim.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(fd, 0);

@@ -144,6 +144,46 @@ TEST_F(DeviceParametersTest, ReadStoresWhatArrivesWithoutMaskingOrSign) {
   EXPECT_EQ(params.m_wTurnOffSettle, 65535);
 }
 
+TEST_F(DeviceParametersTest, ChosenWritesGoInTransferOrderAndAFailureStopsNone) {
+  ParameterChoice chosen;
+  chosen[11] = chosen[0] = chosen[7] = true;  // BootTime, ShutdownDelay, Aux
+  device.override[0x0102] = std::nullopt;    // the write of ShutdownDelay gets no answer
+  ProgressLog progress;
+  EXPECT_FALSE(params.WriteChosen(&progress, chosen));
+  EXPECT_EQ(Requests(), (test::Frames{test::kDefaultWriteFrames[0], test::kDefaultWriteFrames[7],
+                                      test::kDefaultWriteFrames[11]}));
+  EXPECT_EQ(progress.calls, (std::vector<std::string>{"range 0..3", "pos 0", "step 1", "stepit",
+                                                      "stepit", "stepit"}));
+
+  device.requests.clear();
+  EXPECT_TRUE(params.WriteChosen(nullptr, {}));
+  EXPECT_TRUE(device.requests.empty()) << "nothing chosen, nothing sent";
+}
+
+TEST_F(DeviceParametersTest, ReadTellsHowManyPayloadBytesEachAnswerCarried) {
+  device.override[2] = Bytes{0x02, 0x00, 0x02, 0x10, 0x27, 0x3B};                       // 2 of 4
+  device.override[4] = Bytes{0x04, 0x00, 0x08, 0x34, 0x12, 9, 9, 9, 9, 9, 9, 0x88};  // 8 of 2
+  device.override[5] = std::nullopt;                                                 // silence
+  device.override[15] = Bytes{0x0F, 0x00, 0x00, 0x0F};                                 // 0 of 4
+  params.m_wTurnOffSettle = 77;
+  AnswerLengths lengths;
+  lengths.fill(99);
+  EXPECT_FALSE(params.ReadAll(nullptr, lengths));
+  AnswerLengths expected;
+  for (std::size_t i = 0; i < kParameterCount; ++i)
+    expected[i] = static_cast<std::uint8_t>(Parameters()[i].width);
+  expected[0] = 2;
+  expected[1] = 8;
+  expected[2] = std::nullopt;
+  expected[11] = 0;
+  EXPECT_EQ(lengths, expected);
+  EXPECT_EQ(params.m_dwShutdownDelay, 10000u) << "the missing high bytes are zero";
+  EXPECT_EQ(params.m_dwBootTime, 0u);
+  EXPECT_EQ(params.m_wTurnOffSettle, 77) << "a failed read keeps the value";
+  EXPECT_TRUE(Parameters()[0].shortAnswer(2));
+  EXPECT_FALSE(Parameters()[1].shortAnswer(8));
+}
+
 struct BeginCase {
   const char* name;
   std::optional<Bytes> beginAnswer;     // nullopt: silence

@@ -120,6 +120,12 @@ int Main(const std::vector<std::string>& args) {
     auto file = ParseConfigFile(*text, o.file == "-" ? "standard input" : o.file);
     if (auto* e = std::get_if<InputError>(&file)) return Refuse(e->message);
     job.file = std::get<ConfigFile>(file);
+    // A truncated backup or /dev/null would otherwise pass as a restore that changed nothing.
+    if (!job.file.NamesParameter())
+      return Refuse((o.file == "-" ? std::string("standard input") : o.file) + " names no value to " +
+                    (o.command == Command::Write ? "write" : "compare") +
+                    " (FirmwareRev is the device's own): a configuration file has [ZAL] and "
+                    "at least one Key=value line, as zalctl read prints it");
   }
   if (o.command == Command::Set) {
     std::array<bool, zal::kParameterCount> named{};

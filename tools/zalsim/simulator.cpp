@@ -205,7 +205,8 @@ void Simulator::Serve(const ReceivedFrame& frame) {
   Transmission t;
   t.bytes = reply.frame();
   const std::vector<FaultKind> applied =
-      ApplyFaults(options_.faults, {frame.view().code(), options_.lateDelay}, t);
+      ApplyFaults(options_.faults,
+                  {frame.view().code(), options_.lateDelay, options_.narrowBytes, frame.bytes}, t);
   std::string summary = reply.summary;
   for (FaultKind kind : applied) summary += " [fault " + std::string(Describe(kind).name) + "]";
 
