@@ -1,6 +1,7 @@
-# The Windows zip: cpack -G ZIP in the windows build, then its contents.
+# The Windows zip: cpack -G ZIP in the windows build, then its contents: the program where
+# it is built, its manual, zalctl.exe, zalctl's manual and the licence.
 #   cmake -DBUILD_DIR=build-windows -DCPACK=cpack -DLICENSE=ON|OFF -P check_zip.cmake
-file(GLOB old ${BUILD_DIR}/zalctl-*-win64.zip)
+file(GLOB old ${BUILD_DIR}/ZalConfig-*-win64.zip)
 if(old)
   file(REMOVE ${old})
 endif()
@@ -9,16 +10,19 @@ execute_process(COMMAND ${CPACK} -G ZIP WORKING_DIRECTORY ${BUILD_DIR}
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cpack -G ZIP failed:\n${out}")
 endif()
-file(GLOB zip ${BUILD_DIR}/zalctl-*-win64.zip)
+file(GLOB zip ${BUILD_DIR}/ZalConfig-*-win64.zip)
 if(NOT zip)
-  message(FATAL_ERROR "cpack made no zalctl-*-win64.zip:\n${out}")
+  message(FATAL_ERROR "cpack made no ZalConfig-*-win64.zip:\n${out}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zip} OUTPUT_VARIABLE listing
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${zip} cannot be read")
 endif()
-set(expected zalctl.exe zalctl.txt)
+set(expected zalctl.exe zalctl.txt ZalConfig.html)
+if(EXISTS ${BUILD_DIR}/bin/ZalConfig.exe)
+  list(APPEND expected ZalConfig.exe)
+endif()
 if(LICENSE)
   list(APPEND expected LICENSE.txt)
 endif()
@@ -26,7 +30,7 @@ string(REPLACE "\n" ";" entries "${listing}")
 set(files)
 foreach(e ${entries})
   if(NOT e MATCHES "/$")
-    # Below the zip's one top folder, zalctl-VERSION-win64/.
+    # Below the zip's one top folder, ZalConfig-VERSION-win64/.
     string(REGEX REPLACE "^[^/]*/" "" name "${e}")
     list(APPEND files ${name})
   endif()
