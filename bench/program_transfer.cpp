@@ -39,7 +39,7 @@
 
 #include "app/config_app.h"
 #include "link/transact.h"
-#include "platform/port_names.h"
+#include "platform/serial/port_names.h"
 #include "app/win_app.h"
 #include "ui/config_dialog.h"
 #include "ui/dialog.h"

@@ -1,7 +1,7 @@
 #include "app/win_app.h"
 
-#include "platform/executable_path.h"
-#include "platform/profile_location.h"
+#include "platform/system/executable_path.h"
+#include "platform/profile/profile_location.h"
 #include "ui/app_identity.h"
 
 namespace zal {

@@ -1,8 +1,8 @@
 #include "ui/com_setup_dialog.h"
 
 #include "config/port_setting.h"
-#include "platform/port_names.h"
-#include "platform/profile.h"
+#include "platform/serial/port_names.h"
+#include "platform/profile/profile.h"
 #include "ui/app_identity.h"
 #include "ui/ddx.h"
 #include "ui_com_setup_dialog.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/port_assignments.h"
-#include "platform/serial_devices.h"
+#include "config/port_assignments.h"
+#include "platform/serial/serial_devices.h"
 
 #include "ui/dialog.h"
 

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "platform/message_sink.h"
+#include "platform/system/message_sink.h"
 
 class QMessageBox;
 

@@ -1,6 +1,6 @@
 #include "ui/open_failure_message.h"
 
-#include "platform/port_names.h"
+#include "platform/serial/port_names.h"
 #include "ui/message_box.h"
 
 namespace zal {
