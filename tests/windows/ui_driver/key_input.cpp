@@ -3,7 +3,7 @@
 #include <cctype>
 #include <map>
 
-#include "platform/win32_text.h"
+#include "platform/system/text_win32.h"
 #include "windows_found.h"
 
 namespace ui_driver {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "key_input.h"
-#include "platform/command_line.h"
-#include "platform/win32_text.h"
+#include "platform/system/command_line.h"
+#include "platform/system/text_win32.h"
 #include "windows_found.h"
 
 namespace ui_driver {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/win32_text.h"
+#include "platform/system/text_win32.h"
 
 namespace ui_driver {
 namespace {
