@@ -73,6 +73,26 @@ std::vector<KeyPress> Keys(const Arguments& a, std::size_t from) {
   return keys;
 }
 
+// A program file's resources, read as data (never run): the widths of icon 128's pictures.
+std::string IconSizes(const std::string& file) {
+  HMODULE module = LoadLibraryExW(zal::WidenUtf8(file).c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (!module) throw DriverError{file + " cannot be read: " + zal::Win32ErrorText(GetLastError())};
+  std::string sizes;
+  if (HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(128), RT_GROUP_ICON)) {
+    // GRPICONDIR: reserved, type, count; then 14 bytes per picture, its width first (0 for 256).
+    const auto* group = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+    const int count = group[4] | (group[5] << 8);
+    for (int i = 0; i < count; ++i) {
+      const int width = group[6 + 14 * i];
+      sizes += (sizes.empty() ? "" : " ") + std::to_string(width ? width : 256);
+    }
+  }
+  FreeLibrary(module);
+  if (sizes.empty()) throw DriverError{file + " has no icon 128"};
+  return sizes;
+}
+
 struct Command {
   std::size_t arguments;  // at least
   const char* usage;
@@ -194,6 +214,8 @@ const std::map<std::string, Command>& Commands() {
                     GetClientRect(WindowFromArgument(a[0]), &r);
                     Print(std::to_string(r.right) + " " + std::to_string(r.bottom));
                   }}},
+      {"icon-sizes", {1, "icon-sizes FILE.exe   the sizes of the program's icon 128",
+                      [](const Arguments& a) { Print(IconSizes(a[0])); }}},
       {"system-command", {2, "system-command WINDOW ID   WM_SYSCOMMAND, as a system menu item",
                           [](const Arguments& a) {
                             PostMessageW(WindowFromArgument(a[0]), WM_SYSCOMMAND,
