@@ -87,7 +87,7 @@ std::wstring ManifestFacts() {
          L"; code page " + std::to_wstring(GetACP());
 }
 
-INT_PTR CALLBACK DemoProc(HWND dlg, UINT message, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK DemoProc(HWND dlg, UINT message, WPARAM wp, LPARAM) {
   switch (message) {
     case WM_INITDIALOG: {
       SetDlgItemTextW(dlg, kEdit, L"hello");
@@ -137,7 +137,6 @@ INT_PTR CALLBACK DemoProc(HWND dlg, UINT message, WPARAM wp, LPARAM lp) {
       SetDlgItemTextW(dlg, kEvent, L"help");
       return TRUE;
   }
-  (void)lp;
   return FALSE;
 }
 

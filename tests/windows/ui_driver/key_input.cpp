@@ -56,19 +56,19 @@ wchar_t CharacterOf(const KeyPress& k) {
 
 }  // namespace
 
-KeyPress ParseKey(const std::string& spec) {
+KeyPress ParseKey(const std::string& written) {
   KeyPress k;
-  if (spec.rfind("text=", 0) == 0) {
-    k.text = zal::WidenUtf8(spec.substr(5));
+  if (written.rfind("text=", 0) == 0) {
+    k.text = zal::WidenUtf8(written.substr(5));
     return k;
   }
-  std::string rest = spec;
+  std::string rest = written;
   for (std::size_t plus; (plus = rest.find('+')) != std::string::npos && plus + 1 < rest.size();) {
     const std::string modifier = Lower(rest.substr(0, plus));
     if (modifier == "shift") k.shift = true;
     else if (modifier == "ctrl") k.ctrl = true;
     else if (modifier == "alt") k.alt = true;
-    else throw DriverError{"unknown modifier \"" + modifier + "\" in " + spec};
+    else throw DriverError{"unknown modifier \"" + modifier + "\" in " + written};
     rest = rest.substr(plus + 1);
   }
   if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0]))) {
@@ -76,7 +76,7 @@ KeyPress ParseKey(const std::string& spec) {
     return k;
   }
   const auto it = NamedKeys().find(Lower(rest));
-  if (it == NamedKeys().end()) throw DriverError{"unknown key \"" + rest + "\" in " + spec};
+  if (it == NamedKeys().end()) throw DriverError{"unknown key \"" + rest + "\" in " + written};
   k.key = it->second;
   return k;
 }

@@ -18,7 +18,7 @@ struct KeyPress {
 
 /// "Tab", "Shift+Tab", "Enter", "Esc", "F1", "Alt+T", "Space", "Down", "a", or
 /// "text=Hello". Throws DriverError for a key it does not know.
-KeyPress ParseKey(const std::string& spec);
+KeyPress ParseKey(const std::string& written);
 
 /// Brings `window` (or its modal popup) to the front and presses the keys through SendInput: the system sends
 /// them to the window that has the focus, with the modifiers' state as a real keyboard's.
