@@ -4,6 +4,7 @@
 // to standard output in UTF-8, one item per line; a failure to standard error, status 1.
 //   ui_driver [--timeout MS] COMMAND ARGUMENTS...
 // WINDOW is a handle as `find` prints it, or a caption to wait for.
+
 // The per-monitor DPI calls are Windows 10's; the core is built for older ones.
 #undef _WIN32_WINNT
 #define _WIN32_WINNT 0x0A00
