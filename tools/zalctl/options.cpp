@@ -190,6 +190,8 @@ std::string UsageText() {
       "in " + std::string(kBackupFolderHelp) + ",\n"
       "the newest 50 per port. A write whose backup cannot be saved sends nothing.\n" +
       "\n"
+      // An option for some commands only begins its text with them ("write, set: "):
+      // the bash completion offers it for those commands alone.
       "Options:\n" +
       kPortHelp +
       "                     repeat it to configure several devices at once. Without it,\n"
