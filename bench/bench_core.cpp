@@ -14,8 +14,8 @@
 #include "config/port_setting.h"
 #include "link/frame.h"
 #include "link/transact.h"
-#include "unit/fake_device.h"
-#include "unit/scripted_port.h"
+#include "support/fake_device.h"
+#include "support/scripted_port.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "config/port_setting.h"
 #include "config/command_table.h"
-#include "fake_device.h"
+#include "support/fake_device.h"
 #include "link/transact.h"
-#include "scripted_port.h"
+#include "support/scripted_port.h"
 #include "support/hex.h"
 #include "support/session_frames.h"
 

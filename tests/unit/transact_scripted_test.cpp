@@ -9,7 +9,7 @@
 
 #include "link/transact.h"
 #include "port_name_cases.h"
-#include "scripted_port.h"
+#include "support/scripted_port.h"
 
 namespace zal {
 namespace {
