@@ -39,6 +39,7 @@
 
 #include "app/config_app.h"
 #include "link/transact.h"
+#include "config/ports_section.h"
 #include "platform/serial/port_names.h"
 #include "app/win_app.h"
 #include "ui/config_dialog.h"

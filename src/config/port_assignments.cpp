@@ -1,5 +1,6 @@
 #include "config/port_assignments.h"
 
+#include "config/ports_section.h"
 #include "platform/profile/profile.h"
 
 namespace zal {

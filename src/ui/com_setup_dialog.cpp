@@ -1,6 +1,7 @@
 #include "ui/com_setup_dialog.h"
 
 #include "config/port_setting.h"
+#include "config/ports_section.h"
 #include "platform/serial/port_names.h"
 #include "platform/profile/profile.h"
 #include "ui/app_identity.h"

@@ -52,4 +52,11 @@ const SerialDevice* FindDeviceFor(const std::vector<SerialDevice>& found, const 
   return nullptr;
 }
 
+std::vector<std::string> SerialDeviceLines(const std::vector<SerialDevice>& devices) {
+  std::vector<std::string> out;
+  for (const SerialDevice& d : devices)
+    out.push_back(d.Description() + (d.byId.empty() ? "" : ", also " + d.byId));
+  return out;
+}
+
 }  // namespace zal

@@ -49,4 +49,7 @@ const SerialDevice* FindDeviceFor(const std::vector<SerialDevice>& found, const 
 /// of a simulated controller is in no list of the system's serial devices).
 bool DevicePresent(const std::vector<SerialDevice>& found, const std::string& path);
 
+/// One line per serial device found, as the diagnosis lists them.
+std::vector<std::string> SerialDeviceLines(const std::vector<SerialDevice>& devices);
+
 }  // namespace zal
