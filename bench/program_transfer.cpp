@@ -149,7 +149,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("org.zalconfig.ZalConfig"));
 
   ExchangeClock exchanges;
-  zal::AppLinkContext().observer = &exchanges;
+  zal::theApp.m_services.link.observer = &exchanges;
   BarPaints paints;
   application.installEventFilter(&paints);
 
@@ -197,6 +197,6 @@ int main(int argc, char* argv[]) {
   driver.start();
 
   zal::theApp.InitInstance();
-  zal::AppLinkContext().observer = nullptr;
+  zal::theApp.m_services.link.observer = nullptr;
   return status;
 }

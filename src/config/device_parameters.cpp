@@ -11,6 +11,8 @@ namespace zal {
 namespace {
 // The largest response payload: every exchange's buffer holds at least this much.
 using PayloadBuffer = std::uint8_t[kMaxResponsePayload];
+// What a set bound to no link talks through: no port factory, so nothing is sent.
+const LinkContext kNoLink;
 }  // namespace
 
 CDeviceParameters::CDeviceParameters() {
@@ -25,16 +27,15 @@ CDeviceParameters::CDeviceParameters(const LinkContext& link, const CPortSetting
 
 bool CDeviceParameters::Exchange(std::uint16_t code, std::uint8_t length,
                                  std::uint8_t* buffer) const {
-  return Transact(m_pLink ? *m_pLink : AppLinkContext(), m_nPort, code, length, buffer);
+  return Transact(m_pLink ? *m_pLink : kNoLink, m_nPort, code, length, buffer);
 }
 
-void CDeviceParameters::TakePortFromApp() {
-  const CPortSetting* setting = m_pPortSetting ? m_pPortSetting : AppPortSetting();
-  if (setting) m_nPort = setting->m_nPort;
+void CDeviceParameters::TakePortFromSetting() {
+  if (m_pPortSetting) m_nPort = m_pPortSetting->m_nPort;
 }
 
 bool CDeviceParameters::Session(bool bBegin) {
-  TakePortFromApp();
+  TakePortFromSetting();
   PayloadBuffer buffer{};
   std::copy(kSessionTag.begin(), kSessionTag.end(), buffer);
   if (!bBegin) return Exchange(kEndSession, kSessionTag.size(), buffer);

@@ -14,7 +14,8 @@ struct LinkContext;
 
 class CDeviceParameters {
  public:
-  /// The device defaults; exchanges go through the application's link and port setting.
+  /// The device defaults, bound to no link: its exchanges fail before anything is sent, as
+  /// on a link with no port factory, and sessions keep m_nPort as it is.
   CDeviceParameters();
   /// The device defaults; exchanges go through `link`, sessions take the port from `port`.
   /// Both must outlive the set.
@@ -42,7 +43,7 @@ class CDeviceParameters {
   std::uint32_t m_dwBootTime;
 
   /// Begins a session (and fetches the firmware revision) or ends one. Both copy the
-  /// application's port index into m_nPort first.
+  /// port setting's index into m_nPort first.
   bool Session(bool bBegin);
   /// Reads or writes the twelve parameters in transfer order, one exchange each; a
   /// failure stops nothing. `pProgress` gets the range 0..12 and one step per parameter.
@@ -80,9 +81,12 @@ class CDeviceParameters {
   bool WriteMinOffTime();
   bool WriteBootTime();
 
+  /// The link the exchanges go through; null for a set bound to none.
+  const LinkContext* Link() const { return m_pLink; }
+
  private:
   bool Exchange(std::uint16_t code, std::uint8_t length, std::uint8_t* buffer) const;
-  void TakePortFromApp();
+  void TakePortFromSetting();
   bool Transfer(IProgressSink* pProgress, std::span<bool (CDeviceParameters::*const)()> steps);
 
   const LinkContext* m_pLink = nullptr;

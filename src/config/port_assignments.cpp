@@ -38,11 +38,6 @@ bool PortAssignments::Save(ProfileFile& profile) const {
   return ok;
 }
 
-PortAssignments& AppPortAssignments() {
-  static PortAssignments assignments;
-  return assignments;
-}
-
 PortDeviceResolver AssignedPortResolver(std::string profilePath, const PortAssignments& assignments) {
   // The profile's [Ports] through the resolver that reads the file again only when it has
   // changed, so that an exchange does not open the profile.

@@ -56,7 +56,7 @@ int ReadAsUser() {
   AppFixture app;
   app.writePorts({{"COM3", qEnvironmentVariable(kAsUser)}});
   theApp.m_portSetting.m_nPort = 2;
-  CConfigDialog dlg;
+  CConfigDialog dlg(theApp.m_services);
   AfxSetMainWnd(&dlg);
   dlg.Create(CConfigDialog::IDD);
   dlg.show();
@@ -127,8 +127,8 @@ class PortChoiceTest : public QObject {
 };
 
 void PortChoiceTest::cleanup() {
-  AppPortAssignments() = PortAssignments();
-  AppSystemRoots() = SystemRoots();
+  theApp.m_services.portAssignments = PortAssignments();
+  theApp.m_services.systemRoots = SystemRoots();
   CheckNothingLeftOver();
 }
 
@@ -274,7 +274,7 @@ void PortChoiceTest::comSetupAssignsAFoundDevice() {
   const QString node = root.filePath("dev/ttyUSB0");
   QVERIFY(QFile::remove(node));
   QVERIFY(QFile::link(m.sim.device(), node));
-  AppSystemRoots() = system.Roots();
+  theApp.m_services.systemRoots = system.Roots();
   const QString byId = root.filePath(QString("dev/serial/by-id/") + kFtdiAId);
   QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
 
@@ -304,7 +304,7 @@ void PortChoiceTest::comSetupAssignsAFoundDevice() {
   QCOMPARE(found, "IDC_FOUND_DEVICES: " + node + ": FTDI FT232R USB UART, serial A10K5B3C (0403:6001, ftdi_sio)");
   QCOMPARE(after, byId + ", present");
   QCOMPARE(theApp.m_portSetting.m_nPort, confirm ? 3 : 2);
-  QCOMPARE(AppPortAssignments().Assigned("COM4"), confirm ? std::optional(byId.toStdString()) : std::nullopt);
+  QCOMPARE(theApp.m_services.portAssignments.Assigned("COM4"), confirm ? std::optional(byId.toStdString()) : std::nullopt);
   QCOMPARE(m.sim.frames(), QStringList());  // choosing sends nothing
 
   // The next transfer goes to COM4, which now stands for the adapter: the same controller.
@@ -323,7 +323,7 @@ void PortChoiceTest::comSetupWithNoAdapter() {
   MainDialog m;
   QTemporaryDir root;
   FakeSystem system(root.path().toStdString());
-  AppSystemRoots() = system.Roots();
+  theApp.m_services.systemRoots = system.Roots();
   QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
   QString shown, found;
   bool assignEnabled = true, defaultEnabled = false;
@@ -346,7 +346,7 @@ void PortChoiceTest::comSetupWithNoAdapter() {
   QCOMPARE(found, QStringLiteral("No serial devices found: is the adapter plugged in?"));
   QVERIFY(!assignEnabled);
   QVERIFY(defaultEnabled);
-  QCOMPARE(AppPortAssignments().Assigned("COM3"), std::optional<std::string>(""));
+  QCOMPARE(theApp.m_services.portAssignments.Assigned("COM3"), std::optional<std::string>(""));
 }
 
 // The whole program: the assignment is written to [Ports] at shutdown with the port index,
@@ -359,7 +359,7 @@ void PortChoiceTest::assignmentReachesTheProfileAtShutdown() {
   QTemporaryDir root;
   FakeSystem system(root.path().toStdString());
   system.UsbSerial("ttyUSB0", "ftdi_sio", kFtdiA, kFtdiAId);
-  AppSystemRoots() = system.Roots();
+  theApp.m_services.systemRoots = system.Roots();
   const QString byId = root.filePath(QString("dev/serial/by-id/") + kFtdiAId);
 
   bool done = false;

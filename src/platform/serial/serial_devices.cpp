@@ -24,11 +24,6 @@ std::string SerialDevice::Description() const {
   return s;
 }
 
-SystemRoots& AppSystemRoots() {
-  static SystemRoots roots;
-  return roots;
-}
-
 bool DevicePresent(const std::vector<SerialDevice>& found, const std::string& path) {
   std::error_code ec;
   return FindDeviceFor(found, path) || fs::is_character_file(path, ec);

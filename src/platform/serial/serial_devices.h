@@ -31,10 +31,6 @@ struct SystemRoots {
   std::string dev = "/dev";
 };
 
-/// Where the program looks for serial devices: the system's own trees unless a test points
-/// them elsewhere.
-SystemRoots& AppSystemRoots();
-
 /// The serial devices: every tty of sysfs's class "tty" that has a device behind it and a
 /// node under /dev, except legacy ttyS nodes with no UART (sysfs "type" 0). Where sysfs has
 /// no tty class, the /dev nodes ttyUSB*, ttyACM* and ttyS* count. Sorted by name, with
