@@ -25,6 +25,12 @@ struct ResponseLog {
 
 bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
               std::uint8_t* pBuffer) {
+  std::uint8_t ignored = 0;
+  return Transact(link, nPort, wCommand, byLength, pBuffer, ignored);
+}
+
+bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
+              std::uint8_t* pBuffer, std::uint8_t& responseLength) {
   const Frame request = BuildFrame(wCommand, {pBuffer, byLength});
   ResponseLog log;
   ExchangeRecord record{nPort, wCommand, request.view(), {}, ExchangeOutcome::Success, {},
@@ -109,6 +115,7 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
     return finish(ExchangeOutcome::ChecksumError);
   }
   port->Close(false);
+  responseLength = length;
   return finish(ExchangeOutcome::Success);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 
+#include "link/cancellation.h"
 #include "platform/system/message_sink.h"
 #include "platform/serial/serial_port.h"
 
@@ -50,6 +51,10 @@ struct LinkContext {
   IMessageSink* messages = nullptr;
   IExchangeObserver* observer = nullptr;
   PortTimeouts timeouts;
+  /// Asked by the parameter set's transfers before each of their exchanges; a requested
+  /// stop ends the transfer there. Null: transfers run to their end. Transact itself never
+  /// asks: an exchange once begun is finished.
+  const Cancellation* cancel = nullptr;
 };
 
 /// What an exchange on a link with no port factory shows.
@@ -66,5 +71,10 @@ inline constexpr const char* kNoPortFactoryMessage =
 /// a link with no port factory at all shows kNoPortFactoryMessage).
 bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
               std::uint8_t* pBuffer);
+/// The same exchange, for callers that need to know how much the answer carried: on
+/// success `responseLength` is the response's payload length (0 to 8), which may be
+/// shorter than `byLength`; after a failure it is left alone.
+bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
+              std::uint8_t* pBuffer, std::uint8_t& responseLength);
 
 }  // namespace zal

@@ -30,6 +30,7 @@ std::string OpenFailureMessage(TransferKind kind, const OpenFailureCollector& fa
       s += "\nPlug the adapter in, or choose the device for " + name + " in COM Setup..." + again;
       break;
     case OpenFailure::NotATerminal:
+    case OpenFailure::OwnTerminal:
       s += "\nChoose a serial device for " + name + " in COM Setup..." + again;
       break;
     default:

@@ -246,6 +246,25 @@ class Fleet(unittest.TestCase):
         self.assertEqual(stats['forgetful']['failures'], 1)
         self.assertEqual(stats['silent']['failures'], 1)
 
+    def test_a_short_answer_writes_nothing_unasked_and_an_echo_fails_its_host(self):
+        # BootTime 123000 answered with two of its four bytes reads as 57464.
+        narrow = self.start('narrow', {'BootTime': '123000'},
+                            ['--fault', 'narrow:15', '--narrow-bytes', '2'])
+        # A loopback plug: every request comes back as its own answer.
+        echo = self.start('echo', extra=['--fault', 'echo:all'])
+        status, tasks, stats = self.play({'Aux': 3})
+        self.assertEqual(status, 2, stats)
+        results = self.results(tasks)
+        self.assertFalse(results['narrow'].get('failed', False), results['narrow'])
+        self.assertTrue(results['narrow']['changed'])
+        self.assertEqual(Sim.writes(narrow.frames()), ['0B 01 01 03 10'], 'Aux=3 and nothing else')
+        self.assertEqual((narrow.state()['BootTime'], narrow.state()['Aux']), ('123000', '3'))
+        self.assertTrue(results['echo']['failed'])
+        self.assertEqual(results['echo']['rc'], 1)
+        self.assertIn('the line echoes what it sends (a loopback or a modem)', results['echo']['msg'])
+        self.assertEqual(Sim.writes(echo.frames()), [])
+        self.assertEqual((stats['narrow']['failures'], stats['echo']['failures']), (0, 1))
+
     def cases(self, cases):
         """Runs each case ({values, zalctl}) in one play; returns by host the results of
         the cases in their order."""

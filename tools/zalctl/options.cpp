@@ -164,9 +164,11 @@ std::string UsageText() {
       "120s, 4000ms, 15min, 1.5s for times, 7.2V for LowBattLevel.\n"
       "Names:" + names + "\n"
       "\n"
-      "Exit status: 0 success; 1 a device did not answer, an exchange failed or a value\n"
-      "did not take; 2 bad usage or bad input (nothing was sent); 3 verify found\n"
-      "differences. With several ports, the worst counts: 2, then 1, then 3, then 0.\n";
+      "Exit status: 0 success; 1 a port did not open, a device did not answer, an exchange\n"
+      "failed or a value did not take; 2 bad usage or bad input (nothing was sent); 3 verify\n"
+      "found differences. With several ports, the worst counts: 2, then 1, then 3, then 0.\n"
+      "SIGINT, SIGTERM, SIGHUP: the exchange on the line finishes, the session is ended,\n"
+      "the report says what was written; exit status 128 + the signal's number.\n";
 }
 
 }  // namespace zalctl

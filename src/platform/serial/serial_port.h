@@ -17,6 +17,7 @@ enum class OpenFailure {
   PermissionDenied,  ///< the user may not open the device
   Busy,              ///< another process holds the port
   NotATerminal,      ///< the path is a regular file, a directory or another non-terminal
+  OwnTerminal,       ///< the terminal the program runs in (controlling, standard input or output)
   Other,
 };
 
