@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/save_choices.h"
 #include "config/port_assignments.h"
 #include "platform/profile/profile.h"
 #include "platform/serial/system_serial_port.h"
@@ -40,11 +41,13 @@ bool CConfigApp::InitInstance() {
   AfxSetMainWnd(&dlg);
   ProfileFile profile(m_strProfilePath);
   m_portSetting.Load(profile);
+  const int loadedPort = m_portSetting.m_nPort;
   dlg.DoModal();
-  // However the dialog ended, and with it the devices assigned in Communication Setup;
-  // a profile that cannot be written is not reported.
-  m_portSetting.Save(profile);
-  if (!m_services.portAssignments.empty()) m_services.portAssignments.Save(profile);
+  // However the dialog ended, and with it the devices assigned in Communication Setup. A
+  // choice that the profile did not take is said once, now that the main dialog has gone.
+  const std::string lost =
+      SaveChoices(profile, m_portSetting, loadedPort, m_services.portAssignments);
+  if (!lost.empty()) AfxMessageBox(QString::fromStdString(lost));
   return false;
 }
 

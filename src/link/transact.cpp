@@ -79,6 +79,7 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
   if (!lineOk || !timeoutsOk) {
     // The request has been written: it must reach the line, so it is not discarded.
     port->Close(false);
+    record.refused = {!lineOk, !timeoutsOk};
     return finish(ExchangeOutcome::LineSettingsRefused);
   }
 

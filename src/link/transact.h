@@ -22,6 +22,12 @@ enum class ExchangeOutcome {
   ChecksumError,        ///< every byte arrived, the checksum did not match
 };
 
+/// What a port refused when it was set up for an exchange (LineSettingsRefused only).
+struct RefusedSettings {
+  bool line = false;      ///< 9600 bit/s, 8N1, raw, no flow control
+  bool timeouts = false;  ///< the read and write time-outs
+};
+
 /// One finished exchange, as an observer sees it.
 struct ExchangeRecord {
   int port;
@@ -31,6 +37,7 @@ struct ExchangeRecord {
   ExchangeOutcome outcome;
   OpenError openError;  ///< why the port did not open (OpenFailed only)
   ReadEnd lastReadEnd;  ///< how the last short read ended (ReadError only)
+  RefusedSettings refused{};  ///< what the port refused (LineSettingsRefused only)
 };
 
 class IExchangeObserver {

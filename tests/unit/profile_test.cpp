@@ -122,7 +122,9 @@ TEST(ProfileFile, UnusableFilesAreNeverRewritten) {
 
   const std::string directory = dir / "dir.INI";
   std::filesystem::create_directory(directory);
-  EXPECT_FALSE(ProfileFile(directory).WriteInt("Com", "ComNum", 3));
+  ProfileFile inTheWay(directory);
+  EXPECT_FALSE(inTheWay.WriteInt("Com", "ComNum", 3));
+  EXPECT_EQ(inTheWay.writeProblem(), "it is a directory");
   EXPECT_TRUE(std::filesystem::is_directory(directory));
 }
 
@@ -134,7 +136,9 @@ TEST(ProfileFile, FailedSaveLeavesTheOldFileAsItWas) {
   test::TempDir dir;
   const std::string blocker = dir / "not-a-dir";
   WriteFile(blocker, "x");
-  EXPECT_FALSE(ProfileFile(blocker + "/ZalConfig.INI").WriteInt("Com", "ComNum", 1));
+  ProfileFile blocked(blocker + "/ZalConfig.INI");
+  EXPECT_FALSE(blocked.WriteInt("Com", "ComNum", 1));
+  EXPECT_EQ(blocked.writeProblem(), "Not a directory") << "the system's words for why";
   EXPECT_EQ(ReadFile(blocker), "x");
 
   const std::string path = dir / "ZalConfig.INI";

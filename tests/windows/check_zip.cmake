@@ -1,5 +1,6 @@
 # The Windows zip: cpack -G ZIP in the windows build, then its contents.
-#   cmake -DBUILD_DIR=build-windows -DCPACK=cpack -DLICENSE=ON|OFF -P check_zip.cmake
+#   cmake -DBUILD_DIR=build-windows -DCPACK=cpack -DLICENSE=path/of/LICENSE -P check_zip.cmake
+# The licence in the zip must be the project's, word for word.
 file(GLOB old ${BUILD_DIR}/zalctl-*-win64.zip)
 if(old)
   file(REMOVE ${old})
@@ -18,10 +19,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zip} OUTPUT_VARIABLE listin
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${zip} cannot be read")
 endif()
-set(expected zalctl.exe zalctl.txt)
-if(LICENSE)
-  list(APPEND expected LICENSE.txt)
-endif()
+set(expected zalctl.exe zalctl.txt LICENSE.txt)
 string(REPLACE "\n" ";" entries "${listing}")
 set(files)
 foreach(e ${entries})
@@ -37,3 +35,19 @@ if(NOT files STREQUAL expected)
   message(FATAL_ERROR "${zip} holds ${files}, not ${expected}")
 endif()
 message(STATUS "${zip}: ${files}")
+
+set(unpacked ${BUILD_DIR}/zip-check)
+file(REMOVE_RECURSE ${unpacked})
+file(MAKE_DIRECTORY ${unpacked})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zip} WORKING_DIRECTORY ${unpacked}
+                RESULT_VARIABLE result)
+file(GLOB shipped ${unpacked}/*/LICENSE.txt)
+if(NOT result EQUAL 0 OR NOT shipped)
+  message(FATAL_ERROR "${zip}: LICENSE.txt cannot be unpacked")
+endif()
+file(READ ${shipped} shipped_text)
+file(READ ${LICENSE} license_text)
+file(REMOVE_RECURSE ${unpacked})
+if(NOT shipped_text STREQUAL license_text)
+  message(FATAL_ERROR "${zip}: LICENSE.txt is not the project's ${LICENSE}")
+endif()

@@ -148,6 +148,8 @@ std::string UsageText() {
       "  probe              look for devices on the ports (COM1 to COM4 by default)\n" +
       std::string(kPortsHelp) +
       "\n"
+      // An option for some commands only begins its text with them ("write, set: "):
+      // the bash completion offers it for those commands alone.
       "Options:\n" +
       kPortHelp +
       "                     repeat it to configure several devices at once. Without it,\n"

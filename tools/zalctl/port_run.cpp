@@ -174,8 +174,8 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
             ChecksumDetail(r.response));
       return;
     case zal::ExchangeOutcome::LineSettingsRefused:
-      Error(label + ": the port refused the line settings (9600 bit/s, 8 data bits, no parity, "
-            "1 stop bit) on command " + CommandLabel(r.command));
+      Error(label + ": the port refused the line settings (" + zal::kLineSettingsWords + ") on command " +
+            CommandLabel(r.command));
       return;
   }
 }

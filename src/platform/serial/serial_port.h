@@ -56,6 +56,9 @@ struct PortTimeouts {
   std::chrono::milliseconds writeConstant{1000};
 };
 
+/// The line settings of every exchange, in words for messages.
+inline constexpr const char* kLineSettingsWords = "9600 bit/s, 8 data bits, no parity, 1 stop bit";
+
 class ISerialPort {
  public:
   virtual ~ISerialPort() = default;
