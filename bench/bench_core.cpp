@@ -14,8 +14,8 @@
 #include "config/port_setting.h"
 #include "link/frame.h"
 #include "link/transact.h"
-#include "unit/fake_device.h"
-#include "unit/scripted_port.h"
+#include "support/fake_device.h"
+#include "support/scripted_port.h"
 
 namespace {
 
@@ -135,8 +135,9 @@ struct LeanDevice {
     size = std::min(size, request.size() - requestSize);
     std::memcpy(request.data() + requestSize, data, size);
     requestSize += size;
-    if (requestSize < 4 || requestSize != 4u + request[2]) return;
-    const std::uint16_t code = static_cast<std::uint16_t>(request[0] | request[1] << 8);
+    const FrameView received({request.data(), requestSize});
+    if (!received.complete()) return;
+    const std::uint16_t code = received.code();
     std::uint8_t payload[4] = {};
     std::size_t length = 0;
     if (code == kBeginSession) {

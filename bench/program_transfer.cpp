@@ -39,6 +39,7 @@
 
 #include "app/config_app.h"
 #include "link/transact.h"
+#include "config/ports_section.h"
 #include "platform/serial/port_names.h"
 #include "app/win_app.h"
 #include "ui/config_dialog.h"
@@ -148,7 +149,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("org.zalconfig.ZalConfig"));
 
   ExchangeClock exchanges;
-  zal::AppLinkContext().observer = &exchanges;
+  zal::theApp.m_services.link.observer = &exchanges;
   BarPaints paints;
   application.installEventFilter(&paints);
 
@@ -196,6 +197,6 @@ int main(int argc, char* argv[]) {
   driver.start();
 
   zal::theApp.InitInstance();
-  zal::AppLinkContext().observer = nullptr;
+  zal::theApp.m_services.link.observer = nullptr;
   return status;
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/save_choices.h"
-#include "link/transact.h"
 #include "config/port_assignments.h"
 #include "platform/profile/profile.h"
 #include "platform/serial/system_serial_port.h"
@@ -15,22 +14,21 @@ namespace zal {
 
 CConfigApp theApp;
 
-CConfigApp::CConfigApp() { SetAppPortSetting(&m_portSetting); }
+CConfigApp::CConfigApp() = default;
 
-CConfigApp::~CConfigApp() {
-  if (AppPortSetting() == &m_portSetting) SetAppPortSetting(nullptr);
-}
+CConfigApp::~CConfigApp() = default;
 
 void CConfigApp::InstallCoreServices() {
   static CMessageBoxSink messageBoxes;
-  SetAppMessageSink(&messageBoxes);
+  m_services.link.messages = &messageBoxes;
+  m_services.profilePath = m_strProfilePath;
   // One resolver for the exchanges on one profile: what the user assigned in Communication
   // Setup first, then the profile's [Ports], read again only when the file has changed.
-  AppLinkContext().makePort = [this, path = std::string(),
-                               resolver = PortDeviceResolver()]() mutable {
-    if (!resolver || path != m_strProfilePath) {
-      path = m_strProfilePath;
-      resolver = AssignedPortResolver(path, AppPortAssignments());
+  m_services.link.makePort = [this, path = std::string(),
+                              resolver = PortDeviceResolver()]() mutable {
+    if (!resolver || path != m_services.profilePath) {
+      path = m_services.profilePath;
+      resolver = AssignedPortResolver(path, m_services.portAssignments);
     }
     return MakeSystemSerialPort(resolver);
   };
@@ -39,7 +37,7 @@ void CConfigApp::InstallCoreServices() {
 bool CConfigApp::InitInstance() {
   InstallCoreServices();
 
-  CConfigDialog dlg;
+  CConfigDialog dlg(m_services);
   AfxSetMainWnd(&dlg);
   ProfileFile profile(m_strProfilePath);
   m_portSetting.Load(profile);
@@ -47,7 +45,8 @@ bool CConfigApp::InitInstance() {
   dlg.DoModal();
   // However the dialog ended, and with it the devices assigned in Communication Setup. A
   // choice that the profile did not take is said once, now that the main dialog has gone.
-  const std::string lost = SaveChoices(profile, m_portSetting, loadedPort, AppPortAssignments());
+  const std::string lost =
+      SaveChoices(profile, m_portSetting, loadedPort, m_services.portAssignments);
   if (!lost.empty()) AfxMessageBox(QString::fromStdString(lost));
   return false;
 }

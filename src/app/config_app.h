@@ -1,23 +1,23 @@
-// The application object of ZalConfig: it owns the port setting, installs what the core
-// needs of the program, and runs the main configuration dialog as the whole of the
-// program's interactive life.
+// The application object of ZalConfig: it owns the port setting and the core's services,
+// hands them to the main dialog, and runs that dialog as the whole of the program's
+// interactive life.
 #pragma once
 
 #include "app/win_app.h"
+#include "config/core_services.h"
 #include "config/port_setting.h"
 
 namespace zal {
 
 class CConfigApp : public CWinApp {
  public:
-  /// Registers m_portSetting as the application's port setting.
   CConfigApp();
   ~CConfigApp() override;
 
-  /// Installs the program's services into the core: the core's messages ("Read Error",
-  /// "Checksum Error") become message boxes, and the program's exchanges open the termios
-  /// port, with port names resolved through the [Ports] section of this application's
-  /// profile at the time of each exchange.
+  /// Sets up the program's services: the core's messages ("Read Error", "Checksum Error")
+  /// become message boxes, and the exchanges open the system's serial port, with port names
+  /// resolved through the devices assigned in Communication Setup and then the [Ports]
+  /// section of this application's profile at the time of each exchange.
   void InstallCoreServices();
 
   /// Installs the core services, then runs the main dialog between loading and saving
@@ -26,6 +26,8 @@ class CConfigApp : public CWinApp {
   bool InitInstance() override;
 
   CPortSetting m_portSetting;  ///< the application-wide port index, 1 until loaded
+  /// What the dialogs and their parameter set run on; its port setting is m_portSetting.
+  CoreServices m_services{m_portSetting};
 };
 
 /// The one application object.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/command_table.h"
+#include "config/parameter_rows.h"
 #include "config/port_setting.h"
 #include "link/frame.h"
 #include "link/transact.h"
@@ -11,6 +11,8 @@ namespace zal {
 namespace {
 // The largest response payload: every exchange's buffer holds at least this much.
 using PayloadBuffer = std::uint8_t[kMaxResponsePayload];
+// What a set bound to no link talks through: no port factory, so nothing is sent.
+const LinkContext kNoLink;
 }  // namespace
 
 CDeviceParameters::CDeviceParameters() {
@@ -25,22 +27,21 @@ CDeviceParameters::CDeviceParameters(const LinkContext& link, const CPortSetting
 
 bool CDeviceParameters::Exchange(std::uint16_t code, std::uint8_t length,
                                  std::uint8_t* buffer) const {
-  return Transact(m_pLink ? *m_pLink : AppLinkContext(), m_nPort, code, length, buffer);
+  return Transact(m_pLink ? *m_pLink : kNoLink, m_nPort, code, length, buffer);
 }
 
 bool CDeviceParameters::Exchange(std::uint16_t code, std::uint8_t length, std::uint8_t* buffer,
                                  std::uint8_t& answerLength) const {
-  return Transact(m_pLink ? *m_pLink : AppLinkContext(), m_nPort, code, length, buffer,
+  return Transact(m_pLink ? *m_pLink : kNoLink, m_nPort, code, length, buffer,
                   answerLength);
 }
 
-void CDeviceParameters::TakePortFromApp() {
-  const CPortSetting* setting = m_pPortSetting ? m_pPortSetting : AppPortSetting();
-  if (setting) m_nPort = setting->m_nPort;
+void CDeviceParameters::TakePortFromSetting() {
+  if (m_pPortSetting) m_nPort = m_pPortSetting->m_nPort;
 }
 
 bool CDeviceParameters::Session(bool bBegin) {
-  TakePortFromApp();
+  TakePortFromSetting();
   PayloadBuffer buffer{};
   std::copy(kSessionTag.begin(), kSessionTag.end(), buffer);
   if (!bBegin) return Exchange(kEndSession, kSessionTag.size(), buffer);
@@ -72,25 +73,81 @@ bool CDeviceParameters::WriteParameter(std::size_t index) {
   return Exchange(p.writeCode(), static_cast<std::uint8_t>(p.width), buffer);
 }
 
+using P = CDeviceParameters;
+
+// The per-parameter operations, each on the row of its member.
+bool P::ReadShutdownDelay() { return ReadParameter(rows::RowOf<&P::m_dwShutdownDelay>()); }
+bool P::ReadTurnOnSettle() { return ReadParameter(rows::RowOf<&P::m_wTurnOnSettle>()); }
+bool P::ReadTurnOffSettle() { return ReadParameter(rows::RowOf<&P::m_wTurnOffSettle>()); }
+bool P::ReadShortPress() { return ReadParameter(rows::RowOf<&P::m_wShortPress>()); }
+bool P::ReadLongPress() { return ReadParameter(rows::RowOf<&P::m_wLongPress>()); }
+bool P::ReadLowBattSettle() { return ReadParameter(rows::RowOf<&P::m_wLowBattSettle>()); }
+bool P::ReadLowBattLevel() { return ReadParameter(rows::RowOf<&P::m_wLowBattLevel>()); }
+bool P::ReadAux() { return ReadParameter(rows::RowOf<&P::m_byAux>()); }
+bool P::ReadBeepTime() { return ReadParameter(rows::RowOf<&P::m_dwBeepTime>()); }
+bool P::ReadOnTimeLimit() { return ReadParameter(rows::RowOf<&P::m_dwOnTimeLimit>()); }
+bool P::ReadMinOffTime() { return ReadParameter(rows::RowOf<&P::m_dwMinOffTime>()); }
+bool P::ReadBootTime() { return ReadParameter(rows::RowOf<&P::m_dwBootTime>()); }
+bool P::WriteShutdownDelay() { return WriteParameter(rows::RowOf<&P::m_dwShutdownDelay>()); }
+bool P::WriteTurnOnSettle() { return WriteParameter(rows::RowOf<&P::m_wTurnOnSettle>()); }
+bool P::WriteTurnOffSettle() { return WriteParameter(rows::RowOf<&P::m_wTurnOffSettle>()); }
+bool P::WriteShortPress() { return WriteParameter(rows::RowOf<&P::m_wShortPress>()); }
+bool P::WriteLongPress() { return WriteParameter(rows::RowOf<&P::m_wLongPress>()); }
+bool P::WriteLowBattSettle() { return WriteParameter(rows::RowOf<&P::m_wLowBattSettle>()); }
+bool P::WriteLowBattLevel() { return WriteParameter(rows::RowOf<&P::m_wLowBattLevel>()); }
+bool P::WriteAux() { return WriteParameter(rows::RowOf<&P::m_byAux>()); }
+bool P::WriteBeepTime() { return WriteParameter(rows::RowOf<&P::m_dwBeepTime>()); }
+bool P::WriteOnTimeLimit() { return WriteParameter(rows::RowOf<&P::m_dwOnTimeLimit>()); }
+bool P::WriteMinOffTime() { return WriteParameter(rows::RowOf<&P::m_dwMinOffTime>()); }
+bool P::WriteBootTime() { return WriteParameter(rows::RowOf<&P::m_dwBootTime>()); }
+
 namespace {
 using Step = bool (CDeviceParameters::*)();
-// The per-parameter operations in transfer order: entry i runs parameter i of the table.
-constexpr Step kReads[kParameterCount] = {
-    &CDeviceParameters::ReadShutdownDelay, &CDeviceParameters::ReadTurnOnSettle,
-    &CDeviceParameters::ReadTurnOffSettle, &CDeviceParameters::ReadShortPress,
-    &CDeviceParameters::ReadLongPress,     &CDeviceParameters::ReadLowBattSettle,
-    &CDeviceParameters::ReadLowBattLevel,  &CDeviceParameters::ReadAux,
-    &CDeviceParameters::ReadBeepTime,      &CDeviceParameters::ReadOnTimeLimit,
-    &CDeviceParameters::ReadMinOffTime,    &CDeviceParameters::ReadBootTime,
+
+// A parameter's read and write step, with the member they move.
+struct ParameterSteps {
+  std::uint32_t (*member)(const CDeviceParameters&);
+  Step read;
+  Step write;
 };
-constexpr Step kWrites[kParameterCount] = {
-    &CDeviceParameters::WriteShutdownDelay, &CDeviceParameters::WriteTurnOnSettle,
-    &CDeviceParameters::WriteTurnOffSettle, &CDeviceParameters::WriteShortPress,
-    &CDeviceParameters::WriteLongPress,     &CDeviceParameters::WriteLowBattSettle,
-    &CDeviceParameters::WriteLowBattLevel,  &CDeviceParameters::WriteAux,
-    &CDeviceParameters::WriteBeepTime,      &CDeviceParameters::WriteOnTimeLimit,
-    &CDeviceParameters::WriteMinOffTime,    &CDeviceParameters::WriteBootTime,
-};
+
+template <auto Member>
+constexpr ParameterSteps StepsOf(Step read, Step write) {
+  return {&rows::Get<Member>, read, write};
+}
+
+// The transfers' steps: entry i runs row i of the command table.
+constexpr auto kSteps = std::to_array<ParameterSteps>({
+    StepsOf<&P::m_dwShutdownDelay>(&P::ReadShutdownDelay, &P::WriteShutdownDelay),
+    StepsOf<&P::m_wTurnOnSettle>(&P::ReadTurnOnSettle, &P::WriteTurnOnSettle),
+    StepsOf<&P::m_wTurnOffSettle>(&P::ReadTurnOffSettle, &P::WriteTurnOffSettle),
+    StepsOf<&P::m_wShortPress>(&P::ReadShortPress, &P::WriteShortPress),
+    StepsOf<&P::m_wLongPress>(&P::ReadLongPress, &P::WriteLongPress),
+    StepsOf<&P::m_wLowBattSettle>(&P::ReadLowBattSettle, &P::WriteLowBattSettle),
+    StepsOf<&P::m_wLowBattLevel>(&P::ReadLowBattLevel, &P::WriteLowBattLevel),
+    StepsOf<&P::m_byAux>(&P::ReadAux, &P::WriteAux),
+    StepsOf<&P::m_dwBeepTime>(&P::ReadBeepTime, &P::WriteBeepTime),
+    StepsOf<&P::m_dwOnTimeLimit>(&P::ReadOnTimeLimit, &P::WriteOnTimeLimit),
+    StepsOf<&P::m_dwMinOffTime>(&P::ReadMinOffTime, &P::WriteMinOffTime),
+    StepsOf<&P::m_dwBootTime>(&P::ReadBootTime, &P::WriteBootTime),
+});
+
+consteval bool StepsFollowTable() {
+  for (std::size_t i = 0; i < kSteps.size(); ++i)
+    if (kSteps[i].member != rows::kParameters[i].get) return false;
+  return true;
+}
+static_assert(kSteps.size() == rows::kParameters.size(),
+              "every row of the command table needs its read and write step here");
+static_assert(StepsFollowTable(), "the steps run the parameters in the command table's order");
+
+constexpr auto StepsOfKind(Step ParameterSteps::*kind) {
+  std::array<Step, kSteps.size()> steps{};
+  for (std::size_t i = 0; i < kSteps.size(); ++i) steps[i] = kSteps[i].*kind;
+  return steps;
+}
+constexpr auto kReads = StepsOfKind(&ParameterSteps::read);
+constexpr auto kWrites = StepsOfKind(&ParameterSteps::write);
 }  // namespace
 
 void CDeviceParameters::BeginProgress(IProgressSink* pProgress, int steps) {
@@ -101,7 +158,7 @@ void CDeviceParameters::BeginProgress(IProgressSink* pProgress, int steps) {
 }
 
 bool CDeviceParameters::StopRequested() const {
-  const Cancellation* cancel = (m_pLink ? *m_pLink : AppLinkContext()).cancel;
+  const Cancellation* cancel = (m_pLink ? *m_pLink : kNoLink).cancel;
   return cancel && cancel->Requested();
 }
 

@@ -24,7 +24,8 @@ using AnswerLengths = std::array<std::optional<std::uint8_t>, kParameterCount>;
 
 class CDeviceParameters {
  public:
-  /// The device defaults; exchanges go through the application's link and port setting.
+  /// The device defaults, bound to no link: its exchanges fail before anything is sent, as
+  /// on a link with no port factory, and sessions keep m_nPort as it is.
   CDeviceParameters();
   /// The device defaults; exchanges go through `link`, sessions take the port from `port`.
   /// Both must outlive the set.
@@ -52,7 +53,7 @@ class CDeviceParameters {
   std::uint32_t m_dwBootTime;
 
   /// Begins a session (and fetches the firmware revision) or ends one. Both copy the
-  /// application's port index into m_nPort first.
+  /// port setting's index into m_nPort first.
   bool Session(bool bBegin);
   /// Reads or writes the twelve parameters in transfer order, one exchange each; a
   /// failure stops nothing. `pProgress` gets the range 0..12 and one step per parameter.
@@ -74,31 +75,34 @@ class CDeviceParameters {
   bool WriteParameter(std::size_t index);
 
   // One read and one write per parameter, each one exchange; ReadAll and WriteAll run them
-  // in this order, the command table's.
-  bool ReadShutdownDelay() { return ReadParameter(0); }
-  bool ReadTurnOnSettle() { return ReadParameter(1); }
-  bool ReadTurnOffSettle() { return ReadParameter(2); }
-  bool ReadShortPress() { return ReadParameter(3); }
-  bool ReadLongPress() { return ReadParameter(4); }
-  bool ReadLowBattSettle() { return ReadParameter(5); }
-  bool ReadLowBattLevel() { return ReadParameter(6); }
-  bool ReadAux() { return ReadParameter(7); }
-  bool ReadBeepTime() { return ReadParameter(8); }
-  bool ReadOnTimeLimit() { return ReadParameter(9); }
-  bool ReadMinOffTime() { return ReadParameter(10); }
-  bool ReadBootTime() { return ReadParameter(11); }
-  bool WriteShutdownDelay() { return WriteParameter(0); }
-  bool WriteTurnOnSettle() { return WriteParameter(1); }
-  bool WriteTurnOffSettle() { return WriteParameter(2); }
-  bool WriteShortPress() { return WriteParameter(3); }
-  bool WriteLongPress() { return WriteParameter(4); }
-  bool WriteLowBattSettle() { return WriteParameter(5); }
-  bool WriteLowBattLevel() { return WriteParameter(6); }
-  bool WriteAux() { return WriteParameter(7); }
-  bool WriteBeepTime() { return WriteParameter(8); }
-  bool WriteOnTimeLimit() { return WriteParameter(9); }
-  bool WriteMinOffTime() { return WriteParameter(10); }
-  bool WriteBootTime() { return WriteParameter(11); }
+  // in the command table's order, which the compiler checks (device_parameters.cpp).
+  bool ReadShutdownDelay();
+  bool ReadTurnOnSettle();
+  bool ReadTurnOffSettle();
+  bool ReadShortPress();
+  bool ReadLongPress();
+  bool ReadLowBattSettle();
+  bool ReadLowBattLevel();
+  bool ReadAux();
+  bool ReadBeepTime();
+  bool ReadOnTimeLimit();
+  bool ReadMinOffTime();
+  bool ReadBootTime();
+  bool WriteShutdownDelay();
+  bool WriteTurnOnSettle();
+  bool WriteTurnOffSettle();
+  bool WriteShortPress();
+  bool WriteLongPress();
+  bool WriteLowBattSettle();
+  bool WriteLowBattLevel();
+  bool WriteAux();
+  bool WriteBeepTime();
+  bool WriteOnTimeLimit();
+  bool WriteMinOffTime();
+  bool WriteBootTime();
+
+  /// The link the exchanges go through; null for a set bound to none.
+  const LinkContext* Link() const { return m_pLink; }
 
  private:
   bool Exchange(std::uint16_t code, std::uint8_t length, std::uint8_t* buffer) const;
@@ -107,7 +111,7 @@ class CDeviceParameters {
   static void BeginProgress(IProgressSink* pProgress, int steps);
   /// A stop asked for through the link's cancellation: the next exchange is not begun.
   bool StopRequested() const;
-  void TakePortFromApp();
+  void TakePortFromSetting();
   bool Transfer(IProgressSink* pProgress, std::span<bool (CDeviceParameters::*const)()> steps);
 
   const LinkContext* m_pLink = nullptr;

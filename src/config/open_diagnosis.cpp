@@ -1,10 +1,6 @@
 #include "config/open_diagnosis.h"
 
-#include <cstring>
-
-#ifdef _WIN32
-#include "platform/system/text_win32.h"
-#endif
+#include "platform/system/error_text.h"
 
 namespace zal {
 namespace {
@@ -15,24 +11,7 @@ std::vector<std::string> Indented(const std::vector<std::string>& items) {
   return out;
 }
 
-// The system's words for the error code of a failed open: errno on POSIX, a Win32 error
-// code on Windows.
-std::string ErrorText(int error) {
-#ifdef _WIN32
-  return Win32ErrorText(static_cast<unsigned long>(error));
-#else
-  return std::strerror(error);
-#endif
-}
-
 }  // namespace
-
-std::vector<std::string> SerialDeviceLines(const std::vector<SerialDevice>& devices) {
-  std::vector<std::string> out;
-  for (const SerialDevice& d : devices)
-    out.push_back(d.Description() + (d.byId.empty() ? "" : ", also " + d.byId));
-  return out;
-}
 
 OpenDiagnosis DiagnoseOpenFailure(const OpenError& error, const DeviceFacts& facts) {
   const std::string& dev = error.device;
@@ -115,7 +94,7 @@ OpenDiagnosis DiagnoseOpenFailure(const OpenError& error, const DeviceFacts& fac
       break;
   }
   d.cause = "the port does not open" +
-            (error.error ? ": " + ErrorText(error.error) : std::string());
+            (error.error ? ": " + SystemErrorText(error.error) : std::string());
   return d;
 }
 }  // namespace zal

@@ -1,5 +1,6 @@
 #include "config/port_assignments.h"
 
+#include "config/ports_section.h"
 #include "platform/profile/profile.h"
 
 namespace zal {
@@ -35,11 +36,6 @@ bool PortAssignments::Save(ProfileFile& profile) const {
     }
   }
   return ok;
-}
-
-PortAssignments& AppPortAssignments() {
-  static PortAssignments assignments;
-  return assignments;
 }
 
 PortDeviceResolver AssignedPortResolver(std::string profilePath, const PortAssignments& assignments) {

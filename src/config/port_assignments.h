@@ -37,9 +37,6 @@ class PortAssignments {
   std::map<std::string, std::string> devices_;
 };
 
-/// The program's own assignments.
-PortAssignments& AppPortAssignments();
-
 /// A resolver that asks `assignments` first and then the profile at `profilePath`, read again
 /// whenever the file has changed; `assignments` must outlive it.
 PortDeviceResolver AssignedPortResolver(std::string profilePath, const PortAssignments& assignments);

@@ -16,9 +16,4 @@ class CPortSetting {
   bool Save(ProfileFile& profile) const;
 };
 
-/// The port setting that every session of the default parameter set copies its port from;
-/// null until a front end registers one (the program registers its application object's).
-CPortSetting* AppPortSetting();
-void SetAppPortSetting(CPortSetting* setting);
-
 }  // namespace zal

@@ -23,15 +23,6 @@ struct ResponseLog {
 
 }  // namespace
 
-LinkContext& AppLinkContext() {
-  static LinkContext context;
-  return context;
-}
-
-bool Transact(int nPort, std::uint16_t wCommand, std::uint8_t byLength, std::uint8_t* pBuffer) {
-  return Transact(AppLinkContext(), nPort, wCommand, byLength, pBuffer);
-}
-
 bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
               std::uint8_t* pBuffer) {
   std::uint8_t ignored = 0;
@@ -54,7 +45,11 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
   };
 
   auto show = [&](const std::string& text) {
-    link.messages ? link.messages->Show(text) : ShowUserMessage(text);
+    if (link.messages) {
+      link.messages->Show(text);
+    } else {
+      StderrMessageSink().Show(text);
+    }
   };
   if (!link.makePort) {
     // A front end that installed no port factory: no port is looked for anywhere else.

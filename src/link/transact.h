@@ -54,7 +54,7 @@ struct LinkContext {
   /// [Ports] section). Empty: every exchange fails at once, before anything is sent, with
   /// kNoPortFactoryMessage shown and the outcome OpenFailed (failure Other, no device).
   std::function<std::unique_ptr<ISerialPort>()> makePort;
-  /// Where "Read Error" and "Checksum Error" go. Null: the application's message sink.
+  /// Where "Read Error" and "Checksum Error" go. Null: standard error.
   IMessageSink* messages = nullptr;
   IExchangeObserver* observer = nullptr;
   PortTimeouts timeouts;
@@ -69,18 +69,13 @@ inline constexpr const char* kNoPortFactoryMessage =
     "No serial port can be opened: this program has no serial port support installed. "
     "This is a fault of the program; please report it.";
 
-/// The context that the default parameter set's exchanges use; a front end installs its
-/// port factory and time-outs here at start-up. Its port factory is empty until then.
-LinkContext& AppLinkContext();
-
-/// One exchange of command `wCommand` with the first `byLength` bytes of `pBuffer` as the
+/// One exchange on `link` of command `wCommand` with the first `byLength` bytes of `pBuffer` as the
 /// request's payload, on the port with index `nPort` ("COM<nPort+1>"). `pBuffer` holds at
 /// least 8 bytes and at least `byLength`. True only when the line settings were applied,
 /// the whole response arrived and its checksum matched; the buffer then holds the
 /// response's payload at its start and zeros after it up to `byLength`. Failures of the
 /// exchange are shown to the user here; one that cannot open the port shows nothing (but
 /// a link with no port factory at all shows kNoPortFactoryMessage).
-bool Transact(int nPort, std::uint16_t wCommand, std::uint8_t byLength, std::uint8_t* pBuffer);
 bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
               std::uint8_t* pBuffer);
 /// The same exchange, for callers that need to know how much the answer carried: on

@@ -1,16 +1,16 @@
 #include "ui/com_setup_dialog.h"
 
 #include "config/port_setting.h"
+#include "config/ports_section.h"
 #include "platform/serial/port_names.h"
 #include "platform/profile/profile.h"
-#include "ui/app_identity.h"
 #include "ui/ddx.h"
 #include "ui_com_setup_dialog.h"
 
 namespace zal {
 
-CComSetupDialog::CComSetupDialog(QWidget* pParent)
-    : CDialog(IDD, pParent), m_ui(std::make_unique<Ui::ComSetupDialog>()) {}
+CComSetupDialog::CComSetupDialog(CoreServices& services, QWidget* pParent)
+    : CDialog(IDD, pParent), m_services(services), m_ui(std::make_unique<Ui::ComSetupDialog>()) {}
 
 CComSetupDialog::~CComSetupDialog() = default;
 
@@ -28,12 +28,13 @@ void CComSetupDialog::DoDataExchange(CDataExchange* pDX) {
 
 bool CComSetupDialog::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (const CPortSetting* setting = AppPortSetting()) m_nPort = setting->m_nPort;
+  m_nPort = m_services.portSetting.m_nPort;
   // An index outside the list shows as COM2; the application's index stays as it is.
   if (m_nPort < 0 || m_nPort > 3) m_nPort = 1;
 
-  m_assignments = AppPortAssignments();
-  m_found = FindSerialDevices(AppSystemRoots());
+  m_assignments = m_services.portAssignments;
+  m_found = FindSerialDevices(m_services.systemRoots);
+  if (!m_services.profilePath.empty()) m_profile = std::make_unique<ProfileFile>(m_services.profilePath);
   QComboBox* found = m_ui->IDC_FOUND_DEVICES;
   for (const SerialDevice& d : m_found) {
     // Assigned by the stable name where there is one: it follows the adapter to another socket.
@@ -57,10 +58,7 @@ void CComSetupDialog::ShowSelectedDevice() {
     return;
   }
   const std::string name = PortName(index);
-  const std::string& profilePath = AfxGetAppIdentity().profilePath;
-  const ProfileFile profile(profilePath);
-  const std::optional<std::string> device =
-      m_assignments.Resolve(name, profilePath.empty() ? nullptr : &profile);
+  const std::optional<std::string> device = m_assignments.Resolve(name, m_profile.get());
   const std::optional<std::string> standard = ResolvePortDevice(name, nullptr);
   QString text;
   if (!device) {
@@ -92,8 +90,8 @@ void CComSetupDialog::OnDefault() {
 
 void CComSetupDialog::OnOK() {
   UpdateData(true);
-  if (CPortSetting* setting = AppPortSetting()) setting->m_nPort = m_nPort;
-  AppPortAssignments() = m_assignments;
+  m_services.portSetting.m_nPort = m_nPort;
+  m_services.portAssignments = m_assignments;
   CDialog::OnOK();
 }
 

@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "config/core_services.h"
 #include "config/port_assignments.h"
+#include "platform/profile/profile.h"
 #include "platform/serial/serial_devices.h"
 
 #include "ui/dialog.h"
@@ -22,7 +24,9 @@ class CComSetupDialog : public CDialog {
  public:
   enum { IDD = IDD_COM_SETUP };
 
-  explicit CComSetupDialog(QWidget* pParent = nullptr);
+  /// Shows and changes the port setting and the assignments of `services`, which must
+  /// outlive the dialog.
+  explicit CComSetupDialog(CoreServices& services, QWidget* pParent = nullptr);
   ~CComSetupDialog() override;
 
   int m_nPort = -1;  ///< the selected item, which is the port index; -1 for none
@@ -43,8 +47,11 @@ class CComSetupDialog : public CDialog {
   void OnAssign();
   void OnDefault();
 
+  CoreServices& m_services;
   std::unique_ptr<Ui::ComSetupDialog> m_ui;
   std::vector<SerialDevice> m_found;
+  /// The profile as it was when the dialog opened: its [Ports] for every selection.
+  std::unique_ptr<ProfileFile> m_profile;
 };
 
 }  // namespace zal

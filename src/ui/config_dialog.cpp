@@ -45,8 +45,12 @@ QIcon LoadAppIcon() {
   return icon;
 }
 
-CConfigDialog::CConfigDialog(QWidget* pParent)
-    : CDialog(IDD, pParent), m_hIcon(LoadAppIcon()), m_ui(std::make_unique<Ui::ConfigDialog>()) {
+CConfigDialog::CConfigDialog(CoreServices& services, QWidget* pParent)
+    : CDialog(IDD, pParent),
+      m_params(services.link, services.portSetting),
+      m_hIcon(LoadAppIcon()),
+      m_services(services),
+      m_ui(std::make_unique<Ui::ConfigDialog>()) {
   OnCommandId(IDC_WRITE, [this] { OnWrite(); });
   OnCommandId(IDC_READ, [this] { OnRead(); });
   OnCommandId(IDC_COM_SETUP, [this] { OnComSetup(); });
@@ -160,7 +164,8 @@ void CConfigDialog::OnOK() { CDialog::OnOK(); }
 
 void CConfigDialog::RunTransfer(TransferKind kind, const std::function<void(CTransferDialog&)>& transfer) {
   const CBusyInput busy(this);
-  OpenFailureCollector openFailures(AppLinkContext());  // the link m_params talks through
+  // The link m_params was bound to when the dialog was made.
+  OpenFailureCollector openFailures(m_services.link);
   {
     CTransferDialog dlg(this);
     dlg.Create(CTransferDialog::IDD);
@@ -170,7 +175,7 @@ void CConfigDialog::RunTransfer(TransferKind kind, const std::function<void(CTra
     transfer(dlg);
   }  // the progress window goes, however the transfer ended
   // Exchanges that could not open or set up their port said nothing: the transfer says it once.
-  ReportPortFailures(kind, openFailures);
+  ReportPortFailures(kind, openFailures, m_services);
 }
 
 void CConfigDialog::OnWrite() {
@@ -200,7 +205,7 @@ void CConfigDialog::OnRead() {
 }
 
 void CConfigDialog::OnComSetup() {
-  CComSetupDialog dlg;
+  CComSetupDialog dlg(m_services);
   dlg.DoModal();
 }
 

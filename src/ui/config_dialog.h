@@ -8,6 +8,7 @@
 
 #include <QIcon>
 
+#include "config/core_services.h"
 #include "config/device_parameters.h"
 #include "ui/dialog.h"
 
@@ -26,7 +27,9 @@ class CConfigDialog : public CDialog {
  public:
   enum { IDD = IDD_ZALCONFIG_DIALOG };
 
-  explicit CConfigDialog(QWidget* pParent = nullptr);
+  /// The parameter set and Communication Setup run on `services`, which must outlive
+  /// the dialog.
+  explicit CConfigDialog(CoreServices& services, QWidget* pParent = nullptr);
   ~CConfigDialog() override;
 
   /// Device units in m_params to the display members (the fields do not change).
@@ -63,6 +66,7 @@ class CConfigDialog : public CDialog {
   void OnOK() override;
 
  private:
+  CoreServices& m_services;
   /// The frame of a read or a write: input held off, the progress window made and drawn
   /// before `transfer` runs and gone after it, then one message for the ports that did
   /// not open.

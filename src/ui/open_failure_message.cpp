@@ -3,7 +3,6 @@
 #include "config/port_assignments.h"
 #include "platform/profile/profile.h"
 #include "platform/serial/port_names.h"
-#include "ui/app_identity.h"
 #include "ui/message_box.h"
 
 namespace zal {
@@ -66,15 +65,16 @@ std::string RefusedSettingsMessage(TransferKind kind, const OpenFailureCollector
   return s;
 }
 
-void ReportPortFailures(TransferKind kind, const OpenFailureCollector& failures) {
+void ReportPortFailures(TransferKind kind, const OpenFailureCollector& failures,
+                        const CoreServices& services) {
   std::string text;
   if (failures.failedOpens() > 0 && failures.lastError())
     text = OpenFailureMessage(kind, failures, GatherFacts(*failures.lastError(), std::string()));
   if (failures.refusals() > 0) {
     // The device the program's exchanges resolve the name to, as Communication Setup shows it.
-    const std::string& profilePath = AfxGetAppIdentity().profilePath;
+    const std::string& profilePath = services.profilePath;
     const ProfileFile profile(profilePath);
-    const std::optional<std::string> device = AppPortAssignments().Resolve(
+    const std::optional<std::string> device = services.portAssignments.Resolve(
         PortName(failures.refusingPort()), profilePath.empty() ? nullptr : &profile);
     text += (text.empty() ? "" : "\n\n") + RefusedSettingsMessage(kind, failures, device.value_or(""));
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "link/open_failures.h"
+#include "config/core_services.h"
 #include "config/open_diagnosis.h"
 
 namespace zal {
@@ -24,6 +25,7 @@ std::string RefusedSettingsMessage(TransferKind kind, const OpenFailureCollector
                                    const std::string& device);
 
 /// Shows what went wrong with the ports of a transfer, when anything did, in one message box.
-void ReportPortFailures(TransferKind kind, const OpenFailureCollector& failures);
+void ReportPortFailures(TransferKind kind, const OpenFailureCollector& failures,
+                        const CoreServices& services);
 
 }  // namespace zal

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../unit/scripted_port.h"
+#include "support/scripted_port.h"
 #include "config/port_setting.h"
 #include "config/command_table.h"
 #include "config/device_parameters.h"

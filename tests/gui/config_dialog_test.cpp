@@ -425,9 +425,9 @@ void ConfigDialogTest::everyStepIsOnScreenAsItHappens() {
       shares.push_back(double(right - r.left() + 1) / r.width());
     }
   } watch;
-  AppLinkContext().observer = &watch;
+  theApp.m_services.link.observer = &watch;
   const bool read = m.read();
-  AppLinkContext().observer = nullptr;
+  theApp.m_services.link.observer = nullptr;
   QVERIFY(read);
   QCOMPARE(watch.shares.size(), std::size_t(15));
   // Begin and firmware query; parameter k ends with k - 1 steps shown; the end: all twelve.

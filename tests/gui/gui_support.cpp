@@ -87,7 +87,7 @@ AppFixture::AppFixture(const QString& exePath, int port) : m_oldXdg(qgetenv("XDG
   theApp.m_portSetting.m_nPort = port;
   // Exchanges that get no answer end in half a second rather than the device link's
   // seconds; a peer that answers at all is still well within that on a loaded machine.
-  PortTimeouts& t = AppLinkContext().timeouts;
+  PortTimeouts& t = theApp.m_services.link.timeouts;
   t.readInterval = std::chrono::milliseconds(500);
   t.readConstant = std::chrono::milliseconds(500);
   t.readPerByte = std::chrono::milliseconds(10);

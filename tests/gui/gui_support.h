@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "app/config_app.h"
 #include "support/sim_process.h"
 #include "ui/config_dialog.h"
 
@@ -113,7 +114,7 @@ class MainDialog {
 
   AppFixture app;
   SimDevice sim;
-  CConfigDialog dlg;
+  CConfigDialog dlg{theApp.m_services};
 };
 
 /// True once no progress window exists any more, shown or not.

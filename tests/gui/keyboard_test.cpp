@@ -65,9 +65,9 @@ class Sentinel {
 struct OneAdapter {
   OneAdapter() : system(root.path().toStdString()) {
     system.UsbSerial("ttyUSB0", "ftdi_sio", kFtdiA, kFtdiAId);
-    AppSystemRoots() = system.Roots();
+    theApp.m_services.systemRoots = system.Roots();
   }
-  ~OneAdapter() { AppSystemRoots() = SystemRoots(); }
+  ~OneAdapter() { theApp.m_services.systemRoots = SystemRoots(); }
   QString byId() const { return root.filePath(QString("dev/serial/by-id/") + kFtdiAId); }
 
   QTemporaryDir root;

@@ -60,7 +60,7 @@ int ReadAsUser() {
   AppFixture app;
   app.writePorts({{"COM3", qEnvironmentVariable(kAsUser)}});
   theApp.m_portSetting.m_nPort = 2;
-  CConfigDialog dlg;
+  CConfigDialog dlg(theApp.m_services);
   AfxSetMainWnd(&dlg);
   dlg.Create(CConfigDialog::IDD);
   dlg.show();
@@ -137,12 +137,12 @@ class RefusingPort : public ISerialPort {
 // Puts RefusingPort between the program's exchanges and their port while it lives.
 class RefusingLine {
  public:
-  RefusingLine(RefusedSettings refuse, int from) : program_(AppLinkContext().makePort) {
-    AppLinkContext().makePort = [this, refuse, from] {
+  RefusingLine(RefusedSettings refuse, int from) : program_(theApp.m_services.link.makePort) {
+    theApp.m_services.link.makePort = [this, refuse, from] {
       return std::make_unique<RefusingPort>(program_(), exchanges_++ >= from ? refuse : RefusedSettings{});
     };
   }
-  ~RefusingLine() { AppLinkContext().makePort = program_; }
+  ~RefusingLine() { theApp.m_services.link.makePort = program_; }
 
  private:
   std::function<std::unique_ptr<ISerialPort>()> program_;
@@ -210,8 +210,8 @@ class PortChoiceTest : public QObject {
 };
 
 void PortChoiceTest::cleanup() {
-  AppPortAssignments() = PortAssignments();
-  AppSystemRoots() = SystemRoots();
+  theApp.m_services.portAssignments = PortAssignments();
+  theApp.m_services.systemRoots = SystemRoots();
   CheckNothingLeftOver();
 }
 
@@ -401,7 +401,7 @@ void PortChoiceTest::comSetupAssignsAFoundDevice() {
   const QString node = root.filePath("dev/ttyUSB0");
   QVERIFY(QFile::remove(node));
   QVERIFY(QFile::link(m.sim.device(), node));
-  AppSystemRoots() = system.Roots();
+  theApp.m_services.systemRoots = system.Roots();
   const QString byId = root.filePath(QString("dev/serial/by-id/") + kFtdiAId);
   QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
 
@@ -434,7 +434,7 @@ void PortChoiceTest::comSetupAssignsAFoundDevice() {
   QCOMPARE(found, "IDC_FOUND_DEVICES: " + node + ": FTDI FT232R USB UART, serial A10K5B3C (0403:6001, ftdi_sio)");
   QCOMPARE(after, byId + ", present");
   QCOMPARE(theApp.m_portSetting.m_nPort, confirm ? 3 : 2);
-  QCOMPARE(AppPortAssignments().Assigned("COM4"), confirm ? std::optional(byId.toStdString()) : std::nullopt);
+  QCOMPARE(theApp.m_services.portAssignments.Assigned("COM4"), confirm ? std::optional(byId.toStdString()) : std::nullopt);
   QCOMPARE(m.sim.frames(), QStringList());  // choosing sends nothing
 
   // The next transfer goes to COM4, which now stands for the adapter: the same controller.
@@ -453,7 +453,7 @@ void PortChoiceTest::comSetupWithNoAdapter() {
   MainDialog m;
   QTemporaryDir root;
   FakeSystem system(root.path().toStdString());
-  AppSystemRoots() = system.Roots();
+  theApp.m_services.systemRoots = system.Roots();
   QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
   QString shown, found;
   bool assignEnabled = true, defaultEnabled = false;
@@ -475,7 +475,7 @@ void PortChoiceTest::comSetupWithNoAdapter() {
   QCOMPARE(found, QStringLiteral("No serial devices found: is the adapter plugged in?"));
   QVERIFY(!assignEnabled);
   QVERIFY(defaultEnabled);
-  QCOMPARE(AppPortAssignments().Assigned("COM3"), std::optional<std::string>(""));
+  QCOMPARE(theApp.m_services.portAssignments.Assigned("COM3"), std::optional<std::string>(""));
 }
 
 // The whole program: the assignment is written to [Ports] at shutdown with the port index,
@@ -488,7 +488,7 @@ void PortChoiceTest::assignmentReachesTheProfileAtShutdown() {
   QTemporaryDir root;
   FakeSystem system(root.path().toStdString());
   system.UsbSerial("ttyUSB0", "ftdi_sio", kFtdiA, kFtdiAId);
-  AppSystemRoots() = system.Roots();
+  theApp.m_services.systemRoots = system.Roots();
   const QString byId = root.filePath(QString("dev/serial/by-id/") + kFtdiAId);
 
   bool done = false;
@@ -529,7 +529,7 @@ void PortChoiceTest::failedSaveAtShutdownSaidOnce() {
   QTemporaryDir root;
   FakeSystem system(root.path().toStdString());
   system.UsbSerial("ttyUSB0", "ftdi_sio", kFtdiA, kFtdiAId);
-  AppSystemRoots() = system.Roots();
+  theApp.m_services.systemRoots = system.Roots();
   lost.replace("$ADAPTER", root.filePath(QString("dev/serial/by-id/") + kFtdiAId));
   QString reason;
   if (inTheWay == "directory") {

@@ -219,7 +219,7 @@ void StartupTest::startedThroughASymbolicLink() {
   QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()));
   QVERIFY(QFile::link(AppFixture::DefaultExePath(), link));
   theApp.SetExecutable(link.toStdString(), AppFixture::DefaultExePath().toStdString());
-  AppLinkContext().makePort = nullptr;
+  theApp.m_services.link.makePort = nullptr;
   SimDevice sim(app, "COM3");
   QStringList captions;
   bool helpShown = false;

@@ -12,7 +12,7 @@
 #include "support/hex.h"
 #include "support/session_frames.h"
 #include "support/sim_process.h"
-#include "unit/fake_device.h"
+#include "support/fake_device.h"
 
 namespace zal {
 namespace {

@@ -57,7 +57,7 @@ void FaultMatrixDialogTest::row() {
   MainDialog m(SimArgs(row), kDeviceState);
   // Through the device's link, so that it is found again after a hang-up.
   m.app.writePorts({{"COM3", QString::fromStdString(m.sim.sim().linkPath())}});
-  if (DependsOnTime(row)) AppLinkContext().timeouts = PortTimeouts{};
+  if (DependsOnTime(row)) theApp.m_services.link.timeouts = PortTimeouts{};
   QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
 
   int framesBefore = 0;

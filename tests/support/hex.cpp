@@ -5,17 +5,6 @@
 
 namespace zal::test {
 
-std::string HexBytes(std::span<const std::uint8_t> bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (std::uint8_t b : bytes) {
-    if (!text.empty()) text += ' ';
-    text += kDigits[b >> 4];
-    text += kDigits[b & 0x0F];
-  }
-  return text;
-}
-
 std::vector<std::uint8_t> ParseHexBytes(std::string_view text) {
   const auto digit = [text](char c) {
     if (!std::isxdigit(static_cast<unsigned char>(c)))

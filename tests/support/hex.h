@@ -1,5 +1,5 @@
-// Bytes as zalsim's log writes them: two uppercase hexadecimal digits each, separated by
-// single spaces ("02 00 04 00 00 00 00 06").
+// Bytes as zalsim's log writes them ("02 00 04 00 00 00 00 06"), both ways: the core's
+// HexBytes, and the bytes of such a text.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/text.h"
+
 namespace zal::test {
 
-std::string HexBytes(std::span<const std::uint8_t> bytes);
+using zal::HexBytes;
 
 /// The bytes of a text like "02 00 04 C0"; whitespace between bytes is free, case is free.
 /// Throws std::invalid_argument on anything else.

@@ -2,6 +2,7 @@
 // the meaning of CreateFile's error codes, and port names in the device namespace. Built
 // and run on every system, so that a fault shows on Linux as well as under Wine.
 #include "platform/serial/comm_settings.h"
+#include "platform/serial/comm_errors.h"
 
 #include <gtest/gtest.h>
 

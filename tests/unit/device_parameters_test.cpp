@@ -9,9 +9,9 @@
 
 #include "config/port_setting.h"
 #include "config/command_table.h"
-#include "fake_device.h"
+#include "support/fake_device.h"
 #include "link/transact.h"
-#include "scripted_port.h"
+#include "support/scripted_port.h"
 #include "support/hex.h"
 #include "support/session_frames.h"
 
@@ -260,21 +260,20 @@ INSTANTIATE_TEST_SUITE_P(
                   Bytes{0x01, 0x00, 0x01, 0x05, 0x00}, "01 00 01 00 02", 99, false}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(DeviceParametersTest, DefaultSetTakesThePortFromTheApplication) {
-  CPortSetting appPort;
-  appPort.m_nPort = 3;
-  SetAppPortSetting(&appPort);
-  LinkContext& appLink = AppLinkContext();
-  const LinkContext saved = appLink;
-  appLink.makePort = [this] { return std::make_unique<test::FakeDevicePort>(device); };
-  appLink.messages = &sink;
-
+// A set made without services talks to nothing: it does not find a link or a port setting
+// of its own accord.
+TEST(UnboundDeviceParameters, SendNothingAndSaySoOnStandardError) {
   CDeviceParameters p;
-  p.Session(false);
-  SetAppPortSetting(nullptr);
-  appLink = saved;
-  EXPECT_EQ(p.m_nPort, 3);
-  EXPECT_EQ(device.ports, std::vector<std::string>{"COM4"});
+  p.m_nPort = 3;
+  p.m_dwBootTime = 1234;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(p.Session(true));
+  EXPECT_FALSE(p.ReadAll(nullptr));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(p.m_nPort, 3) << "no port setting to copy from";
+  EXPECT_EQ(p.m_dwBootTime, 1234u);
+  EXPECT_EQ(p.Link(), nullptr);
+  EXPECT_NE(said.find(kNoPortFactoryMessage), std::string::npos) << said;
 }
 
 }  // namespace

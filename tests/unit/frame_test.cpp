@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "link/transact.h"
-#include "scripted_port.h"
+#include "support/scripted_port.h"
 
 namespace zal {
 namespace {

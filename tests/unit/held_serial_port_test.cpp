@@ -6,8 +6,8 @@
 #include "config/port_setting.h"
 #include "config/device_parameters.h"
 #include "link/transact.h"
-#include "fake_device.h"
-#include "scripted_port.h"
+#include "support/fake_device.h"
+#include "support/scripted_port.h"
 
 namespace zal {
 namespace {

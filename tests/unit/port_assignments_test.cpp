@@ -6,7 +6,7 @@
 
 #include "link/open_failures.h"
 #include "platform/profile/profile.h"
-#include "scripted_port.h"
+#include "support/scripted_port.h"
 #include "support/temp_dir.h"
 
 namespace zal {

@@ -1,3 +1,4 @@
+#include "config/ports_section.h"
 #include "platform/serial/port_names.h"
 
 #include <fcntl.h>

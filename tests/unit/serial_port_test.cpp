@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 
 #include "platform/serial/line_settings_posix.h"
-#include "pty_peer.h"
+#include "support/pty_peer.h"
 #include "support/temp_dir.h"
 
 namespace zal {

@@ -9,8 +9,8 @@
 #include "link/frame.h"
 #include "link/transact.h"
 #include "platform/serial/serial_port_posix.h"
-#include "pty_peer.h"
-#include "scripted_port.h"
+#include "support/pty_peer.h"
+#include "support/scripted_port.h"
 #include "support/hex.h"
 
 namespace zal {

@@ -9,7 +9,7 @@
 
 #include "link/transact.h"
 #include "port_name_cases.h"
-#include "scripted_port.h"
+#include "support/scripted_port.h"
 
 namespace zal {
 namespace {
@@ -202,16 +202,10 @@ TEST(TransactWithoutPortFactory, FailsAtOnceWithAMessage) {
   EXPECT_EQ(buffer, kRead4);
   EXPECT_EQ(observer.outcomes, std::vector<ExchangeOutcome>{ExchangeOutcome::OpenFailed});
 
-  // The same through the application's context, which no front end has set up here.
-  LinkContext& appLink = AppLinkContext();
-  ASSERT_FALSE(appLink.makePort);
-  appLink.messages = &sink;
-  sink.shown.clear();
-  const bool result = Transact(1, 2, 4, buffer.data());
-  appLink.messages = nullptr;
-  EXPECT_FALSE(result);
-  EXPECT_EQ(sink.shown, std::vector<std::string>{message});
-  EXPECT_EQ(buffer, kRead4);
+  // A link with no sink of its own says it on standard error.
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(Transact(LinkContext{}, 1, 2, 4, buffer.data()));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), message + "\n");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "config/ports_section.h"
 #include "platform/serial/port_names.h"
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_location.h"

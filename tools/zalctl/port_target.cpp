@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "config/port_setting.h"
+#include "config/ports_section.h"
 #include "platform/profile/profile.h"
 
 namespace zalctl {

@@ -12,6 +12,7 @@
 #include "json_writer.h"
 #include "report.h"
 #include "config/open_diagnosis.h"
+#include "config/ports_section.h"
 #include "platform/serial/port_names.h"
 #include "platform/profile/profile.h"
 

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "link/transact.h"
+#include "platform/system/text.h"
 
 namespace zalctl {
 
 /// "02 00 04 00 00 00 00 06"; empty for no bytes.
-std::string HexBytes(std::span<const std::uint8_t> bytes);
+using zal::HexBytes;
 
 /// Local time of day with milliseconds: "14:03:27.081".
 std::string TimeOfDay(std::chrono::system_clock::time_point t);

@@ -13,6 +13,7 @@
 #include "config/command_table.h"
 #include "faults.h"
 #include "line_check.h"
+#include "platform/system/text.h"
 #include "print_error.h"
 #include "responder.h"
 #include "sender.h"
@@ -24,16 +25,6 @@ namespace {
 // After the first half of a hung-up answer, the line stays up this long so that a reader
 // waiting on it takes those bytes: closing the master discards what the slave has not read.
 constexpr std::chrono::milliseconds kHangupLinger{500};
-
-std::string Hex(std::span<const std::uint8_t> bytes) {
-  std::string text;
-  char byte[4];
-  for (std::uint8_t b : bytes) {
-    std::snprintf(byte, sizeof byte, "%s%02X", text.empty() ? "" : " ", b);
-    text += byte;
-  }
-  return text;
-}
 
 // A word on a fault that can never show: the device does not answer unknown codes, and
 // only a write has a value to forget.
@@ -110,7 +101,7 @@ void Simulator::LogFrame(const std::vector<std::uint8_t>& bytes) {
                   now.tv_nsec / 1000);
     stamp = text;
   }
-  WriteLine(logFd_, stamp + Hex(bytes));
+  WriteLine(logFd_, stamp + zal::HexBytes(bytes));
 }
 
 int Simulator::Run() {
@@ -153,7 +144,7 @@ int Simulator::Run() {
 
     const Clock::time_point now = Clock::now();
     if (const auto dropped = reader_.DiscardStalled(now); !dropped.empty()) {
-      Say("dropped an incomplete frame after a pause: " + Hex(dropped));
+      Say("dropped an incomplete frame after a pause: " + zal::HexBytes(dropped));
     }
     if (ready <= 0) continue;
 
@@ -188,7 +179,7 @@ void Simulator::Serve(const ReceivedFrame& frame) {
   const std::optional<termios> settings = line_.LineSettings();
   const std::string problem = settings ? LineSettingsProblem(*settings) : "settings unreadable";
   if (!problem.empty()) {
-    Say("line is not 9600 8N1 raw (" + problem + "); not answering " + Hex(frame.bytes));
+    Say("line is not 9600 8N1 raw (" + problem + "); not answering " + zal::HexBytes(frame.bytes));
     return;
   }
 
@@ -198,7 +189,7 @@ void Simulator::Serve(const ReceivedFrame& frame) {
   }
   const Reply reply = Respond(model_, frame);
   if (!reply.answers) {
-    Say("ignored " + Hex(frame.bytes) + ": " + reply.summary);
+    Say("ignored " + zal::HexBytes(frame.bytes) + ": " + reply.summary);
     return;
   }
 

@@ -56,8 +56,4 @@ CommState ZalCommState();
 /// milliseconds holds are clamped to it; negative ones count as zero.
 CommTimeouts ZalCommTimeouts(const PortTimeouts& timeouts);
 
-/// Why CreateFile failed, from its GetLastError code. The serial driver answers an open
-/// of a port that is already open with "access denied", so on a port that code is Busy.
-OpenFailure OpenFailureOfWin32Error(std::uint32_t error);
-
 }  // namespace zal

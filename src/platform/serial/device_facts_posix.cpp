@@ -1,6 +1,6 @@
 // What a POSIX system tells about a device that did not open: its mode and group, who
 // holds it (/proc/locks, /proc/PID/fd), the serial devices there are.
-#include "config/open_diagnosis.h"
+#include "platform/serial/device_facts.h"
 
 #include <dirent.h>
 #include <grp.h>

@@ -1,6 +1,6 @@
 // What Windows tells about a port that did not open: the COM ports it knows, and nothing
 // about who holds one.
-#include "config/open_diagnosis.h"
+#include "platform/serial/device_facts.h"
 
 namespace zal {
 

@@ -1,19 +1,17 @@
-// Port names and the devices behind them.
+// Port names: "COMn" and the system's own device of each.
 //
-// Port index i is the port named "COM<i+1>". Its device is the entry of that name in the
-// profile's [Ports] section when there is one (COM1=/dev/ttyUSB0), otherwise the system's
-// own: /dev/ttyS<i> on Linux, the port COM<i+1> itself on Windows.
+// Port index i is the port named "COM<i+1>"; its system device is /dev/ttyS<i> on Linux,
+// the port COM<i+1> itself on Windows. Which device a name stands for in the program (the
+// profile's [Ports] section, the devices assigned in Communication Setup) is
+// config/ports_section.h's.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace zal {
-
-class ProfileFile;
 
 /// "COM" followed by index + 1, for every int (no overflow: INT_MAX gives COM2147483648).
 std::string PortName(int index);
@@ -41,17 +39,12 @@ inline constexpr const char* kDevicePathExample = "/dev/ttyUSB0";
 /// as it is.
 std::string Win32DevicePath(std::string_view device);
 
-/// The device of `name`: its [Ports] entry in `profile` (when given and present), else
-/// /dev/ttyS<index> (on Windows "\\.\COM<index+1>", and an entry such as "COM7" is taken
-/// through the device namespace as well). A negative index, a name not of the COMn form or
-/// an empty entry has none.
-std::optional<std::string> ResolvePortDevice(const std::string& name, const ProfileFile* profile);
+/// The system's device for port index `index` (not negative): /dev/ttyS<index>, on Windows
+/// "\\.\COM<index+1>".
+std::string SystemPortDevice(int index);
 
-/// A resolver for the [Ports] of the profile at `profilePath`. Every call looks at the file
-/// (stat: which file, its type, size and times) and reads it again only when it has changed
-/// since the last read, so that a changed entry takes effect with the next exchange while an
-/// unchanged profile is not opened at all. The resolver and its copies share what they have
-/// read, and may be called from several threads.
-PortDeviceResolver ProfilePortResolver(std::string profilePath);
+/// A device as a profile names it, made ready to open: on Windows "COM7" is taken through
+/// the device namespace; elsewhere it stays as it is.
+std::string DeviceToOpen(const std::string& entry);
 
 }  // namespace zal

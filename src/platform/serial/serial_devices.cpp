@@ -24,11 +24,6 @@ std::string SerialDevice::Description() const {
   return s;
 }
 
-SystemRoots& AppSystemRoots() {
-  static SystemRoots roots;
-  return roots;
-}
-
 bool DevicePresent(const std::vector<SerialDevice>& found, const std::string& path) {
   return FindDeviceFor(found, path) || IsTerminalNode(path);
 }
@@ -49,6 +44,13 @@ const SerialDevice* FindDeviceFor(const std::vector<SerialDevice>& found, const 
     if (fs::canonical(d.path, ec2) == real && !ec2) return &d;
   }
   return nullptr;
+}
+
+std::vector<std::string> SerialDeviceLines(const std::vector<SerialDevice>& devices) {
+  std::vector<std::string> out;
+  for (const SerialDevice& d : devices)
+    out.push_back(d.Description() + (d.byId.empty() ? "" : ", also " + d.byId));
+  return out;
 }
 
 }  // namespace zal

@@ -31,10 +31,6 @@ struct SystemRoots {
   std::string dev = "/dev";
 };
 
-/// Where the program looks for serial devices: the system's own trees unless a test points
-/// them elsewhere.
-SystemRoots& AppSystemRoots();
-
 /// The serial devices: every tty of sysfs's class "tty" that has a device behind it and a
 /// node under /dev, except legacy ttyS nodes with no UART (sysfs "type" 0). Where sysfs has
 /// no tty class, the /dev nodes ttyUSB*, ttyACM* and ttyS* count. Sorted by name, with
@@ -53,5 +49,8 @@ bool IsTerminalNode(const std::string& path);
 /// True when `path` is one of `found`, or a terminal's node all the same (the pseudo-terminal
 /// of a simulated controller, any other tty, is in no list of the system's serial devices).
 bool DevicePresent(const std::vector<SerialDevice>& found, const std::string& path);
+
+/// One line per serial device found, as the diagnosis lists them.
+std::vector<std::string> SerialDeviceLines(const std::vector<SerialDevice>& devices);
 
 }  // namespace zal

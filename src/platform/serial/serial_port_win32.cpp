@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/serial/comm_errors.h"
 #include "platform/serial/system_serial_port.h"
 #include "platform/system/text_win32.h"
 

@@ -12,19 +12,11 @@ class IMessageSink {
   virtual void Show(const std::string& text) = 0;
 };
 
-/// Writes each message as one line on standard error; the sink until a front end sets its own.
+/// Writes each message as one line on standard error: where a link with no sink of its own
+/// sends its messages.
 class StderrMessageSink : public IMessageSink {
  public:
   void Show(const std::string& text) override;
 };
-
-/// The process-wide sink; never null.
-IMessageSink& AppMessageSink();
-/// Replaces the process-wide sink; null restores the standard-error one.
-void SetAppMessageSink(IMessageSink* sink);
-
-/// Shows `text` to the user through the process-wide sink. (The dialog framework's own
-/// message box is AfxMessageBox, in ui/message_box.h.)
-void ShowUserMessage(const std::string& text);
 
 }  // namespace zal

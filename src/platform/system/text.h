@@ -2,6 +2,8 @@
 // user text quoted safely in messages.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,5 +23,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 /// \xNN (none acts on the terminal or cuts the message short), and a long text cut after
 /// its first 60 bytes, with its whole length.
 std::string Shown(std::string_view text);
+
+/// Bytes as traces and logs show frames: two uppercase hexadecimal digits each, separated by
+/// single spaces ("02 00 04 00 00 00 00 06").
+std::string HexBytes(std::span<const std::uint8_t> bytes);
 
 }  // namespace zal

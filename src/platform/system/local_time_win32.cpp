@@ -4,11 +4,7 @@ namespace zal {
 
 std::tm LocalTime(std::time_t t) {
   std::tm tm{};
-#ifdef _WIN32
   ::localtime_s(&tm, &t);
-#else
-  ::localtime_r(&t, &tm);
-#endif
   return tm;
 }
 

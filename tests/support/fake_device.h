@@ -42,7 +42,7 @@ struct FakeDevice {
   }
 
   Bytes Answer(const Bytes& request) {
-    const std::uint16_t code = static_cast<std::uint16_t>(request[0] | request[1] << 8);
+    const std::uint16_t code = FrameView(request).code();
     Bytes answer = Acting(code, request);  // a silent device still does what it is asked
     if (silent) return {};
     if (badChecksum.contains(code) && !answer.empty()) ++answer.back();
@@ -63,7 +63,7 @@ struct FakeDevice {
       PutValue(payload.data(), values[code], p->width);
       return Frame(code, payload);
     }
-    values[p->readCode] = GetValue(request.data() + 3, p->width);
+    values[p->readCode] = GetValue(FrameView(request).payload().data(), p->width);
     return Frame(code, {});
   }
 };
@@ -79,7 +79,7 @@ class FakeDevicePort : public ISerialPort {
   bool ApplyTimeouts(const PortTimeouts&) override { return true; }
   std::size_t Write(const std::uint8_t* data, std::size_t size) override {
     pending_.insert(pending_.end(), data, data + size);
-    if (pending_.size() >= 4 && pending_.size() == 4u + pending_[2]) {
+    if (FrameView(pending_).complete()) {
       d_.requests.push_back(pending_);
       const Bytes answer = d_.Answer(pending_);
       out_.insert(out_.end(), answer.begin(), answer.end());

@@ -1,0 +1,9 @@
+#include "platform/system/command_line.h"
+
+namespace zal {
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+}  // namespace zal
