@@ -184,7 +184,8 @@ void Simulator::Serve(const ReceivedFrame& frame) {
   }
 
   if (options_.silentAfterWrites && writesKept_ >= *options_.silentAfterWrites) {
-    Say("silent after " + std::to_string(writesKept_) + " writes: not answering " + Hex(frame.bytes));
+    Say("silent after " + std::to_string(writesKept_) + " writes: not answering " +
+        zal::HexBytes(frame.bytes));
     return;
   }
   const Reply reply = Respond(model_, frame);
