@@ -40,12 +40,14 @@
 #include "app/config_app.h"
 #include "link/transact.h"
 #include "platform/port_names.h"
-#include "app/win_app.h"
-#include "ui/config_dialog.h"
-#include "ui/dialog.h"
-#include "ui/main_window.h"
-#include "ui/transfer_dialog.h"
-#include "ui/window_system.h"
+#include "dialogs/config_dialog.h"
+#include "framework/dialog.h"
+#include "framework/qt/qt_handles.h"
+#include "framework/win_app.h"
+#include "framework/qt/popup_owner.h"
+#include "framework/window_registry.h"
+#include "dialogs/transfer_dialog.h"
+#include "framework/qt/window_system.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ long VoluntarySwitches() {
 }
 
 // The progress window as the handlers make it, and its bar stepped on its own.
-void TimeSteps(QWidget* owner) {
+void TimeSteps(zal::CDialog* owner) {
   zal::CTransferDialog dlg(owner);
   dlg.Create(zal::CTransferDialog::IDD);
   dlg.CenterWindow();
@@ -157,7 +159,8 @@ int main(int argc, char* argv[]) {
   QTimer driver;
   driver.setInterval(5);
   QObject::connect(&driver, &QTimer::timeout, [&] {
-    auto* dlg = qobject_cast<zal::CDialog*>(zal::AfxGetMainWnd());
+    auto* main = dynamic_cast<zal::CDialog*>(zal::AfxGetMainWnd());
+    QDialog* dlg = main ? zal::QtDialog(*main) : nullptr;
     if (!dlg || !dlg->windowHandle() || !dlg->windowHandle()->isExposed()) return;
     if (next == actions.size()) {
       driver.stop();
@@ -166,12 +169,12 @@ int main(int argc, char* argv[]) {
     }
     const std::string& action = actions[next++];
     if (action == "steps" || action == "lookup") {
-      action == "steps" ? TimeSteps(dlg) : TimeLookups();
+      action == "steps" ? TimeSteps(main) : TimeLookups();
       std::fflush(stdout);
       return;
     }
-    auto* button = dlg->findChild<QPushButton*>(action == "read" ? QStringLiteral("IDC_1014")
-                                                                 : QStringLiteral("IDC_1000"));
+    auto* button = dlg->findChild<QPushButton*>(action == "read" ? QStringLiteral("IDC_READ")
+                                                                 : QStringLiteral("IDC_WRITE"));
     if (!button) {
       std::fprintf(stderr, "program_transfer: no %s button\n", action.c_str());
       std::_Exit(1);

@@ -6,15 +6,20 @@
 #include "platform/port_assignments.h"
 #include "platform/profile.h"
 #include "platform/system_serial_port.h"
-#include "ui/config_dialog.h"
-#include "ui/main_window.h"
-#include "ui/message_box.h"
+#include "dialogs/config_dialog.h"
+#include "framework/message_box.h"
+#include "framework/window_registry.h"
 
 namespace zal {
 
 CConfigApp theApp;
 
-CConfigApp::CConfigApp() { SetAppPortSetting(&m_portSetting); }
+CConfigApp::CConfigApp() {
+  SetAppPortSetting(&m_portSetting);
+  AfxAddIconResource(MainIcon());
+  m_nAppIconId = IDR_MAINFRAME;
+  m_strDesktopId = "org.zalconfig.ZalConfig";
+}
 
 CConfigApp::~CConfigApp() {
   if (AppPortSetting() == &m_portSetting) SetAppPortSetting(nullptr);

@@ -3,7 +3,7 @@
 // program's interactive life.
 #pragma once
 
-#include "app/win_app.h"
+#include "framework/win_app.h"
 #include "config/port_setting.h"
 
 namespace zal {

@@ -21,9 +21,11 @@
 #include "gui_support.h"
 #include "platform/port_assignments.h"
 #include "support/fake_system.h"
-#include "ui/com_setup_dialog.h"
-#include "ui/main_window.h"
-#include "ui/message_box.h"
+#include "dialogs/com_setup_dialog.h"
+#include "framework/qt/popup_owner.h"
+#include "framework/window_registry.h"
+#include "framework/message_box.h"
+#include "framework/qt/message_box_hook.h"
 
 using namespace zal;
 using namespace zal::test;
@@ -59,9 +61,9 @@ int ReadAsUser() {
   CConfigDialog dlg;
   AfxSetMainWnd(&dlg);
   dlg.Create(CConfigDialog::IDD);
-  dlg.show();
+  W(&dlg)->show();
   MessageBoxRecorder boxes;
-  dlg.findChild<QPushButton*>("IDC_1014")->click();
+  W(&dlg)->findChild<QPushButton*>("IDC_READ")->click();
   std::printf("%s", qPrintable(boxes.texts().join("\n--\n")));
   AfxSetMainWnd(nullptr);
   return 0;
@@ -106,7 +108,7 @@ class LockHolder {
 // Mnemonics reach only the active window: Communication Setup is open and activated.
 bool SetupActive() {
   CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-  return setup && QApplication::activeWindow() == setup;
+  return setup && QApplication::activeWindow() == W(setup);
 }
 
 }  // namespace
@@ -161,7 +163,7 @@ void PortChoiceTest::openFailureSaidOnceAfterTheTransfer() {
     holder = std::make_unique<LockHolder>(device);
     QVERIFY(holder->locked());
   }
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
 
   const Transfer t = Run(m, write);
   const QString verb = write ? "write" : "read";
@@ -241,7 +243,7 @@ void PortChoiceTest::adapterPulledDuringARead() {
   const QString node = scratch.filePath("ttyUSB0");
   QVERIFY(QFile::link(m.sim.device(), node));
   m.app.writePorts({{"COM3", node}});
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   const Transfer t = Run(m, false, [&](const ShownBox& b) {
     if (b.text == "Read Error") QFile::remove(node);
   });
@@ -276,29 +278,29 @@ void PortChoiceTest::comSetupAssignsAFoundDevice() {
   QVERIFY(QFile::link(m.sim.device(), node));
   AppSystemRoots() = system.Roots();
   const QString byId = root.filePath(QString("dev/serial/by-id/") + kFtdiAId);
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
 
   QString before, after, found;
   bool handled = false;
   WhenReady(SetupActive, [&] {
     CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-    auto* list = setup->findChild<QComboBox*>("IDC_1015");
-    auto* shown = setup->findChild<QLineEdit*>("IDC_PORT_DEVICE");
+    auto* list = W(setup)->findChild<QComboBox*>("IDC_COM_PORT");
+    auto* shown = W(setup)->findChild<QLineEdit*>("IDC_PORT_DEVICE");
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);  // COM4
     before = shown->text();
-    QTest::keyClick(setup, Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(W(setup), Qt::Key_F, Qt::AltModifier);
     found = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() + ": " +
-                                              setup->findChild<QComboBox*>("IDC_FOUND_DEVICES")->currentText()
+                                              W(setup)->findChild<QComboBox*>("IDC_FOUND_DEVICES")->currentText()
                                         : QString();
-    QTest::keyClick(setup, Qt::Key_A, Qt::AltModifier);  // a mnemonic clicks a moment later
+    QTest::keyClick(W(setup), Qt::Key_A, Qt::AltModifier);  // a mnemonic clicks a moment later
     (void)QTest::qWaitFor([&] { return shown->text() != before; }, 2000);
     after = shown->text();
-    SaveScreenshot(setup, "com_setup_device");
+    SaveScreenshot(W(setup), "com_setup_device");
     QTest::keyClick(QApplication::focusWidget(), confirm ? Qt::Key_Return : Qt::Key_Escape);
     handled = true;
   });
-  QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_1016"));
+  QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_COM_SETUP"));
   QVERIFY(handled);
   QCOMPARE(before, QStringLiteral("/dev/ttyS3 (the default), not present"));
   QCOMPARE(found, "IDC_FOUND_DEVICES: " + node + ": FTDI FT232R USB UART, serial A10K5B3C (0403:6001, ftdi_sio)");
@@ -308,7 +310,7 @@ void PortChoiceTest::comSetupAssignsAFoundDevice() {
   QCOMPARE(m.sim.frames(), QStringList());  // choosing sends nothing
 
   // The next transfer goes to COM4, which now stands for the adapter: the same controller.
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   MessageBoxRecorder boxes;
   QVERIFY(m.read());
   if (confirm) {
@@ -324,23 +326,23 @@ void PortChoiceTest::comSetupWithNoAdapter() {
   QTemporaryDir root;
   FakeSystem system(root.path().toStdString());
   AppSystemRoots() = system.Roots();
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   QString shown, found;
   bool assignEnabled = true, defaultEnabled = false;
   WhenReady(SetupActive, [&] {
     CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-    shown = setup->findChild<QLineEdit*>("IDC_PORT_DEVICE")->text();
-    found = setup->findChild<QComboBox*>("IDC_FOUND_DEVICES")->currentText();
-    assignEnabled = setup->findChild<QPushButton*>("IDC_ASSIGN")->isEnabled();
-    defaultEnabled = setup->findChild<QPushButton*>("IDC_DEFAULT")->isEnabled();
+    shown = W(setup)->findChild<QLineEdit*>("IDC_PORT_DEVICE")->text();
+    found = W(setup)->findChild<QComboBox*>("IDC_FOUND_DEVICES")->currentText();
+    assignEnabled = W(setup)->findChild<QPushButton*>("IDC_ASSIGN")->isEnabled();
+    defaultEnabled = W(setup)->findChild<QPushButton*>("IDC_DEFAULT")->isEnabled();
     // Back to the default for COM3, which the profile points at the simulator.
-    auto* device = setup->findChild<QLineEdit*>("IDC_PORT_DEVICE");
-    QTest::keyClick(setup, Qt::Key_D, Qt::AltModifier);
+    auto* device = W(setup)->findChild<QLineEdit*>("IDC_PORT_DEVICE");
+    QTest::keyClick(W(setup), Qt::Key_D, Qt::AltModifier);
     (void)QTest::qWaitFor([&] { return device->text() != shown; }, 2000);
     shown += " | " + device->text();
-    QTest::keyClick(setup, Qt::Key_Return);
+    QTest::keyClick(W(setup), Qt::Key_Return);
   });
-  QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_1016"));
+  QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_COM_SETUP"));
   QCOMPARE(shown, m.sim.device() + ", present | /dev/ttyS2 (the default), " +
                       (QFileInfo::exists("/dev/ttyS2") ? "present" : "not present"));
   QCOMPARE(found, QStringLiteral("No serial devices found: is the adapter plugged in?"));
@@ -365,25 +367,25 @@ void PortChoiceTest::assignmentReachesTheProfileAtShutdown() {
   bool done = false;
   WhenReady([] {
     CConfigDialog* dlg = ActiveModal<CConfigDialog>();
-    return dlg && QApplication::activeWindow() == dlg;
+    return dlg && QApplication::activeWindow() == W(dlg);
   }, [&] {
     CConfigDialog* dlg = ActiveModal<CConfigDialog>();
     WhenReady(SetupActive, [&] {
       CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-      auto* list = setup->findChild<QComboBox*>("IDC_1015");
+      auto* list = W(setup)->findChild<QComboBox*>("IDC_COM_PORT");
       list->setFocus();
       QTest::keyClick(list, Qt::Key_Down);  // COM4
-      auto* device = setup->findChild<QLineEdit*>("IDC_PORT_DEVICE");
+      auto* device = W(setup)->findChild<QLineEdit*>("IDC_PORT_DEVICE");
       const QString before = device->text();
-      QTest::keyClick(setup, Qt::Key_A, Qt::AltModifier);
+      QTest::keyClick(W(setup), Qt::Key_A, Qt::AltModifier);
       (void)QTest::qWaitFor([&] { return device->text() != before; }, 2000);
-      setup->findChild<QPushButton*>("IDOK")->click();
+      W(setup)->findChild<QPushButton*>("IDOK")->click();
       WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr && !ActiveModal<CComSetupDialog>(); }, [&] {
-        QTest::keyClick(ActiveModal<CConfigDialog>()->findChild<QWidget*>("IDC_1005"), Qt::Key_Escape);
+        QTest::keyClick(W(ActiveModal<CConfigDialog>())->findChild<QWidget*>("IDC_SHORT_PRESS"), Qt::Key_Escape);
         done = true;
       });
     });
-    QTest::keyClick(dlg, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(W(dlg), Qt::Key_S, Qt::AltModifier);
   });
   MessageBoxRecorder boxes;
   QCOMPARE(theApp.InitInstance(), false);

@@ -1,0 +1,43 @@
+// Communication Setup: the choice of the serial port, COM1 to COM4, and of the device
+// each of these names stands for.
+#pragma once
+
+#include <vector>
+
+#include "dialogs/resource.h"
+#include "framework/dialog.h"
+#include "platform/port_assignments.h"
+#include "platform/serial_devices.h"
+
+namespace zal {
+
+class CComSetupDialog : public CDialog {
+ public:
+  enum { IDD = IDD_COM_SETUP };
+
+  explicit CComSetupDialog(CWnd* pParent = nullptr);
+  ~CComSetupDialog() override;
+
+  int m_nPort = -1;  ///< the selected item, which is the port index; -1 for none
+  /// The devices assigned to COM names, the application's at the start; OK makes them the
+  /// application's, Cancel drops them.
+  PortAssignments m_assignments;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  bool OnInitDialog() override;
+  /// Stores the selected port as the application's port index, and the assignments.
+  void OnOK() override;
+
+ private:
+  /// Shows the device of the selected COM name, and whether it is present.
+  void ShowSelectedDevice();
+  void OnAssign();
+  void OnDefault();
+  CComboBox* PortList() const { return static_cast<CComboBox*>(GetDlgItem(IDC_COM_PORT)); }
+  CComboBox* FoundList() const { return static_cast<CComboBox*>(GetDlgItem(IDC_FOUND_DEVICES)); }
+
+  std::vector<SerialDevice> m_found;
+};
+
+}  // namespace zal
