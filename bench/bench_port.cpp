@@ -17,7 +17,7 @@
 
 #include "link/frame.h"
 #include "link/transact.h"
-#include "platform/termios_serial_port.h"
+#include "platform/serial/serial_port_posix.h"
 
 namespace {
 

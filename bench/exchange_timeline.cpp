@@ -18,7 +18,7 @@
 #include "config/port_setting.h"
 #include "config/device_parameters.h"
 #include "link/transact.h"
-#include "platform/termios_serial_port.h"
+#include "platform/serial/serial_port_posix.h"
 
 namespace {
 

@@ -39,7 +39,7 @@
 
 #include "app/config_app.h"
 #include "link/transact.h"
-#include "platform/port_names.h"
+#include "platform/serial/port_names.h"
 #include "dialogs/config_dialog.h"
 #include "framework/dialog.h"
 #include "framework/qt/qt_handles.h"

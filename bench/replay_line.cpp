@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/line_settings.h"
+#include "platform/serial/line_settings_posix.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "link/transact.h"
-#include "platform/port_assignments.h"
-#include "platform/profile.h"
-#include "platform/system_serial_port.h"
+#include "config/port_assignments.h"
+#include "platform/profile/profile.h"
+#include "platform/serial/system_serial_port.h"
 #include "dialogs/config_dialog.h"
 #include "framework/message_box.h"
 #include "framework/window_registry.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "config/device_parameters.h"
-#include "platform/text.h"
+#include "platform/system/text.h"
 
 namespace zal {
 namespace {

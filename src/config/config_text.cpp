@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "platform/text.h"
+#include "platform/system/text.h"
 
 namespace zal {
 namespace {

@@ -1,6 +1,6 @@
 #include "config/port_setting.h"
 
-#include "platform/profile.h"
+#include "platform/profile/profile.h"
 
 namespace zal {
 namespace {

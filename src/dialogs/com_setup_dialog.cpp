@@ -4,8 +4,8 @@
 #include "dialogs/templates.h"
 #include "framework/app_identity.h"
 #include "framework/ddx.h"
-#include "platform/port_names.h"
-#include "platform/profile.h"
+#include "platform/serial/port_names.h"
+#include "platform/profile/profile.h"
 
 namespace zal {
 

@@ -6,8 +6,8 @@
 
 #include "dialogs/resource.h"
 #include "framework/dialog.h"
-#include "platform/port_assignments.h"
-#include "platform/serial_devices.h"
+#include "config/port_assignments.h"
+#include "platform/serial/serial_devices.h"
 
 namespace zal {
 

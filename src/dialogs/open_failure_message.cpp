@@ -1,6 +1,6 @@
 #include "dialogs/open_failure_message.h"
 
-#include "platform/port_names.h"
+#include "platform/serial/port_names.h"
 #include "framework/message_box.h"
 
 namespace zal {

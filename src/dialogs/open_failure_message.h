@@ -6,7 +6,7 @@
 #include <string>
 
 #include "link/open_failures.h"
-#include "platform/open_diagnosis.h"
+#include "config/open_diagnosis.h"
 
 namespace zal {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/afx_ids.h"
-#include "platform/message_sink.h"
+#include "platform/system/message_sink.h"
 
 namespace zal {
 

@@ -1,7 +1,7 @@
 #include "framework/win_app.h"
 
-#include "platform/executable_path.h"
-#include "platform/profile_location.h"
+#include "platform/system/executable_path.h"
+#include "platform/profile/profile_location.h"
 #include "framework/app_identity.h"
 
 namespace zal {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "link/frame.h"
-#include "platform/port_names.h"
+#include "platform/serial/port_names.h"
 
 namespace zal {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "config/port_setting.h"
 #include "fuzz_check.h"
-#include "platform/profile.h"
+#include "platform/profile/profile.h"
 
 namespace {
 

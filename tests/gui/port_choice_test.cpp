@@ -19,7 +19,7 @@
 
 #include "app/config_app.h"
 #include "gui_support.h"
-#include "platform/port_assignments.h"
+#include "config/port_assignments.h"
 #include "support/fake_system.h"
 #include "dialogs/com_setup_dialog.h"
 #include "framework/qt/popup_owner.h"

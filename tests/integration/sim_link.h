@@ -6,7 +6,7 @@
 #include <string>
 
 #include "link/transact.h"
-#include "platform/termios_serial_port.h"
+#include "platform/serial/serial_port_posix.h"
 
 namespace zal::test {
 

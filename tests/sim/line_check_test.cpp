@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/line_settings.h"
+#include "platform/serial/line_settings_posix.h"
 
 namespace zal::sim {
 namespace {

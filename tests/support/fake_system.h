@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/serial_devices.h"
+#include "platform/serial/serial_devices.h"
 
 namespace zal::test {
 namespace fs = std::filesystem;

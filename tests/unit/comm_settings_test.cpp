@@ -1,13 +1,13 @@
 // The Win32 port's settings as plain values: the DCB and COMMTIMEOUTS of the device link,
 // the meaning of CreateFile's error codes, and port names in the device namespace. Built
 // and run on every system, so that a fault shows on Linux as well as under Wine.
-#include "platform/comm_settings.h"
+#include "platform/serial/comm_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "platform/port_names.h"
+#include "platform/serial/port_names.h"
 
 namespace zal {
 namespace {

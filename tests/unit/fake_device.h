@@ -13,7 +13,7 @@
 
 #include "config/command_table.h"
 #include "link/frame.h"
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
 
 namespace zal::test {
 

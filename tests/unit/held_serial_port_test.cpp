@@ -1,5 +1,5 @@
 // A port held across the exchanges of a run: one open, the same frames.
-#include "platform/held_serial_port.h"
+#include "platform/serial/held_serial_port.h"
 
 #include <gtest/gtest.h>
 

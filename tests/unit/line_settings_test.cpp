@@ -1,10 +1,10 @@
-#include "platform/line_settings.h"
+#include "platform/serial/line_settings_posix.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "platform/read_timer.h"
+#include "platform/serial/read_timer.h"
 
 namespace zal {
 namespace {

@@ -1,11 +1,11 @@
 // Devices assigned to COM names during a run: asked before [Ports], written into it at the
 // end one line each.
-#include "platform/port_assignments.h"
+#include "config/port_assignments.h"
 
 #include <gtest/gtest.h>
 
 #include "link/open_failures.h"
-#include "platform/profile.h"
+#include "platform/profile/profile.h"
 #include "scripted_port.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "platform/port_names.h"
+#include "platform/serial/port_names.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "platform/profile.h"
+#include "platform/profile/profile.h"
 #include "port_name_cases.h"
 #include "support/temp_dir.h"
 

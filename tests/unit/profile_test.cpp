@@ -1,4 +1,4 @@
-#include "platform/profile.h"
+#include "platform/profile/profile.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <ostream>
 
 #include "config/port_setting.h"
-#include "platform/profile_location.h"
+#include "platform/profile/profile_location.h"
 #include "support/temp_dir.h"
 
 namespace zal {

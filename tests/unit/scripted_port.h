@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_sink.h"
-#include "platform/serial_port.h"
+#include "platform/system/message_sink.h"
+#include "platform/serial/serial_port.h"
 
 namespace zal::test {
 

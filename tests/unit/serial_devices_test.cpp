@@ -1,5 +1,5 @@
 // The serial device list, run on made-up systems laid out as sysfs and udev lay them out.
-#include "platform/serial_devices.h"
+#include "platform/serial/serial_devices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "platform/termios_serial_port.h"
+#include "platform/serial/serial_port_posix.h"
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 
-#include "platform/line_settings.h"
+#include "platform/serial/line_settings_posix.h"
 #include "pty_peer.h"
 #include "support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 
 #include "link/frame.h"
 #include "link/transact.h"
-#include "platform/termios_serial_port.h"
+#include "platform/serial/serial_port_posix.h"
 #include "pty_peer.h"
 #include "scripted_port.h"
 #include "support/hex.h"

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/port_names.h"
-#include "platform/profile.h"
-#include "platform/profile_location.h"
-#include "platform/win32_serial_port.h"
-#include "platform/win32_text.h"
+#include "platform/serial/port_names.h"
+#include "platform/profile/profile.h"
+#include "platform/profile/profile_location.h"
+#include "platform/serial/serial_port_win32.h"
+#include "platform/system/text_win32.h"
 
 namespace zal {
 namespace {

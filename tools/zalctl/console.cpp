@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/terminal.h"
+#include "platform/system/terminal.h"
 
 namespace zalctl {
 namespace {

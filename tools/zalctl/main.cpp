@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_line.h"
-#include "platform/terminal.h"
+#include "platform/system/command_line.h"
+#include "platform/system/terminal.h"
 #include "zalctl.h"
 
 int main(int argc, char** argv) {

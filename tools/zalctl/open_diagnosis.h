@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/open_diagnosis.h"
+#include "config/open_diagnosis.h"
 #include "port_target.h"
 
 namespace zalctl {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "config/command_table.h"
-#include "platform/port_names.h"
+#include "platform/serial/port_names.h"
 
 namespace zalctl {
 namespace {

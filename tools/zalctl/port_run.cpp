@@ -6,7 +6,7 @@
 #include "link/answer_order.h"
 #include "link/frame.h"
 #include "open_diagnosis.h"
-#include "platform/system_serial_port.h"
+#include "platform/serial/system_serial_port.h"
 #include "progress_bar.h"
 #include "recording_port.h"
 #include "trace.h"

@@ -15,7 +15,7 @@
 #include "console.h"
 #include "link/transact.h"
 #include "options.h"
-#include "platform/held_serial_port.h"
+#include "platform/serial/held_serial_port.h"
 #include "port_target.h"
 
 namespace zalctl {

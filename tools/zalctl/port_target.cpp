@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "config/port_setting.h"
-#include "platform/profile.h"
+#include "platform/profile/profile.h"
 
 namespace zalctl {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "options.h"
-#include "platform/port_names.h"
+#include "platform/serial/port_names.h"
 #include "values.h"
 
 namespace zalctl {

@@ -11,9 +11,9 @@
 
 #include "json_writer.h"
 #include "report.h"
-#include "platform/open_diagnosis.h"
-#include "platform/port_names.h"
-#include "platform/profile.h"
+#include "config/open_diagnosis.h"
+#include "platform/serial/port_names.h"
+#include "platform/profile/profile.h"
 
 namespace zalctl {
 namespace {

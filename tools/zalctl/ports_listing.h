@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/serial_devices.h"
+#include "platform/serial/serial_devices.h"
 
 namespace zalctl {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
 
 namespace zalctl {
 

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "config/command_table.h"
-#include "platform/local_time.h"
+#include "platform/system/local_time.h"
 
 namespace zalctl {
 

@@ -8,7 +8,7 @@
 
 #include "config/command_table.h"
 #include "config/config_text.h"
-#include "platform/text.h"
+#include "platform/system/text.h"
 
 namespace zalctl {
 

@@ -1,0 +1,56 @@
+#include "config/port_assignments.h"
+
+#include "platform/profile/profile.h"
+
+namespace zal {
+namespace {
+constexpr const char* kSection = "Ports";
+}
+
+void PortAssignments::Assign(const std::string& name, const std::string& device) {
+  devices_[name] = device;
+}
+
+std::optional<std::string> PortAssignments::Assigned(const std::string& name) const {
+  const auto it = devices_.find(name);
+  if (it == devices_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<std::string> PortAssignments::Resolve(const std::string& name,
+                                                    const ProfileFile* profile) const {
+  if (const std::optional<std::string> device = Assigned(name))
+    return device->empty() ? ResolvePortDevice(name, nullptr) : device;
+  return ResolvePortDevice(name, profile);
+}
+
+bool PortAssignments::Save(ProfileFile& profile) const {
+  bool ok = true;
+  for (const auto& [name, device] : devices_) {
+    if (!device.empty()) {
+      ok = profile.WriteString(kSection, name, device) && ok;
+    } else if (profile.GetString(kSection, name)) {
+      const std::optional<std::string> standard = ResolvePortDevice(name, nullptr);
+      ok = profile.WriteString(kSection, name, standard.value_or("")) && ok;
+    }
+  }
+  return ok;
+}
+
+PortAssignments& AppPortAssignments() {
+  static PortAssignments assignments;
+  return assignments;
+}
+
+PortDeviceResolver AssignedPortResolver(std::string profilePath, const PortAssignments& assignments) {
+  // The profile's [Ports] through the resolver that reads the file again only when it has
+  // changed, so that an exchange does not open the profile.
+  PortDeviceResolver fromProfile = ProfilePortResolver(std::move(profilePath));
+  return [fromProfile, &assignments](const std::string& name) -> std::optional<std::string> {
+    if (const std::optional<std::string> device = assignments.Assigned(name))
+      return device->empty() ? ResolvePortDevice(name, nullptr) : device;
+    return fromProfile(name);
+  };
+}
+
+}  // namespace zal

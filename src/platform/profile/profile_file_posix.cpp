@@ -1,0 +1,89 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/profile/profile_file_io.h"
+
+namespace zal {
+
+ProfileFileState ReadProfileBytes(const std::string& path, std::size_t maxSize, std::string& text,
+                                  std::string* problem) {
+  // Why the file is unusable: words of its own, or the errno of the call that failed.
+  const char* why = nullptr;
+  int error = 0;
+  const auto unusable = [&](const char* reason, int err = 0) {
+    why = reason;
+    error = err;
+    return ProfileFileState::Unusable;
+  };
+  ProfileFileState state = ProfileFileState::Usable;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    state = errno == ENOENT ? ProfileFileState::Missing : unusable(nullptr, errno);
+  } else {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      state = unusable(nullptr, errno);
+    } else if (S_ISDIR(st.st_mode)) {
+      state = unusable("it is a directory");
+    } else if (!S_ISREG(st.st_mode)) {
+      state = unusable("it is not a regular file");
+    } else if (static_cast<std::size_t>(st.st_size) > maxSize) {
+      state = unusable("it is larger than 1 MiB");
+    } else {
+      text.clear();
+      char buf[8192];
+      for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) { state = unusable(nullptr, errno); break; }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+        if (text.size() > maxSize) { state = unusable("it is larger than 1 MiB"); break; }
+      }
+    }
+    ::close(fd);
+  }
+  if (problem) {
+    problem->clear();
+    if (why) *problem = why;
+    else if (error) *problem = std::strerror(error);
+  }
+  return state;
+}
+
+bool ReplaceProfileFile(const std::string& path, const std::string& contents, bool exists) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // A profile reached through a link is rewritten where it really lives.
+  fs::path target = path;
+  if (exists) {
+    const fs::path real = fs::canonical(target, ec);
+    if (!ec) target = real;
+  }
+  const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  fs::create_directories(dir, ec);
+
+  std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const mode_t mode = (exists && ::stat(target.c_str(), &st) == 0) ? (st.st_mode & 07777) : 0644;
+  bool ok = ::fchmod(fd, mode) == 0;
+  for (std::size_t done = 0; ok && done < contents.size();) {
+    const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false; else done += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(tmpl.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(tmpl.c_str());
+  return ok;
+}
+
+}  // namespace zal

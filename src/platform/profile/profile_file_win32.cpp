@@ -1,0 +1,103 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+
+#include "platform/profile/profile_file_io.h"
+#include "platform/system/text_win32.h"
+
+namespace zal {
+namespace {
+
+bool IsMissing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// A name for the temporary file that no other save in this or another process uses.
+std::wstring TemporaryName(const std::wstring& target) {
+  static std::atomic<unsigned> counter{0};
+  return target + L"." + std::to_wstring(::GetCurrentProcessId()) + L"." +
+         std::to_wstring(counter++) + L".tmp";
+}
+
+}  // namespace
+
+ProfileFileState ReadProfileBytes(const std::string& path, std::size_t maxSize, std::string& text,
+                                  std::string* problem) {
+  std::string why;
+  const auto unusable = [&](std::string reason) {
+    why = std::move(reason);
+    return ProfileFileState::Unusable;
+  };
+  ProfileFileState state = ProfileFileState::Usable;
+  const std::wstring wide = WidenUtf8(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    state = IsMissing(error) ? ProfileFileState::Missing : unusable(Win32ErrorText(error));
+  } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    state = unusable("it is a directory");
+  } else {
+    const HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER size{};
+    if (h == INVALID_HANDLE_VALUE) {
+      const DWORD error = ::GetLastError();
+      state = IsMissing(error) ? ProfileFileState::Missing : unusable(Win32ErrorText(error));
+    } else if (::GetFileType(h) != FILE_TYPE_DISK) {
+      state = unusable("it is not a regular file");
+    } else if (!::GetFileSizeEx(h, &size)) {
+      state = unusable(Win32ErrorText(::GetLastError()));
+    } else if (static_cast<unsigned long long>(size.QuadPart) > maxSize) {
+      state = unusable("it is larger than 1 MiB");
+    } else {
+      text.clear();
+      char buf[8192];
+      for (;;) {
+        DWORD n = 0;
+        if (!::ReadFile(h, buf, sizeof buf, &n, nullptr)) {
+          state = unusable(Win32ErrorText(::GetLastError()));
+          break;
+        }
+        if (n == 0) break;
+        text.append(buf, n);
+        if (text.size() > maxSize) {
+          state = unusable("it is larger than 1 MiB");
+          break;
+        }
+      }
+    }
+    if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+  }
+  if (problem) *problem = why;
+  return state;
+}
+
+bool ReplaceProfileFile(const std::string& path, const std::string& contents, bool /*exists*/) {
+  const std::wstring target = WidenUtf8(path);
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::path(target).parent_path();
+  if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+
+  const std::wstring temporary = TemporaryName(target);
+  const HANDLE h = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < contents.size();) {
+    DWORD n = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(contents.size() - done, 1 << 20));
+    ok = ::WriteFile(h, contents.data() + done, chunk, &n, nullptr) && n > 0;
+    done += n;
+  }
+  ok = ok && ::FlushFileBuffers(h);
+  ok = ::CloseHandle(h) && ok;
+  // Replaces the old profile in one step, and returns only once the move is on the disk.
+  ok = ok && ::MoveFileExW(temporary.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) ::DeleteFileW(temporary.c_str());
+  return ok;
+}
+
+}  // namespace zal

@@ -1,0 +1,55 @@
+// What every system shares of its serial devices: their description, and which of them
+// a path stands for.
+#include "platform/serial/serial_devices.h"
+
+#include "platform/serial/port_names.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace zal {
+namespace fs = std::filesystem;
+
+std::string SerialDevice::Description() const {
+  std::string s = path + ":";
+  std::string what = manufacturer;
+  if (!product.empty()) what += (what.empty() ? "" : " ") + product;
+  if (what.empty()) what = vendorId.empty() ? "serial port" : "USB serial adapter";
+  s += " " + what;
+  if (!serial.empty()) s += ", serial " + serial;
+  std::string detail;
+  if (!vendorId.empty()) detail = vendorId + ":" + productId;
+  if (!driver.empty()) detail += (detail.empty() ? "" : ", ") + driver;
+  if (!detail.empty()) s += " (" + detail + ")";
+  return s;
+}
+
+SystemRoots& AppSystemRoots() {
+  static SystemRoots roots;
+  return roots;
+}
+
+bool DevicePresent(const std::vector<SerialDevice>& found, const std::string& path) {
+  std::error_code ec;
+  return FindDeviceFor(found, path) || fs::is_character_file(path, ec);
+}
+
+const SerialDevice* FindDeviceFor(const std::vector<SerialDevice>& found, const std::string& path) {
+  for (const SerialDevice& d : found) {
+    if (d.path == path || (!d.byId.empty() && d.byId == path)) return &d;
+#ifdef _WIN32
+    // COM3 opens as \\.\COM3.
+    if (Win32DevicePath(d.path) == path) return &d;
+#endif
+  }
+  std::error_code ec;
+  const fs::path real = fs::canonical(path, ec);
+  if (ec) return nullptr;
+  for (const SerialDevice& d : found) {
+    std::error_code ec2;
+    if (fs::canonical(d.path, ec2) == real && !ec2) return &d;
+  }
+  return nullptr;
+}
+
+}  // namespace zal

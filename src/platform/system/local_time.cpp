@@ -1,0 +1,15 @@
+#include "platform/system/local_time.h"
+
+namespace zal {
+
+std::tm LocalTime(std::time_t t) {
+  std::tm tm{};
+#ifdef _WIN32
+  ::localtime_s(&tm, &t);
+#else
+  ::localtime_r(&t, &tm);
+#endif
+  return tm;
+}
+
+}  // namespace zal
