@@ -1,7 +1,6 @@
 // The framework's start-up on Win32: the common controls, then the application's
 // InitInstance. The manifest gives common controls 6 and per-monitor DPI awareness.
-#include <windows.h>
-#include <commctrl.h>
+#include "framework/win32/windows_h.h"
 
 #include "framework/win_app.h"
 

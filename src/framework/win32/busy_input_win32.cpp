@@ -1,4 +1,4 @@
-#include <windows.h>
+#include "framework/win32/windows_h.h"
 
 #include "framework/busy_input.h"
 #include "framework/dialog.h"

@@ -1,6 +1,6 @@
 // A dialog template as the system's dialog manager reads it: DLGTEMPLATEEX and one
 // DLGITEMTEMPLATEEX per control, each DWORD-aligned, texts in UTF-16.
-#include <commctrl.h>
+#include "framework/win32/windows_h.h"
 
 #include "framework/win32/dialog_window.h"
 #include "framework/win32/utf16.h"

@@ -1,7 +1,7 @@
 // CDialog on Win32: its window is a real dialog of the system's dialog manager, made from
 // the template in memory, which gives the tab order, the mnemonics, Enter and Esc, the
 // focus on the first tab stop with its text selected, and the system menu.
-#include <commctrl.h>
+#include "framework/win32/windows_h.h"
 
 #include "framework/help.h"
 #include "framework/win32/dialog_window.h"

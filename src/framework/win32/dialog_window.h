@@ -3,7 +3,7 @@
 // the dialog procedure that forwards its messages to the CDialog.
 #pragma once
 
-#include <windows.h>
+#include "framework/win32/windows_h.h"
 
 #include <vector>
 

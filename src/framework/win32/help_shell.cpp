@@ -1,7 +1,6 @@
 #include "framework/win32/help_shell.h"
 
-#include <windows.h>
-#include <shellapi.h>
+#include "framework/win32/windows_h.h"
 
 #include <filesystem>
 

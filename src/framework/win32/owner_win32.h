@@ -1,7 +1,7 @@
 // Which window a new pop-up is owned by, on Win32: the topmost window of the program.
 #pragma once
 
-#include <windows.h>
+#include "framework/win32/windows_h.h"
 
 namespace zal {
 

@@ -1,5 +1,4 @@
-#include <windows.h>
-#include <commctrl.h>
+#include "framework/win32/windows_h.h"
 
 #include "framework/progress_ctrl.h"
 

@@ -1,6 +1,6 @@
 #include "framework/win32/utf16.h"
 
-#include <windows.h>
+#include "framework/win32/windows_h.h"
 
 namespace zal {
 

@@ -1,6 +1,6 @@
 // Windows, controls, menus and icons on Win32: a window's handle is its HWND, and every
 // operation is the control's own message.
-#include <windows.h>
+#include "framework/win32/windows_h.h"
 
 #include <map>
 #include <vector>
