@@ -40,6 +40,7 @@ bool CComSetupDialog::OnInitDialog() {
     found->EnableWindow(false);
     GetDlgItem(IDC_ASSIGN)->EnableWindow(false);
   }
+  found->SetCurSel(0);  // the first device, or the line that says there is none
   UpdateData(false);
   ShowSelectedDevice();
   return true;

@@ -18,6 +18,19 @@ CWnd* CDialog::GetDlgItem(int nID) const {
   return it == m_controls.end() || !it->second->m_hWnd ? nullptr : it->second.get();
 }
 
+std::unique_ptr<CWnd> MakeControlWrapper(ControlClass kind) {
+  switch (kind) {
+    case ControlClass::Edit:
+      return std::make_unique<CEdit>();
+    case ControlClass::ComboBox:
+      return std::make_unique<CComboBox>();
+    case ControlClass::PushButton:
+      return std::make_unique<CButton>();
+    default:
+      return std::make_unique<CWnd>();
+  }
+}
+
 void CDialog::DoDataExchange(CDataExchange*) {}
 
 bool CDialog::OnInitDialog() {

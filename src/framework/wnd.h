@@ -82,6 +82,10 @@ class CIcon {
   std::shared_ptr<void> m_handle;
 };
 
+/// The object through which a dialog addresses a control of class `kind` (a CEdit, a
+/// CComboBox, a CButton or a plain CWnd); the backend gives it the control's handle.
+std::unique_ptr<CWnd> MakeControlWrapper(ControlClass kind);
+
 /// Makes icon resource `icon` known to AfxLoadIcon (and to the icons of templates).
 void AfxAddIconResource(const IconResource& icon);
 /// Loads icon resource `nIDResource`; a null icon when it cannot be loaded.

@@ -82,20 +82,6 @@ QWidget* MakeWidget(CDialogWindow& window, const ControlTemplate& c) {
   return nullptr;
 }
 
-// The wrapper through which the dialog addresses a control of this class.
-std::unique_ptr<CWnd> MakeWrapper(ControlClass kind) {
-  switch (kind) {
-    case ControlClass::Edit:
-      return std::make_unique<CEdit>();
-    case ControlClass::ComboBox:
-      return std::make_unique<CComboBox>();
-    case ControlClass::PushButton:
-      return std::make_unique<CButton>();
-    default:
-      return std::make_unique<CWnd>();
-  }
-}
-
 // How much wider than the template the dialog must be so that every label's and button's
 // text fits in the font at hand: 1 where the template's widths suffice. The whole dialog
 // grows by it, in both directions, so that it keeps its proportions.
@@ -133,7 +119,7 @@ void BuildTemplate(CDialogWindow& window, const DialogTemplate& tmpl) {
     placed.emplace_back(&c, w);
     if (c.id != -1) {
       byId[c.id] = w;
-      std::unique_ptr<CWnd> wrapper = MakeWrapper(c.kind);
+      std::unique_ptr<CWnd> wrapper = MakeControlWrapper(c.kind);
       wrapper->m_hWnd = w;
       QObject::connect(w, &QObject::destroyed, [raw = wrapper.get()] { raw->m_hWnd = nullptr; });
       window.AddControl(c.id, std::move(wrapper));

@@ -13,19 +13,6 @@ namespace {
 
 ::HWND H(const CWnd* w) { return w ? static_cast<::HWND>(w->GetSafeHwnd()) : nullptr; }
 
-std::unique_ptr<CWnd> WrapperFor(ControlClass kind) {
-  switch (kind) {
-    case ControlClass::Edit:
-      return std::make_unique<CEdit>();
-    case ControlClass::ComboBox:
-      return std::make_unique<CComboBox>();
-    case ControlClass::PushButton:
-      return std::make_unique<CButton>();
-    default:
-      return std::make_unique<CWnd>();
-  }
-}
-
 // Puts `hWnd` on its owner's centre (or the work area's, when the owner is hidden or
 // minimized), kept inside the work area of the owner's monitor.
 void Centre(::HWND hWnd) {
@@ -68,7 +55,7 @@ void CDialogWindow::BindControls() {
   m_dialog.m_controls.clear();
   for (const ControlTemplate& c : m_dialog.m_template.controls) {
     if (c.id == -1) continue;
-    std::unique_ptr<CWnd> wrapper = WrapperFor(c.kind);
+    std::unique_ptr<CWnd> wrapper = MakeControlWrapper(c.kind);
     wrapper->m_hWnd = GetDlgItem(m_hWnd, c.id);
     // The template's initial strings of a list, as the dialog's initialisation data adds them.
     if (c.kind == ControlClass::ComboBox)
