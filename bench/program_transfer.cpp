@@ -31,6 +31,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDialog>
+#include <QIcon>
 #include <QEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -146,7 +148,7 @@ int main(int argc, char* argv[]) {
     }
     actions.push_back(a.toStdString());
   }
-  QApplication::setWindowIcon(zal::LoadAppIcon());
+  QApplication::setWindowIcon(*static_cast<const QIcon*>(zal::AfxLoadIcon(zal::IDR_MAINFRAME).Handle()));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.zalconfig.ZalConfig"));
 
   ExchangeClock exchanges;

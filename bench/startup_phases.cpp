@@ -12,6 +12,7 @@
 
 #include "app/config_app.h"
 #include "dialogs/resource.h"
+#include "framework/wnd.h"
 #include "framework/qt/window_system.h"
 
 int main(int argc, char* argv[]) {
