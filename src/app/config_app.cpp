@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/save_choices.h"
 #include "link/transact.h"
 #include "config/port_assignments.h"
 #include "platform/profile/profile.h"
@@ -47,11 +48,12 @@ bool CConfigApp::InitInstance() {
   AfxSetMainWnd(&dlg);
   ProfileFile profile(m_strProfilePath);
   m_portSetting.Load(profile);
+  const int loadedPort = m_portSetting.m_nPort;
   dlg.DoModal();
-  // However the dialog ended, and with it the devices assigned in Communication Setup;
-  // a profile that cannot be written is not reported.
-  m_portSetting.Save(profile);
-  if (!AppPortAssignments().empty()) AppPortAssignments().Save(profile);
+  // However the dialog ended, and with it the devices assigned in Communication Setup. A
+  // choice that the profile did not take is said once, now that the main dialog has gone.
+  const std::string lost = SaveChoices(profile, m_portSetting, loadedPort, AppPortAssignments());
+  if (!lost.empty()) AfxMessageBox(lost);
   return false;
 }
 

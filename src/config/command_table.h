@@ -41,6 +41,11 @@ struct ParameterInfo {
   std::uint16_t writeCode() const { return static_cast<std::uint16_t>(readCode + kWriteOffset); }
   /// Largest value the device member holds.
   std::uint32_t maxValue() const { return MaxValueOfWidth(width); }
+  /// An answer to the read with this many payload bytes is shorter than the value: it is
+  /// still taken, with the missing high bytes zero, as the device link defines.
+  bool shortAnswer(std::size_t payloadLength) const {
+    return payloadLength < static_cast<std::size_t>(width);
+  }
 };
 
 inline constexpr std::size_t kParameterCount = 12;

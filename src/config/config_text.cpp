@@ -25,8 +25,10 @@ TextError Refuse(const TextEntry& e, std::string_view text, std::string_view why
 
 }  // namespace
 
-bool ConfigText::Empty() const {
-  return !firmwareRev && std::ranges::none_of(values, [](const auto& v) { return v.has_value(); });
+bool ConfigText::Empty() const { return !firmwareRev && !NamesParameter(); }
+
+bool ConfigText::NamesParameter() const {
+  return std::ranges::any_of(values, [](const auto& v) { return v.has_value(); });
 }
 
 std::string DeviceRange(const TextEntry& e) {
@@ -58,7 +60,7 @@ std::variant<ConfigText, TextError> ParseConfigText(std::string_view text, std::
   ConfigText result;
   // The line each key was given on, to name both lines of a duplicate.
   std::array<int, kTextEntryCount> seenAt{};
-  bool inSection = false;
+  int sectionAt = 0;  // the line of the [ZAL] header, 0 before it
 
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   int number = 0;
@@ -77,13 +79,16 @@ std::variant<ConfigText, TextError> ParseConfigText(std::string_view text, std::
       const std::string_view name = Trim(line.substr(1, line.size() - 2));
       if (!EqualsIgnoringCase(name, kSection))
         return refuse("unknown section [" + Shown(name) + "]; the file has one section, [ZAL]");
-      inSection = true;
+      if (sectionAt)
+        return refuse("a second [" + Shown(name) + "] header (the first is on line " +
+                      std::to_string(sectionAt) + "); the file has one section, [ZAL]");
+      sectionAt = number;
       continue;
     }
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos)
       return refuse("'" + Shown(line) + "': expected KEY=VALUE, a [ZAL] header or a ';' comment");
-    if (!inSection) return refuse("'" + Shown(line) + "' comes before the [ZAL] section header");
+    if (!sectionAt) return refuse("'" + Shown(line) + "' comes before the [ZAL] section header");
     const std::string_view key = Trim(line.substr(0, eq));
     const std::string_view value = Trim(line.substr(eq + 1));
 

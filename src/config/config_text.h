@@ -10,8 +10,8 @@
 // matched without regard to case, blanks around them are ignored. A UTF-8 byte order mark
 // at the start and carriage returns at line ends are ignored; blank lines and lines whose
 // first non-blank character is ';' or '#' are comments. Everything else is refused, with
-// the line: unknown keys, another section, an entry before [ZAL], a key given twice, a
-// value that is not plain decimal digits within the entry's width.
+// the line: unknown keys, another section or a second [ZAL], an entry before [ZAL], a key
+// given twice, a value that is not plain decimal digits within the entry's width.
 #pragma once
 
 #include <array>
@@ -31,6 +31,9 @@ struct ConfigText {
   std::optional<std::uint8_t> firmwareRev;
 
   bool Empty() const;
+  /// Names at least one of the twelve parameters: a value that a write can send. The
+  /// firmware revision alone is none.
+  bool NamesParameter() const;
 };
 
 /// Why a text or a value was refused, in words that say what is allowed.

@@ -28,6 +28,12 @@ bool CDeviceParameters::Exchange(std::uint16_t code, std::uint8_t length,
   return Transact(m_pLink ? *m_pLink : AppLinkContext(), m_nPort, code, length, buffer);
 }
 
+bool CDeviceParameters::Exchange(std::uint16_t code, std::uint8_t length, std::uint8_t* buffer,
+                                 std::uint8_t& answerLength) const {
+  return Transact(m_pLink ? *m_pLink : AppLinkContext(), m_nPort, code, length, buffer,
+                  answerLength);
+}
+
 void CDeviceParameters::TakePortFromApp() {
   const CPortSetting* setting = m_pPortSetting ? m_pPortSetting : AppPortSetting();
   if (setting) m_nPort = setting->m_nPort;
@@ -47,9 +53,14 @@ bool CDeviceParameters::Session(bool bBegin) {
 }
 
 bool CDeviceParameters::ReadParameter(std::size_t index) {
+  std::uint8_t answerLength = 0;
+  return ReadParameter(index, answerLength);
+}
+
+bool CDeviceParameters::ReadParameter(std::size_t index, std::uint8_t& answerLength) {
   const ParameterInfo& p = Parameters().at(index);
   PayloadBuffer buffer{};
-  const bool ok = Exchange(p.readCode, static_cast<std::uint8_t>(p.width), buffer);
+  const bool ok = Exchange(p.readCode, static_cast<std::uint8_t>(p.width), buffer, answerLength);
   if (ok) p.set(*this, GetValue(buffer, p.width));
   return ok;
 }
@@ -82,14 +93,23 @@ constexpr Step kWrites[kParameterCount] = {
 };
 }  // namespace
 
+void CDeviceParameters::BeginProgress(IProgressSink* pProgress, int steps) {
+  if (!pProgress) return;
+  pProgress->SetRange(0, steps);
+  pProgress->SetPos(0);
+  pProgress->SetStep(1);
+}
+
+bool CDeviceParameters::StopRequested() const {
+  const Cancellation* cancel = (m_pLink ? *m_pLink : AppLinkContext()).cancel;
+  return cancel && cancel->Requested();
+}
+
 bool CDeviceParameters::Transfer(IProgressSink* pProgress, std::span<const Step> steps) {
-  if (pProgress) {
-    pProgress->SetRange(0, static_cast<int>(kParameterCount));
-    pProgress->SetPos(0);
-    pProgress->SetStep(1);
-  }
+  BeginProgress(pProgress, static_cast<int>(kParameterCount));
   bool ok = true;
   for (const Step step : steps) {
+    if (StopRequested()) return false;
     ok = (this->*step)() & ok;  // every parameter is tried, whatever became of the others
     if (pProgress) pProgress->StepIt();
   }
@@ -99,5 +119,31 @@ bool CDeviceParameters::Transfer(IProgressSink* pProgress, std::span<const Step>
 bool CDeviceParameters::ReadAll(IProgressSink* pProgress) { return Transfer(pProgress, kReads); }
 
 bool CDeviceParameters::WriteAll(IProgressSink* pProgress) { return Transfer(pProgress, kWrites); }
+
+bool CDeviceParameters::ReadAll(IProgressSink* pProgress, AnswerLengths& lengths) {
+  BeginProgress(pProgress, static_cast<int>(kParameterCount));
+  bool ok = true;
+  for (std::size_t i = 0; i < kParameterCount; ++i) {
+    if (StopRequested()) return false;
+    std::uint8_t length = 0;
+    const bool read = ReadParameter(i, length);
+    lengths[i] = read ? std::optional(length) : std::nullopt;
+    ok = read && ok;
+    if (pProgress) pProgress->StepIt();
+  }
+  return ok;
+}
+
+bool CDeviceParameters::WriteChosen(IProgressSink* pProgress, ParameterChoice chosen) {
+  BeginProgress(pProgress, static_cast<int>(chosen.count()));
+  bool ok = true;
+  for (std::size_t i = 0; i < kParameterCount; ++i) {
+    if (!chosen[i]) continue;
+    if (StopRequested()) return false;
+    ok = WriteParameter(i) && ok;
+    if (pProgress) pProgress->StepIt();
+  }
+  return ok;
+}
 
 }  // namespace zal

@@ -2,15 +2,25 @@
 // between the program and the device.
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
+#include <optional>
 #include <span>
 
+#include "config/command_table.h"
 #include "config/progress_sink.h"
 
 namespace zal {
 
 class CPortSetting;
 struct LinkContext;
+
+/// Which parameters a transfer moves, by their place in the transfer order.
+using ParameterChoice = std::bitset<kParameterCount>;
+/// How many payload bytes the answer to each parameter's read carried, by place in the
+/// transfer order; empty where the read failed.
+using AnswerLengths = std::array<std::optional<std::uint8_t>, kParameterCount>;
 
 class CDeviceParameters {
  public:
@@ -46,11 +56,21 @@ class CDeviceParameters {
   bool Session(bool bBegin);
   /// Reads or writes the twelve parameters in transfer order, one exchange each; a
   /// failure stops nothing. `pProgress` gets the range 0..12 and one step per parameter.
+  /// A stop requested through the link's cancellation ends the transfer before its next
+  /// exchange, and the transfer returns false.
   bool ReadAll(IProgressSink* pProgress);
   bool WriteAll(IProgressSink* pProgress);
+  /// ReadAll, telling in `lengths` how many payload bytes each answer carried: an answer
+  /// shorter than its parameter still gives a value (its missing high bytes zero).
+  bool ReadAll(IProgressSink* pProgress, AnswerLengths& lengths);
+  /// Writes only the `chosen` parameters, in transfer order, one exchange each; a failure
+  /// stops nothing, a stop asked for does, as for WriteAll. `pProgress` gets the range 0..(number chosen) and one step per write.
+  bool WriteChosen(IProgressSink* pProgress, ParameterChoice chosen);
 
   /// One exchange for the parameter at `index` of the transfer order (0..11).
   bool ReadParameter(std::size_t index);
+  /// The same read; on success `answerLength` is the answer's payload length.
+  bool ReadParameter(std::size_t index, std::uint8_t& answerLength);
   bool WriteParameter(std::size_t index);
 
   // One read and one write per parameter, each one exchange; ReadAll and WriteAll run them
@@ -82,6 +102,11 @@ class CDeviceParameters {
 
  private:
   bool Exchange(std::uint16_t code, std::uint8_t length, std::uint8_t* buffer) const;
+  bool Exchange(std::uint16_t code, std::uint8_t length, std::uint8_t* buffer,
+                std::uint8_t& answerLength) const;
+  static void BeginProgress(IProgressSink* pProgress, int steps);
+  /// A stop asked for through the link's cancellation: the next exchange is not begun.
+  bool StopRequested() const;
   void TakePortFromApp();
   bool Transfer(IProgressSink* pProgress, std::span<bool (CDeviceParameters::*const)()> steps);
 

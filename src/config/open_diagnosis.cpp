@@ -99,6 +99,10 @@ OpenDiagnosis DiagnoseOpenFailure(const OpenError& error, const DeviceFacts& fac
       d.cause = dev + " is not a serial device" + (facts.mode.empty() ? "" : " (" + facts.mode + ")") +
                 "; nothing was sent to it";
       return d;
+    case OpenFailure::OwnTerminal:
+      d.cause = dev + " is the terminal this program runs in, not a serial port; nothing was "
+                "sent to it";
+      return d;
     case OpenFailure::Other:
     case OpenFailure::None:
       break;

@@ -21,6 +21,8 @@ class PortAssignments {
   /// What the user assigned to `name` in this run: a device, "" for the default, or nullopt.
   std::optional<std::string> Assigned(const std::string& name) const;
   bool empty() const { return devices_.empty(); }
+  /// Every assignment: COM name -> device ("" for the default).
+  const std::map<std::string, std::string>& devices() const { return devices_; }
 
   /// The device of `name`: the assignment first, then the [Ports] entry of `profile`, then
   /// the default.

@@ -11,7 +11,7 @@ const DialogTemplate& AboutBoxTemplate() {
       {
           {-1, "IDC_STATIC_ICON", ControlClass::Icon, "", 11, 17, 20, 20, 0, 0, IDR_MAINFRAME, {}, "ZalConfig icon"},
           {-1, "IDC_STATIC_VERSION", ControlClass::Static, "ZalConfig Version 1.0", 40, 10, 119, 8, kNoPrefix},
-          {-1, "IDC_STATIC_LINE2", ControlClass::Static, "Configuration of ZAL power-supply controllers", 40, 25,
+          {-1, "IDC_STATIC_LINE2", ControlClass::Static, "ZAL power-supply controller", 40, 25,
            119, 8},
           {IDOK, "IDOK", ControlClass::PushButton, "OK", 178, 7, 50, 14, kTabStop | kDefault},
       }};

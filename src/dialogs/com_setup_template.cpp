@@ -24,9 +24,9 @@ DialogTemplate Make() {
       {IDC_FOUND_DEVICES, "IDC_FOUND_DEVICES", ControlClass::ComboBox, "", 64, 40, 190, 60, kTabStop | kVScroll, 0, 0,
        {}, "Found devices",
        "The serial devices of this computer; Assign makes the selected COM name stand for the chosen one"},
-      {IDC_ASSIGN, "IDC_ASSIGN", ControlClass::PushButton, "&Assign", 64, 56, 50, 14, kTabStop, 0, 0, {}, "",
+      {IDC_ASSIGN, "IDC_ASSIGN", ControlClass::PushButton, "Assign", 64, 56, 50, 14, kTabStop, 0, 0, {}, "",
        "The selected COM name stands for the found device chosen above, from the next read or write"},
-      {IDC_DEFAULT, "IDC_DEFAULT", ControlClass::PushButton, "&Default", 118, 56, 50, 14, kTabStop, 0, 0, {}, "",
+      {IDC_DEFAULT, "IDC_DEFAULT", ControlClass::PushButton, "Default", 118, 56, 50, 14, kTabStop, 0, 0, {}, "",
        "The selected COM name stands for its default device again, /dev/ttyS0 to /dev/ttyS3 for COM1 to COM4"},
   };
   return t;

@@ -103,8 +103,8 @@ void CConfigDialog::RunTransfer(TransferKind kind, const std::function<void(CTra
     dlg.UpdateWindow();
     transfer(dlg);
   }  // the progress window goes, however the transfer ended
-  // Exchanges that could not open their port said nothing: the transfer says it once.
-  ReportOpenFailures(kind, openFailures);
+  // Exchanges that could not open or set up their port said nothing: the transfer says it once.
+  ReportPortFailures(kind, openFailures);
 }
 
 void CConfigDialog::OnWrite() {

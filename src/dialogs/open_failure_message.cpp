@@ -1,6 +1,9 @@
 #include "dialogs/open_failure_message.h"
 
+#include "config/port_assignments.h"
+#include "platform/profile/profile.h"
 #include "platform/serial/port_names.h"
+#include "framework/app_identity.h"
 #include "framework/message_box.h"
 
 namespace zal {
@@ -30,6 +33,7 @@ std::string OpenFailureMessage(TransferKind kind, const OpenFailureCollector& fa
       s += "\nPlug the adapter in, or choose the device for " + name + " in COM Setup..." + again;
       break;
     case OpenFailure::NotATerminal:
+    case OpenFailure::OwnTerminal:
       s += "\nChoose a serial device for " + name + " in COM Setup..." + again;
       break;
     default:
@@ -39,10 +43,42 @@ std::string OpenFailureMessage(TransferKind kind, const OpenFailureCollector& fa
   return s;
 }
 
-void ReportOpenFailures(TransferKind kind, const OpenFailureCollector& failures) {
-  if (failures.failedOpens() == 0 || !failures.lastError()) return;
-  const DeviceFacts facts = GatherFacts(*failures.lastError(), std::string());
-  AfxMessageBox(OpenFailureMessage(kind, failures, facts));
+std::string RefusedSettingsMessage(TransferKind kind, const OpenFailureCollector& failures,
+                                   const std::string& device) {
+  if (failures.refusals() == 0) return {};
+  const std::string name = PortName(failures.refusingPort());
+  const std::string verb = kind == TransferKind::Read ? "read" : "write";
+  const RefusedSettings& refused = failures.refused();
+  std::string what;
+  if (refused.line) what = std::string("the line settings ") + kLineSettingsWords;
+  if (refused.timeouts) what += std::string(what.empty() ? "" : " and ") + "the read and write time-outs";
+
+  std::string s = name + (device.empty() ? "" : " (" + device + ")") + " opened but refused " + what + ".\n";
+  s += failures.refusals() == failures.exchanges()
+           ? std::string("Every request of this ") + verb
+           : std::to_string(failures.refusals()) + " of the " + std::to_string(failures.exchanges()) +
+                 " requests of this " + verb;
+  s += " went out on a line not set up for the controller, and no answer was read";
+  s += kind == TransferKind::Read ? ", so those values were not read."
+                                  : ": whether the controller took those values is not known.";
+  s += "\nThis device may not be a serial port for the controller: choose its adapter for " + name +
+       " in COM Setup..., then " + verb + " again.";
+  return s;
+}
+
+void ReportPortFailures(TransferKind kind, const OpenFailureCollector& failures) {
+  std::string text;
+  if (failures.failedOpens() > 0 && failures.lastError())
+    text = OpenFailureMessage(kind, failures, GatherFacts(*failures.lastError(), std::string()));
+  if (failures.refusals() > 0) {
+    // The device the program's exchanges resolve the name to, as Communication Setup shows it.
+    const std::string& profilePath = AfxGetAppIdentity().profilePath;
+    const ProfileFile profile(profilePath);
+    const std::optional<std::string> device = AppPortAssignments().Resolve(
+        PortName(failures.refusingPort()), profilePath.empty() ? nullptr : &profile);
+    text += (text.empty() ? "" : "\n\n") + RefusedSettingsMessage(kind, failures, device.value_or(""));
+  }
+  if (!text.empty()) AfxMessageBox(text);
 }
 
 }  // namespace zal

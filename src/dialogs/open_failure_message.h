@@ -1,6 +1,7 @@
-// The one message after a transfer whose exchanges could not open their port: which COM
-// name, which device it stands for, why it did not open and what to do, in the words of
-// the core's diagnosis with the program's own way of choosing a device.
+// The one message after a transfer whose exchanges could not open their port, or whose
+// port opened but refused its settings: which COM name, which device it stands for, what
+// went wrong and what to do, in the words of the core's diagnosis with the program's own
+// way of choosing a device.
 #pragma once
 
 #include <string>
@@ -17,7 +18,12 @@ enum class TransferKind { Read, Write };
 std::string OpenFailureMessage(TransferKind kind, const OpenFailureCollector& failures,
                                const DeviceFacts& facts);
 
-/// Gathers the facts and shows the message, when there is one, in a message box.
-void ReportOpenFailures(TransferKind kind, const OpenFailureCollector& failures);
+/// The text for the exchanges whose port, standing for `device` (empty when unknown),
+/// refused its settings; empty when none did.
+std::string RefusedSettingsMessage(TransferKind kind, const OpenFailureCollector& failures,
+                                   const std::string& device);
+
+/// Shows what went wrong with the ports of a transfer, when anything did, in one message box.
+void ReportPortFailures(TransferKind kind, const OpenFailureCollector& failures);
 
 }  // namespace zal

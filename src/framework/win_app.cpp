@@ -20,13 +20,30 @@ CWinApp::~CWinApp() {
 
 CWinApp* AfxGetApp() { return g_app; }
 
-std::string BaseNameWithoutExtension(std::string_view path) {
+namespace {
+// The last component of `path`: what follows its last separator.
+std::string_view FileNameOf(std::string_view path) {
 #ifdef _WIN32
   const std::size_t slash = path.find_last_of("/\\");
 #else
   const std::size_t slash = path.rfind('/');
 #endif
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The base name of a command's path, or empty when the path names no file of its own: an
+// empty path, one ending in a slash, or "." or ".." (a directory, which would give a
+// profile "..INI" and a caption "."). Started through such an argv[0], the program takes
+// its executable's name.
+std::string CommandName(std::string_view path) {
+  const std::string_view name = FileNameOf(path);
+  if (name == "." || name == "..") return std::string();
+  return BaseNameWithoutExtension(name);
+}
+}  // namespace
+
+std::string BaseNameWithoutExtension(std::string_view path) {
+  std::string_view name = FileNameOf(path);
   const std::size_t dot = name.rfind('.');
   if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
   return std::string(name);
@@ -34,7 +51,7 @@ std::string BaseNameWithoutExtension(std::string_view path) {
 
 void CWinApp::SetExecutable(const std::string& startedAs, const std::string& exePath) {
   m_strExePath = exePath;
-  m_strAppName = BaseNameWithoutExtension(startedAs.empty() ? exePath : startedAs);
+  m_strAppName = CommandName(startedAs);
   if (m_strAppName.empty()) m_strAppName = BaseNameWithoutExtension(exePath);
   m_strProfilePath = ProfilePath(m_strAppName);
   m_strHelpName = BaseNameWithoutExtension(exePath) + ".html";

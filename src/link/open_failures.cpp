@@ -15,6 +15,12 @@ void OpenFailureCollector::OnExchange(const ExchangeRecord& record) {
     port_ = record.port;
     lastError_ = record.openError;
   }
+  if (record.outcome == ExchangeOutcome::LineSettingsRefused) {
+    ++refusals_;
+    refusingPort_ = record.port;
+    refused_.line = refused_.line || record.refused.line;
+    refused_.timeouts = refused_.timeouts || record.refused.timeouts;
+  }
   if (previous_) previous_->OnExchange(record);
 }
 

@@ -1,5 +1,6 @@
-// The exchanges of one transfer that could not open their port, collected so that the
-// program can say so once when the transfer has ended, instead of never or fifteen times.
+// The exchanges of one transfer that could not open their port, or whose port opened but
+// refused its settings, collected so that the program can say so once when the transfer
+// has ended, instead of never or fifteen times.
 #pragma once
 
 #include <optional>
@@ -25,6 +26,12 @@ class OpenFailureCollector : public IExchangeObserver {
   int port() const { return port_; }
   const std::optional<OpenError>& lastError() const { return lastError_; }
 
+  /// Exchanges whose port opened but refused its line settings or time-outs.
+  int refusals() const { return refusals_; }
+  /// The port of the last of them, and everything the port refused in any of them.
+  int refusingPort() const { return refusingPort_; }
+  const RefusedSettings& refused() const { return refused_; }
+
  private:
   LinkContext& link_;
   IExchangeObserver* previous_;
@@ -32,6 +39,9 @@ class OpenFailureCollector : public IExchangeObserver {
   int failedOpens_ = 0;
   int port_ = 0;
   std::optional<OpenError> lastError_;
+  int refusals_ = 0;
+  int refusingPort_ = 0;
+  RefusedSettings refused_;
 };
 
 }  // namespace zal

@@ -34,6 +34,12 @@ bool Transact(int nPort, std::uint16_t wCommand, std::uint8_t byLength, std::uin
 
 bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
               std::uint8_t* pBuffer) {
+  std::uint8_t ignored = 0;
+  return Transact(link, nPort, wCommand, byLength, pBuffer, ignored);
+}
+
+bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
+              std::uint8_t* pBuffer, std::uint8_t& responseLength) {
   const Frame request = BuildFrame(wCommand, {pBuffer, byLength});
   ResponseLog log;
   ExchangeRecord record{nPort, wCommand, request.view(), {}, ExchangeOutcome::Success, {},
@@ -78,6 +84,7 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
   if (!lineOk || !timeoutsOk) {
     // The request has been written: it must reach the line, so it is not discarded.
     port->Close(false);
+    record.refused = {!lineOk, !timeoutsOk};
     return finish(ExchangeOutcome::LineSettingsRefused);
   }
 
@@ -114,6 +121,7 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
     return finish(ExchangeOutcome::ChecksumError);
   }
   port->Close(false);
+  responseLength = length;
   return finish(ExchangeOutcome::Success);
 }
 

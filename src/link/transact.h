@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 
+#include "link/cancellation.h"
 #include "platform/system/message_sink.h"
 #include "platform/serial/serial_port.h"
 
@@ -21,6 +22,12 @@ enum class ExchangeOutcome {
   ChecksumError,        ///< every byte arrived, the checksum did not match
 };
 
+/// What a port refused when it was set up for an exchange (LineSettingsRefused only).
+struct RefusedSettings {
+  bool line = false;      ///< 9600 bit/s, 8N1, raw, no flow control
+  bool timeouts = false;  ///< the read and write time-outs
+};
+
 /// One finished exchange, as an observer sees it.
 struct ExchangeRecord {
   int port;
@@ -30,6 +37,7 @@ struct ExchangeRecord {
   ExchangeOutcome outcome;
   OpenError openError;  ///< why the port did not open (OpenFailed only)
   ReadEnd lastReadEnd;  ///< how the last short read ended (ReadError only)
+  RefusedSettings refused{};  ///< what the port refused (LineSettingsRefused only)
 };
 
 class IExchangeObserver {
@@ -50,6 +58,10 @@ struct LinkContext {
   IMessageSink* messages = nullptr;
   IExchangeObserver* observer = nullptr;
   PortTimeouts timeouts;
+  /// Asked by the parameter set's transfers before each of their exchanges; a requested
+  /// stop ends the transfer there. Null: transfers run to their end. Transact itself never
+  /// asks: an exchange once begun is finished.
+  const Cancellation* cancel = nullptr;
 };
 
 /// What an exchange on a link with no port factory shows.
@@ -71,5 +83,10 @@ LinkContext& AppLinkContext();
 bool Transact(int nPort, std::uint16_t wCommand, std::uint8_t byLength, std::uint8_t* pBuffer);
 bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
               std::uint8_t* pBuffer);
+/// The same exchange, for callers that need to know how much the answer carried: on
+/// success `responseLength` is the response's payload length (0 to 8), which may be
+/// shorter than `byLength`; after a failure it is left alone.
+bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
+              std::uint8_t* pBuffer, std::uint8_t& responseLength);
 
 }  // namespace zal

@@ -142,11 +142,12 @@ class Fleet(unittest.TestCase):
                 ansible_connection='local',
                 ansible_python_interpreter='{{ ansible_playbook_python }}',
                 zalctl=ARGS.zalctl)}}, f)
+        env = dict(self.env, **settings.get('env', {}))
         done = subprocess.run(
             ['ansible-playbook', '-i', inventory,
              '-e', json.dumps(settings.get('extra', {'zal_values': values})),
              settings.get('playbook', PLAYBOOK)] + list(options),
-            env=self.env, capture_output=True, text=True, timeout=300)
+            env=env, capture_output=True, text=True, timeout=300)
         try:
             report = json.loads(done.stdout)
         except ValueError:
@@ -223,6 +224,8 @@ class Fleet(unittest.TestCase):
         self.start('zal2')
         # It takes every write and keeps its old BeepTime: the read-back shows it.
         self.start('forgetful', extra=['--fault', 'forget:0x10C'])
+        # It answers every write and keeps every old value.
+        self.start('stubborn', extra=['--fault', 'forget:all'])
         self.start('silent', extra=['--fault', 'silent:all'])
         status, tasks, stats = self.play(FLEET_VALUES)
         self.assertEqual(status, 2, stats)
@@ -238,13 +241,38 @@ class Fleet(unittest.TestCase):
         self.assertIn('the device kept other values for BeepTime', forgetful['msg'])
         self.assertEqual(forgetful['after']['BeepTime'], 10000)
         self.assertEqual(forgetful['after']['ShutdownDelay'], 90000)
+        self.assertTrue(forgetful['changed'], 'the values that took changed the device')
+        stubborn = results['stubborn']
+        self.assertTrue(stubborn['failed'])
+        self.assertTrue(Sim.writes(self.sims['stubborn'].frames()))
+        self.assertFalse(stubborn['changed'], 'no value took, so the device is as before')
         silent = results['silent']
         self.assertTrue(silent['failed'])
         self.assertEqual(silent['rc'], 1)
         self.assertIn('no device answers on ' + self.sims['silent'].path, silent['msg'])
         self.assertEqual(Sim.writes(self.sims['silent'].frames()), [])
+        self.assertFalse(silent['changed'])
         self.assertEqual(stats['forgetful']['failures'], 1)
         self.assertEqual(stats['silent']['failures'], 1)
+
+    def test_a_short_answer_writes_nothing_unasked_and_an_echo_fails_its_host(self):
+        # BootTime 123000 answered with two of its four bytes reads as 57464.
+        narrow = self.start('narrow', {'BootTime': '123000'},
+                            ['--fault', 'narrow:15', '--narrow-bytes', '2'])
+        # A loopback plug: every request comes back as its own answer.
+        echo = self.start('echo', extra=['--fault', 'echo:all'])
+        status, tasks, stats = self.play({'Aux': 3})
+        self.assertEqual(status, 2, stats)
+        results = self.results(tasks)
+        self.assertFalse(results['narrow'].get('failed', False), results['narrow'])
+        self.assertTrue(results['narrow']['changed'])
+        self.assertEqual(Sim.writes(narrow.frames()), ['0B 01 01 03 10'], 'Aux=3 and nothing else')
+        self.assertEqual((narrow.state()['BootTime'], narrow.state()['Aux']), ('123000', '3'))
+        self.assertTrue(results['echo']['failed'])
+        self.assertEqual(results['echo']['rc'], 1)
+        self.assertIn('the line echoes what it sends (a loopback or a modem)', results['echo']['msg'])
+        self.assertEqual(Sim.writes(echo.frames()), [])
+        self.assertEqual((stats['narrow']['failures'], stats['echo']['failures']), (0, 1))
 
     def cases(self, cases):
         """Runs each case ({values, zalctl}) in one play; returns by host the results of
@@ -275,6 +303,40 @@ class Fleet(unittest.TestCase):
                     self.assertIs(result['sent'], False)
         for name, sim in self.sims.items():
             self.assertEqual(sim.frames(), [], name + ': something was sent')
+
+    def test_ports_and_values_reach_zalctl_unexpanded(self):
+        # Each case would reach the device, or show the secret in its error, if the
+        # managed host expanded ~ or a variable before zalctl saw it.
+        sim = self.start('zal1')
+        home = os.path.join(self.work, 'expansion-home')
+        os.makedirs(home, exist_ok=True)
+        link = os.path.join(home, 'ttyZAL')
+        if os.path.lexists(link):
+            os.remove(link)
+        os.symlink(sim.path, link)
+        secret = 'x9-secret-%d' % os.getpid()
+        env = dict(HOME=home, ZAL_TEST_DIR=home, ZAL_TEST_VALUE='20s', ZAL_TEST_SECRET=secret)
+        cases = [
+            ({'port': '$ZAL_TEST_DIR/ttyZAL', 'values': FLEET_VALUES}, 1,
+             'no such device $ZAL_TEST_DIR/ttyZAL'),
+            ({'port': '${ZAL_TEST_DIR}/ttyZAL', 'values': FLEET_VALUES}, 1,
+             'no such device ${ZAL_TEST_DIR}/ttyZAL'),
+            ({'port': '~/ttyZAL', 'values': FLEET_VALUES}, 1, 'no such device ~/ttyZAL'),
+            ({'values': {'BeepTime': '$ZAL_TEST_VALUE'}}, 2, 'BeepTime=$ZAL_TEST_VALUE'),
+            ({'values': {'BeepTime': '$ZAL_TEST_SECRET'}}, 2, 'BeepTime=$ZAL_TEST_SECRET'),
+        ]
+        status, tasks, stats = self.play(None, playbook=CASES_PLAYBOOK, env=env,
+                                         extra={'zal_cases': [case for case, _, _ in cases]})
+        self.assertEqual(status, 0, stats)
+        results = self.results(tasks)['zal1']['results']
+        self.assertEqual(len(results), len(cases))
+        for (case, rc, words), result in zip(cases, results):
+            with self.subTest(case=case):
+                self.assertTrue(result.get('failed'), result)
+                self.assertEqual(result['rc'], rc, result['msg'])
+                self.assertIn(words, result['msg'])
+                self.assertNotIn(secret, json.dumps(result))
+        self.assertEqual(sim.frames(), [], 'an expanded port or value reached the device')
 
     def test_a_zalctl_of_another_json_version_is_refused(self):
         sim = self.start('zal1')

@@ -47,7 +47,7 @@ TEST_F(Failure, AFailedWriteExchangeIsReportedAndEverythingIsStillVerified) {
   const std::string out = Squeezed(r.out);
   EXPECT_NE(out.find("LowBattLevel 70 -> 72 changed, verified"), std::string::npos) << r.out;
   EXPECT_NE(out.find("BeepTime 10000 -> 1000 changed, verified"), std::string::npos) << r.out;
-  EXPECT_EQ(sim.Received(45).size(), 45u);
+  EXPECT_EQ(sim.Received(35).size(), 35u);
 }
 
 TEST_F(Failure, AWriteThatDoesNotTakeIsCaughtByTheReadBack) {
@@ -59,8 +59,8 @@ TEST_F(Failure, AWriteThatDoesNotTakeIsCaughtByTheReadBack) {
   EXPECT_NE(out.find("ShutdownDelay 120000 -> 60000 MISMATCH: the device holds 120000"), std::string::npos) << r.out;
   EXPECT_NE(out.find("TurnOffSettle 10000 -> 2000 changed, verified"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find(sim.path() + ": the device kept other values for ShutdownDelay"), std::string::npos) << r.err;
-  const Frames frames = sim.Received(45);
-  ASSERT_EQ(frames.size(), 45u);
+  const Frames frames = sim.Received(35);
+  ASSERT_EQ(frames.size(), 35u);
   EXPECT_EQ(frames[17], "02 01 04 60 EA 00 00 51") << "the write went out";
   EXPECT_EQ(sim.state().at("ShutdownDelay"), "120000");
 }
@@ -137,6 +137,11 @@ TEST_F(Failure, BadInputExitsWithTwoAndSendsNothing) {
   sim.Start();
   const std::string hint = " (zalctl --help lists the commands and options)";
   const std::string missing = (config / "missing.ini").string();
+  const auto namesNoValue = [](const std::string& source, const std::string& verb) {
+    return source + " names no value to " + verb +
+           " (FirmwareRev is the device's own): a configuration file has [ZAL] and at least one "
+           "Key=value line, as zalctl read prints it";
+  };
   const BadInput cases[] = {
       {{"raed"}, "", "unknown command 'raed'" + hint},
       {{"read", "--verbose"}, "", "unknown option '--verbose'" + hint},
@@ -158,6 +163,15 @@ TEST_F(Failure, BadInputExitsWithTwoAndSendsNothing) {
       {{"verify", "-"}, "[ZAL]\nLowBattLevel=65536\n",
        "standard input, line 2: LowBattLevel=65536: too large; LowBattLevel takes 0 to 65535 tenths of a volt"},
       {{"write", missing}, "", missing + ": cannot be read: No such file or directory"},
+      // A truncated backup, or none at all, is no restore.
+      {{"write", "-"}, "", namesNoValue("standard input", "write")},
+      {{"write", "-"}, "; rack 3\n\n# nothing else\n", namesNoValue("standard input", "write")},
+      {{"verify", "-"}, "[ZAL]\n", namesNoValue("standard input", "compare")},
+      {{"write", "-"}, "[ZAL]\nFirmwareRev=7\n", namesNoValue("standard input", "write")},
+      {{"verify", "/dev/null"}, "", namesNoValue("/dev/null", "compare")},
+      {{"write", "-"}, "[ZAL]\nAux=2\n[zal]\nBootTime=5\n",
+       "standard input, line 3: a second [zal] header (the first is on line 1); the file has one "
+       "section, [ZAL]"},
       {{"verify", config.path().string()}, "", config.path().string() + ": is a directory, not a configuration file"},
       {{"read", "-p", "ttyUSB0"}, "", "--port ttyUSB0: expected COM1, COM2, ... or a device path such as /dev/ttyUSB0"},
       {{"read", "--dry-run"}, "", "--dry-run applies to write and set only" + hint},

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,11 +12,23 @@
 #include <thread>
 
 #include "cli_fixture.h"
+#include "support/as_nobody.h"
 
 namespace zalctl::test {
 namespace {
 
 class HeldPort : public CliTest {};
+
+// Whether a user whom only the port's exclusive mode stops may open `path` (made open to
+// everyone for that): as root, the user nobody.
+bool OthersMayOpen(const std::string& path) {
+  ::chmod(path.c_str(), 0666);
+  return zal::test::AsUserWhomPermissionsStop([&] {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+  });
+}
 
 // The process ids of this test's children named `command`, from /proc/PID/stat
 // ("PID (COMM) STATE PPID ...").
@@ -90,16 +103,33 @@ TEST_F(HeldPort, AWriteHoldsThePortFromItsFirstReadToItsReadBackAndSendsTheSameF
   sim.Start();
   const CliResult r = Zalctl({"set", "BeepTime=1s", "-p", sim.path()});
   EXPECT_EQ(r.status, 0) << r.err;
-  const Frames frames = sim.Received(45);
-  ASSERT_EQ(frames.size(), 45u);
+  const Frames frames = sim.Received(34);
+  ASSERT_EQ(frames.size(), 34u);
   EXPECT_EQ(Frames(frames.begin(), frames.begin() + 15), kReadSession);
-  EXPECT_EQ(frames[25], "0C 01 04 E8 03 00 00 FC") << "BeepTime = 1000 ms";
-  EXPECT_EQ(Frames(frames.begin() + 30, frames.end()), kReadSession);
-  // Released at the end: the port opens again at once.
+  EXPECT_EQ(frames[17], "0C 01 04 E8 03 00 00 FC") << "BeepTime = 1000 ms";
+  EXPECT_EQ(Frames(frames.begin() + 19, frames.end()), kReadSession);
+  // Released at the end, and not only by the process's exit, which frees the lock but not
+  // the exclusive mode (zalsim keeps the line open): another user opens it at once.
   const int fd = ::open(sim.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   ::close(fd);
+  EXPECT_TRUE(OthersMayOpen(sim.path())) << "the exclusive mode was not given back";
+}
+
+TEST_F(HeldPort, OtherUsersAreKeptOutWhileItRuns) {
+  Sim sim({"--turnaround", "100"});
+  sim.Start();
+  bool keptOut = false;
+  CliSettings settings;
+  settings.whileRunning = [&](int) {
+    sim.process().waitForLogLines(3, std::chrono::seconds(10));
+    keptOut = !OthersMayOpen(sim.path());
+  };
+  const CliResult r = Zalctl({"read", "-p", sim.path()}, settings);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(keptOut) << "the exclusive mode was not on between two exchanges";
+  EXPECT_TRUE(OthersMayOpen(sim.path())) << "given back at the end";
 }
 
 }  // namespace

@@ -13,24 +13,12 @@ const std::map<std::string, std::string> kDeviceState = {
     {"Aux", "3"},               {"OnTimeLimit", "4294967295"},
 };
 
-// The write session after `set ShutdownDelay=60s LowBattLevel=7.2V` on kDeviceState.
-const Frames kWriteSession = {
-    "FE FF 03 5A 41 4C E7",
-    "01 00 01 5A 5C",
+// The write session after `set ShutdownDelay=60s LowBattLevel=7.2V` on kDeviceState: the
+// two values named, in transfer order, and nothing else.
+const Frames kWriteSession = zal::test::SessionAround({
     "02 01 04 60 EA 00 00 51",  // ShutdownDelay=60000
-    "04 01 02 D2 04 DD",        // TurnOnSettle=1234, the device's
-    "05 01 02 10 27 3F",        // TurnOffSettle=10000
-    "06 01 02 E8 03 F4",        // ShortPress=1000
-    "07 01 02 A0 0F B9",        // LongPress=4000
-    "09 01 02 10 27 43",        // LowBattSettle=10000
     "0A 01 02 48 00 55",        // LowBattLevel=72
-    "0B 01 01 03 10",           // Aux=3, the device's
-    "0C 01 04 10 27 00 00 48",  // BeepTime=10000
-    "0D 01 04 FF FF FF FF 0E",  // OnTimeLimit=4294967295, the device's
-    "0E 01 04 88 13 00 00 AE",  // MinOffTime=5000
-    "0F 01 04 80 A9 03 00 40",  // BootTime=240000
-    "FF FF 03 5A 41 4C E8",
-};
+});
 
 class Transfer : public CliTest {
  protected:
@@ -52,10 +40,10 @@ TEST_F(Transfer, ReadPrintsTheConfigurationFileAfterTheProgramsReadSequence) {
   EXPECT_EQ(sim.Received(15), kReadSession);
 }
 
-TEST_F(Transfer, SetReadsWritesTheFullSetInOrderAndVerifies) {
+TEST_F(Transfer, SetReadsWritesWhatChangesInOrderAndVerifies) {
   const CliResult r = Zalctl({"set", "ShutdownDelay=60s", "LowBattLevel=7.2V", "-p", sim.path()});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(sim.Received(45), Concat({kReadSession, kWriteSession, kReadSession}));
+  EXPECT_EQ(sim.Received(35), Concat({kReadSession, kWriteSession, kReadSession}));
 
   const std::string out = Squeezed(r.out);
   EXPECT_NE(out.find("ShutdownDelay 90000 -> 60000 changed, verified"), std::string::npos) << r.out;
@@ -74,14 +62,9 @@ TEST_F(Transfer, APartialFileChangesOnlyWhatItNames) {
   const CliResult r = Zalctl({"write", "-", "-p", sim.path()},
                              WithInput("; only the beep\n[ZAL]\nBeepTime=20000\n"));
   EXPECT_EQ(r.status, 0) << r.err;
-  const Frames frames = sim.Received(45);
-  ASSERT_EQ(frames.size(), 45u);
-  Frames written(frames.begin() + 15, frames.begin() + 30);
-  Frames expected = kWriteSession;
-  expected[2] = "02 01 04 90 5F 01 00 F7";  // ShutdownDelay=90000, the device's
-  expected[8] = "0A 01 02 41 00 4E";        // LowBattLevel=65, the device's
-  expected[10] = "0C 01 04 20 4E 00 00 7F"; // BeepTime=20000, from the file
-  EXPECT_EQ(written, expected);
+  EXPECT_EQ(sim.Received(34), Concat({kReadSession, zal::test::SessionAround({"0C 01 04 20 4E 00 00 7F"}),
+                                       kReadSession}))
+      << "BeepTime=20000 alone is written";
 
   auto state = sim.state();
   EXPECT_EQ(state.at("BeepTime"), "20000");
@@ -96,7 +79,7 @@ TEST_F(Transfer, FirmwareRevInAFileIsReportedNeverWritten) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("FirmwareRev: the file says 3, the device has 9; it is the device's own and is not written"),
             std::string::npos) << r.out;
-  for (const std::string& f : sim.Received(45)) EXPECT_NE(f.substr(0, 5), "01 01") << f;
+  for (const std::string& f : sim.Received(34)) EXPECT_NE(f.substr(0, 5), "01 01") << f;
 }
 
 TEST_F(Transfer, DryRunShowsTheDifferencesAndFramesAndSendsOnlyTheReads) {
@@ -128,9 +111,9 @@ TEST_F(Transfer, DryRunPrintsByteForByteTheFramesTheWriteThenSends) {
   const CliResult written = Zalctl(write);
   ASSERT_EQ(written.status, 0) << written.err;
   // The dry run's read, then the write's read, write and read-back.
-  const Frames received = sim.Received(15 + 45);
-  ASSERT_EQ(received.size(), 60u);
-  EXPECT_EQ(printed, Frames(received.begin() + 30, received.begin() + 45)) << preview.out;
+  const Frames received = sim.Received(15 + 35);
+  ASSERT_EQ(received.size(), 50u);
+  EXPECT_EQ(printed, Frames(received.begin() + 30, received.begin() + 35)) << preview.out;
 }
 
 TEST_F(Transfer, VerifyListsTheDifferencesAndExitsWithThree) {
@@ -181,21 +164,24 @@ TEST_F(Transfer, TraceShowsEveryFrameOnTheLine) {
   EXPECT_EQ(answers[2], "02 00 04 90 5F 01 00 F6");
 }
 
-TEST_F(Transfer, OnATerminalEachTransferShowsItsTwelveSteps) {
+TEST_F(Transfer, OnATerminalEachTransferShowsItsSteps) {
   CliSettings terminal;
   terminal.stderrOnTerminal = true;
-  const CliResult r = Zalctl({"set", "BeepTime=20s", "-p", sim.path()}, terminal);
+  const CliResult r = Zalctl({"set", "BeepTime=20s", "ShortPress=2s", "-p", sim.path()}, terminal);
   EXPECT_EQ(r.status, 0) << r.err;
-  for (const char* phase : {"read", "write", "verify"}) {
+  // Twelve reads, the two writes, twelve reads back.
+  for (const auto& [phase, steps] : {std::pair{"read", 12}, {"write", 2}, {"verify", 12}}) {
     const std::string bar = sim.path() + " " + phase;
-    for (int step = 0; step <= 12; ++step) {
+    for (int step = 0; step <= steps; ++step) {
       const std::string done(static_cast<std::size_t>(step), '#');
-      const std::string left(static_cast<std::size_t>(12 - step), '.');
-      EXPECT_NE(r.err.find(bar + " [" + done + left + "] " + std::to_string(step) + "/12"), std::string::npos)
+      const std::string left(static_cast<std::size_t>(steps - step), '.');
+      EXPECT_NE(r.err.find(bar + " [" + done + left + "] " + std::to_string(step) + "/" + std::to_string(steps)),
+                std::string::npos)
           << bar << " at " << step << "\n" << r.err;
     }
   }
   EXPECT_EQ(r.err.find("13/12"), std::string::npos);
+  EXPECT_EQ(r.err.find("3/2"), std::string::npos);
 
   const CliResult quiet = Zalctl({"read", "-q", "-p", sim.path()}, terminal);
   EXPECT_EQ(quiet.status, 0);
@@ -217,6 +203,7 @@ TEST_F(Transfer, JsonGivesTheValuesBeforeAndAfterAndEachResult) {
             std::string::npos) << j;
   EXPECT_NE(j.find("{\"name\":\"Aux\",\"before\":3,\"target\":3,\"after\":3,\"result\":\"unchanged\"}"),
             std::string::npos) << j;
+  EXPECT_NE(j.find(",\"shortAnswers\":[],"), std::string::npos) << j;
   EXPECT_TRUE(j.ends_with(",\"errors\":[],\"notes\":[]}")) << j;
 }
 

@@ -55,6 +55,9 @@ TEST(ConfigFile, APartialFileNamesOnlyItsValues) {
   }
   EXPECT_TRUE(Parsed("[ZAL]\n").Empty());
   EXPECT_TRUE(Parsed("").Empty());
+  EXPECT_TRUE(f.NamesParameter());
+  EXPECT_FALSE(Parsed("[ZAL]\nFirmwareRev=3\n").NamesParameter()) << "the revision is never written";
+  EXPECT_FALSE(Parsed("; nothing\n").NamesParameter());
 }
 
 struct Bad {
@@ -90,6 +93,8 @@ TEST(ConfigFile, RefusesWithTheLineAndTheAllowedRange) {
       {"ShutdownDelay=100\n", "f.ini, line 1: 'ShutdownDelay=100' comes before the [ZAL] section header"},
       {"[Com]\nComNum=2\n", "f.ini, line 1: unknown section [Com]; the file has one section, [ZAL]"},
       {"[ZAL\n", "f.ini, line 1: '[ZAL': a section header ends with ']'"},
+      {"[ZAL]\nAux=1\n\n [ ZAL ] \nBootTime=1\n",
+       "f.ini, line 4: a second [ZAL] header (the first is on line 1); the file has one section, [ZAL]"},
   };
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.text);

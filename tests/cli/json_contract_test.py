@@ -34,12 +34,14 @@ def members(*groups):
     return found
 
 
-READ = members({'values': dict, 'text': dict})
-VERIFY = members({'values': dict, 'differences': list, 'text': dict})
+# Wherever the device's values were read: the answers shorter than their parameter.
+SHORT = {'shortAnswers': list}
+READ = members({'values': dict, 'text': dict}, SHORT)
+VERIFY = members({'values': dict, 'differences': list, 'text': dict}, SHORT)
 WRITE = members({'before': dict, 'target': dict, 'after': dict, 'dryRun': bool,
-                 'parameters': list, 'text': dict})
+                 'parameters': list, 'text': dict}, SHORT)
 DRY_RUN = members({'before': dict, 'target': dict, 'dryRun': bool, 'frames': list,
-                   'differences': list, 'text': dict})
+                   'differences': list, 'text': dict}, SHORT)
 WRITE_NOT_READ = members({'dryRun': bool})
 PROBE = members({'answers': bool})
 
@@ -113,6 +115,11 @@ class JsonContract(unittest.TestCase):
                              sorted(k for k in ('values', 'before', 'target', 'after') if k in obj))
         for e in obj.get('errors', []) + obj.get('notes', []):
             self.assertIsInstance(e, str)
+        for a in obj.get('shortAnswers', []):
+            self.assertEqual(sorted(a), ['name', 'payloadBytes', 'readBack', 'width'])
+            self.assertIn(a['name'], NAMES)
+            self.assertLess(a['payloadBytes'], a['width'])
+            self.assertIs(type(a['readBack']), bool)
 
     def test_defaults(self):
         rc, out, err = self.zalctl('--json', 'defaults')
@@ -167,10 +174,10 @@ class JsonContract(unittest.TestCase):
         self.assertEqual(obj['before']['BeepTime'], 10000)
         self.assertIn('\nBeepTime=20000\n', obj['text']['target'])
         self.assertIn('\nBeepTime=10000\n', obj['text']['before'])
-        # begin, firmware, twelve writes, end; the write of BeepTime (0x010C) carries 20000.
-        self.assertEqual(len(obj['frames']), 15)
-        self.assertEqual(obj['frames'][0], 'FE FF 03 5A 41 4C E7')
-        self.assertEqual(obj['frames'][10], '0C 01 04 20 4E 00 00 7F')
+        # begin, firmware, the one write that changes a value, end: BeepTime (0x010C) with
+        # 20000; ShutdownDelay holds 120 s already.
+        self.assertEqual(obj['frames'], ['FE FF 03 5A 41 4C E7', '01 00 01 5A 5C',
+                                         '0C 01 04 20 4E 00 00 7F', 'FF FF 03 5A 41 4C E8'])
 
         rc, out, err = self.zalctl('--json', '-p', s.path, 'set', 'BeepTime=20s')
         self.assertEqual((rc, err), (0, ''))
@@ -205,11 +212,26 @@ class JsonContract(unittest.TestCase):
                          (silent.path, 'write', 1, None))
         self.assertEqual(second['result'], 'no device answers; nothing was written')
         self.assertEqual(second['errors'], ['no device answers on ' + silent.path])
+        # Each failure printed on standard error is in its port's errors, the mismatch too.
+        self.assertEqual(first['errors'], [forgets.path + ': the device kept other values for BeepTime'])
+        self.assertEqual(sorted(err.splitlines()),
+                         sorted('zalctl: ' + e for e in first['errors'] + second['errors']))
 
         rc, out, err = self.zalctl('--json', '-p', silent.path, 'read')
         [obj] = self.objects(out)
         self.assertEqual(rc, 1)
         self.assertShape(obj, COMMON)
+
+    def test_short_answer(self):
+        s = self.sim({'BootTime': '123000'}, ['--fault', 'narrow:15', '--narrow-bytes', '2'])
+        rc, out, err = self.zalctl('--json', '-p', s.path, 'read')
+        self.assertEqual((rc, err), (0, ''))
+        [obj] = self.objects(out)
+        self.assertShape(obj, READ)
+        # 123000 is 0x0001E078: the two low bytes alone are 57464.
+        self.assertEqual(obj['values']['BootTime'], 57464)
+        self.assertEqual(obj['shortAnswers'],
+                         [{'name': 'BootTime', 'payloadBytes': 2, 'width': 4, 'readBack': False}])
 
     def test_probe(self):
         s = self.sim()

@@ -1,6 +1,7 @@
 // The command line, and which ports it names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -38,6 +39,18 @@ TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
   auto version = ParseCommandLine({"--version"});
   ASSERT_TRUE(std::holds_alternative<InfoRequest>(version));
   EXPECT_FALSE(std::get<InfoRequest>(version).help);
+}
+
+// The help tells the same exit statuses as the README and the man page: a script that
+// reads it must learn that a port which does not open is a 1, like a silent device.
+TEST(CommandLine, HelpNamesEveryCauseOfExitStatusOne) {
+  std::string help = UsageText();
+  std::replace(help.begin(), help.end(), '\n', ' ');
+  const std::size_t one = help.find("; 1 ");
+  ASSERT_NE(one, std::string::npos) << help;
+  const std::string causes = help.substr(one, help.find("; 2 ", one) - one);
+  for (const char* cause : {"a port did not open", "did not answer", "an exchange failed", "did not take"})
+    EXPECT_NE(causes.find(cause), std::string::npos) << cause << " in: " << causes;
 }
 
 struct Bad {

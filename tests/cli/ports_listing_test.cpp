@@ -2,7 +2,12 @@
 // the COM names that stand for nothing present.
 #include "ports_listing.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <fstream>
 
@@ -49,7 +54,7 @@ TEST(PortsListing, DevicesWithTheirComNamesAndTheNamesWithNothingBehindThem) {
   EXPECT_NE(json.find("{\"path\":\"" + root + "/dev/ttyUSB0\",\"byId\":\"" + root +
                       "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K5B3C-if00-port0\",\"driver\":\"ftdi_sio\","
                       "\"vendorId\":\"0403\",\"productId\":\"6001\",\"manufacturer\":\"FTDI\","
-                      "\"product\":\"FT232R USB UART\",\"serial\":\"A10K5B3C\",\"comNames\":[\"COM3\"],\"mayOpen\":true}"),
+                      "\"product\":\"FT232R USB UART\",\"serial\":\"A10K5B3C\",\"comNames\":[\"COM3\"],\"mayOpen\":true,\"listed\":true}"),
             std::string::npos) << json;
   EXPECT_NE(json.find("\"absent\":[{\"comName\":\"COM2\",\"device\":null},{\"comName\":\"COM4\",\"device\":\"" +
                       root + "/dev/ttyUSB7\"}]"),
@@ -60,12 +65,52 @@ TEST(PortsListing, DevicesWithTheirComNamesAndTheNamesWithNothingBehindThem) {
 TEST(PortsListing, NoDeviceAtAll) {
   zal::test::TempDir dir;
   FakeSystem system(dir.path());
-  const PortsListing l = ListPorts(dir.path().string() + "/none.INI", system.Roots());
+  // The built-in /dev/ttyS0 to /dev/ttyS3 may exist on the machine that runs the test.
+  const std::string profile = dir.path().string() + "/ZalConfig.INI";
+  std::ofstream(profile) << "[Ports]\nCOM1=" << dir.path().string() << "/dev/ttyS0\nCOM2=\nCOM3=\nCOM4="
+                         << dir.path().string() << "/dev/ttyS3\n";
+  const PortsListing l = ListPorts(profile, system.Roots());
   const std::string text = PortsText(l);
   EXPECT_EQ(text.substr(0, text.find('\n')), "No serial devices found: is the adapter plugged in?");
-  ASSERT_EQ(l.absent.size(), 4u) << "COM1 to COM4 stand for /dev/ttyS0 to /dev/ttyS3, not in this system";
+  ASSERT_EQ(l.absent.size(), 4u);
   EXPECT_EQ(l.absent[3].comName, "COM4");
-  EXPECT_EQ(l.absent[3].device, "/dev/ttyS3");
+  EXPECT_EQ(l.absent[3].device, dir.path().string() + "/dev/ttyS3");
+}
+
+// Present is a terminal's device node, found without opening it: a pseudo-terminal behind a
+// link (as zalsim makes one) is present though no serial family lists it; a character
+// device that is no terminal, a file and a missing path are not.
+TEST(PortsListing, ATerminalThatNoFamilyListsIsPresent) {
+  zal::test::TempDir dir;
+  FakeSystem system(dir.path());
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string root = dir.path().string();
+  const std::string link = root + "/ttyZAL";
+  std::filesystem::create_symlink(::ptsname(master), link);
+  const std::string file = root + "/file";
+  std::ofstream(file) << "x";
+  const std::string profile = root + "/ZalConfig.INI";
+  std::ofstream(profile) << "[Ports]\nCOM1=/dev/null\nCOM2=" << file << "\nCOM3=" << link << "\nCOM4=" << root
+                         << "/missing\n";
+
+  const PortsListing l = ListPorts(profile, system.Roots());
+  const std::string text = PortsText(l);
+  EXPECT_EQ(text.substr(0, text.find("COM names map")),
+            "Serial devices:\n"
+            "  " + link + ": a terminal device of no known serial family\n"
+            "    stands for COM3\n"
+            "    you may open it\n"
+            "COM names that stand for nothing present:\n"
+            "  COM1: /dev/null is not present\n"
+            "  COM2: " + file + " is not present\n"
+            "  COM4: " + root + "/missing is not present\n");
+  EXPECT_NE(PortsJson(l).find("{\"path\":\"" + link + "\",\"byId\":null,\"driver\":null,"), std::string::npos);
+  EXPECT_NE(PortsJson(l).find("\"comNames\":[\"COM3\"],\"mayOpen\":true,\"listed\":false}"), std::string::npos)
+      << PortsJson(l);
+  ::close(master);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -69,6 +70,9 @@ CliResult RunZalctl(const std::vector<std::string>& args, const CliSettings& set
   ::close(err[1]);
   if (rc != 0) throw std::runtime_error(std::string("posix_spawn: ") + std::strerror(rc));
 
+  // Joined before the wait below: the process id stays zalctl's until then.
+  std::jthread watcher;
+  if (settings.whileRunning) watcher = std::jthread([&] { settings.whileRunning(pid); });
   CliResult result;
   ::signal(SIGPIPE, SIG_IGN);
   std::size_t written = 0;
@@ -103,6 +107,7 @@ CliResult RunZalctl(const std::vector<std::string>& args, const CliSettings& set
   if (inFd >= 0) ::close(inFd);
   ::close(out[0]);
   ::close(err[0]);
+  if (watcher.joinable()) watcher.join();
   int status = 0;
   if (::waitpid(pid, &status, 0) == pid)
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct CliSettings {
   std::chrono::seconds timeout{90};          ///< an upper bound only: a run that hangs is killed
   std::string executable = ZALCTL_PATH;      ///< which zalctl
   bool stderrOnTerminal = false;             ///< standard error on a pseudo-terminal, not a pipe
+  /// Called on a thread of its own with zalctl's process id once it runs (to signal it at
+  /// a chosen moment); RunZalctl returns only after it has.
+  std::function<void(int pid)> whileRunning;
 };
 
 /// Settings with only standard input given.

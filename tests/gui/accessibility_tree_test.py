@@ -8,7 +8,9 @@ through pyatspi, the client library that screen readers use. Each window is chec
 table of controls: role, name, description and states.
 
 Exit status: 0 when every check holds, 1 when one fails or the session cannot be set up,
-77 (reported as skipped) only when the packages it needs are not installed.
+77 (reported as skipped) only when the packages it needs are not installed; with
+ZAL_REQUIRE_SCREEN_READER=1 in the environment (as CI sets it) a missing package is a
+failure too.
 """
 
 import argparse
@@ -94,7 +96,7 @@ PROGRESS_WINDOW = [
 ABOUT_BOX = [
     ("image", "ZalConfig icon", None, set(), set()),
     ("label", "ZalConfig Version 1.0", None, set(), set()),
-    ("label", "Configuration of ZAL power-supply controllers", None, set(), set()),
+    ("label", "ZAL power-supply controller", None, set(), set()),
     ("push button", "OK", None, {"enabled", "focusable", "focused", "is default"}, set()),
 ]
 
@@ -515,6 +517,10 @@ def main():
     if importlib.util.find_spec("pyatspi") is None:
         missing.append("python3-pyatspi")
     if missing:
+        if os.environ.get("ZAL_REQUIRE_SCREEN_READER") == "1":
+            print("FAIL: not installed: %s (scripts/setup installs them); "
+                  "ZAL_REQUIRE_SCREEN_READER=1, so this is a failure, not a skip" % " ".join(missing))
+            return 1
         print("SKIP: not installed: %s (scripts/setup installs them)" % " ".join(missing))
         return SKIP
 

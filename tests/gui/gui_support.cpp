@@ -40,11 +40,32 @@ QStringList& UnexpectedBoxes() {
   return boxes;
 }
 
+QStringList& WronglyOwnedBoxes() {
+  static QStringList boxes;
+  return boxes;
+}
+
+namespace {
+// The window that must own a box shown now, told from the windows on screen: the progress
+// window while a transfer runs, else the innermost modal dialog (Communication Setup, the
+// About box, the main dialog run modally), else the main window; none once it has gone.
+QString OwnerByRule() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("IDD_TRANSFER") && w->isVisible()) return w->objectName();
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal->objectName();
+  QWidget* main = QtWidget(AfxGetMainWnd());
+  return main && main->isVisible() ? main->objectName() : QString();
+}
+}  // namespace
+
 MessageBoxRecorder::MessageBoxRecorder(std::function<void(const ShownBox&)> whileShown)
     : m_whileShown(std::move(whileShown)) {
   SetMessageBoxHook([this](QMessageBox& box) {
     ShownBox shown{box.text(), box.windowTitle(), box.icon(), box.standardButtons(),
                    box.parentWidget() ? box.parentWidget()->objectName() : QString()};
+    if (const QString owner = OwnerByRule(); shown.owner != owner)
+      WronglyOwnedBoxes() << QStringLiteral("\"%1\" owned by \"%2\", not by \"%3\"")
+                                 .arg(shown.text.section(u'\n', 0, 0), shown.owner, owner);
     m_boxes.push_back(shown);
     if (m_whileShown) m_whileShown(shown);
     return IDOK;
@@ -175,7 +196,10 @@ bool NoTransferWindowLeft() {
 void CheckNothingLeftOver() {
   const QStringList unexpected = UnexpectedBoxes();
   UnexpectedBoxes().clear();
+  const QStringList wronglyOwned = WronglyOwnedBoxes();
+  WronglyOwnedBoxes().clear();
   QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(" | ")));
+  QVERIFY2(wronglyOwned.isEmpty(), qPrintable(wronglyOwned.join(" | ")));
   QTRY_VERIFY(NoTransferWindowLeft());
 }
 

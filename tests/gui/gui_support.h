@@ -50,6 +50,9 @@ class MessageBoxRecorder {
 };
 
 QStringList& UnexpectedBoxes();
+/// The boxes a recorder saw whose owner was not the window the program's rule names (the
+/// progress window during a transfer, else the innermost modal dialog, else the main window).
+QStringList& WronglyOwnedBoxes();
 
 /// A scratch XDG_CONFIG_HOME, and the application object set to run as `exeName` in the
 /// build's bin folder (where the manual lies), with the port index `port` and short
@@ -122,8 +125,9 @@ class MainDialog {
 
 /// True once no progress window exists any more, shown or not.
 bool NoTransferWindowLeft();
-/// What a dialog test checks after each case: no message box came outside a recorder (the
-/// list of those is cleared), and no progress window is left over.
+/// What a dialog test checks after each case: no message box came outside a recorder, each
+/// recorded box had the owner the rule names (both lists are cleared), and no progress
+/// window is left over.
 void CheckNothingLeftOver();
 
 /// Runs `action` once, from the event loop, as soon as `ready` holds: for driving a modal

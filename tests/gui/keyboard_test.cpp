@@ -1,12 +1,17 @@
 // The dialogs from the keyboard: a mnemonic's letter alone presses its button while the
-// focus is on a button, and types itself in a field; Alt+letter works everywhere; Tab
-// goes round every dialog in its visual order.
+// focus is on a button, and types itself in a field; Alt+letter works everywhere; the
+// buttons Communication Setup has beyond OK and Cancel have no letter, and Tab and Space
+// reach them; Tab goes round every dialog in its visual order.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "gui_support.h"
+#include "platform/serial/serial_devices.h"
+#include "support/fake_system.h"
 #include "dialogs/about_box.h"
 #include "dialogs/com_setup_dialog.h"
 
@@ -29,6 +34,46 @@ QStringList FocusRound(Qt::Key key, int count) {
   return order;
 }
 
+// Concludes that a key pressed nothing from an event rather than from a pause. A mnemonic
+// presses its button a moment after the key, from the button's click timer; a button of the
+// test's own in `window`, clicked the same way after the key, is clicked after any press
+// that the key started, so once it has been, such a press has come through too.
+class Sentinel {
+ public:
+  explicit Sentinel(QWidget* window) : m_button(new QPushButton(QStringLiteral("sentinel"), window)) {
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->show();
+    QObject::connect(m_button, &QPushButton::clicked, [this] { m_arrived = true; });
+  }
+  ~Sentinel() { delete m_button.data(); }
+  Sentinel(const Sentinel&) = delete;
+  Sentinel& operator=(const Sentinel&) = delete;
+
+  /// Clicks the sentinel as a mnemonic clicks; true once the click has arrived.
+  bool Pass() {
+    if (!m_button) return false;
+    m_button->animateClick();
+    return QTest::qWaitFor([this] { return m_arrived; }, kWait);
+  }
+
+ private:
+  QPointer<QPushButton> m_button;
+  bool m_arrived = false;
+};
+
+// One USB adapter on the machine, so that Communication Setup enables every control.
+struct OneAdapter {
+  OneAdapter() : system(root.path().toStdString()) {
+    system.UsbSerial("ttyUSB0", "ftdi_sio", kFtdiA, kFtdiAId);
+    AppSystemRoots() = system.Roots();
+  }
+  ~OneAdapter() { AppSystemRoots() = SystemRoots(); }
+  QString byId() const { return root.filePath(QString("dev/serial/by-id/") + kFtdiAId); }
+
+  QTemporaryDir root;
+  FakeSystem system;
+};
+
 }  // namespace
 
 class KeyboardTest : public QObject {
@@ -39,6 +84,8 @@ class KeyboardTest : public QObject {
 
   void mnemonicLetters_data();
   void mnemonicLetters();
+  void keysInCommunicationSetup_data();
+  void keysInCommunicationSetup();
   void tabOrderOfCommunicationSetup();
   void tabOrderOfAboutBox();
 };
@@ -96,7 +143,8 @@ void KeyboardTest::mnemonicLetters() {
   QTest::keyClick(target, key.at(0).toLatin1(), Qt::KeyboardModifiers(modifiers));
 
   if (pressed.isEmpty()) {
-    QTest::qWait(300);  // long enough for an animated click to come through
+    Sentinel sentinel(m.window());
+    QVERIFY(sentinel.Pass());
     QCOMPARE(clicked, QStringList());
     QCOMPARE(m.sim.frames(), QStringList());
   } else {
@@ -111,27 +159,85 @@ void KeyboardTest::mnemonicLetters() {
   QVERIFY(m.window()->isVisible());
 }
 
+void KeyboardTest::keysInCommunicationSetup_data() {
+  QTest::addColumn<QString>("focus");
+  QTest::addColumn<QString>("key");  // the character typed, or "space"
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<QString>("pressed");  // the button pressed; empty: none
+  const int none = Qt::NoModifier;
+  const int alt = Qt::AltModifier;
+  QTest::newRow("d on OK presses nothing") << "IDOK" << "d" << none << "";
+  QTest::newRow("a on OK presses nothing") << "IDOK" << "a" << none << "";
+  QTest::newRow("d on Cancel presses nothing") << "IDCANCEL" << "d" << none << "";
+  QTest::newRow("d on Assign presses nothing") << "IDC_ASSIGN" << "d" << none << "";
+  QTest::newRow("alt+D presses nothing") << "IDOK" << "d" << alt << "";
+  QTest::newRow("alt+A presses nothing") << "IDC_COM_PORT" << "a" << alt << "";
+  QTest::newRow("space on Default presses it") << "IDC_DEFAULT" << "space" << none << "IDC_DEFAULT";
+  QTest::newRow("space on Assign presses it") << "IDC_ASSIGN" << "space" << none << "IDC_ASSIGN";
+}
+
+// COM3, selected, stands for the simulated device; an adapter is found, so Assign and
+// Default are both enabled.
+void KeyboardTest::keysInCommunicationSetup() {
+  QFETCH(QString, focus);
+  QFETCH(QString, key);
+  QFETCH(int, modifiers);
+  QFETCH(QString, pressed);
+  MainDialog m;
+  const OneAdapter adapter;
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
+  QStringList clicked;
+  QString before, after;
+  bool stillOpen = false, sentinelPassed = false;
+  WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
+    CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+    if (!QTest::qWaitForWindowActive(W(setup))) return W(setup)->reject();
+    for (const QString name : {"IDOK", "IDCANCEL", "IDC_ASSIGN", "IDC_DEFAULT"})
+      connect(W(setup)->findChild<QPushButton*>(name), &QPushButton::clicked, this,
+              [&clicked, name] { clicked << name; });
+    auto* device = W(setup)->findChild<QLineEdit*>("IDC_PORT_DEVICE");
+    before = device->text();
+    QWidget* target = W(setup)->findChild<QWidget*>(focus);
+    target->setFocus(Qt::TabFocusReason);
+    if (key == "space")
+      QTest::keyClick(target, Qt::Key_Space);
+    else
+      QTest::keyClick(target, key.at(0).toLatin1(), Qt::KeyboardModifiers(modifiers));
+    Sentinel sentinel(W(setup));
+    sentinelPassed = sentinel.Pass();
+    after = device->text();
+    stillOpen = W(setup)->isVisible();
+    if (stillOpen) W(setup)->reject();
+  });
+  m.dlg.OnComSetup();
+  QVERIFY(sentinelPassed);
+  QCOMPARE(clicked, pressed.isEmpty() ? QStringList() : QStringList{pressed});
+  QVERIFY2(stillOpen, "neither OK nor Cancel was pressed");
+  QCOMPARE(before, m.sim.device() + ", present");
+  if (pressed.isEmpty()) QCOMPARE(after, before);
+  if (pressed == "IDC_DEFAULT") QVERIFY2(after.startsWith("/dev/ttyS2 (the default), "), qPrintable(after));
+  if (pressed == "IDC_ASSIGN") QCOMPARE(after, adapter.byId() + ", present");
+}
+
 void KeyboardTest::tabOrderOfCommunicationSetup() {
   MainDialog m;
+  const OneAdapter adapter;
   QStringList forward, backward, wanted;
   WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
     CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
     if (QTest::qWaitForWindowActive(W(setup))) {
-      // From top to bottom: the list, the device rows, then OK and Cancel left to right; the
-      // focus starts on OK. The found devices and Assign are disabled, and so left out, on a
-      // machine with no serial adapter; Default where the name stands for its default.
-      for (const char* name : {"IDOK", "IDCANCEL", "IDC_COM_PORT", "IDC_PORT_DEVICE",
-                               "IDC_FOUND_DEVICES", "IDC_ASSIGN", "IDC_DEFAULT"}) {
-        const QWidget* w = W(setup)->findChild<QWidget*>(name);
-        if (w && w->isEnabled()) wanted << name;
-      }
+      // The template's controls in its order, the focus starting on OK, then the device
+      // rows, Assign and Default included (all enabled: an adapter is found, and COM3
+      // stands for another device than its default).
+      wanted = QStringList{"IDOK", "IDCANCEL", "IDC_COM_PORT", "IDC_PORT_DEVICE",
+                           "IDC_FOUND_DEVICES", "IDC_ASSIGN", "IDC_DEFAULT"};
       forward = FocusRound(Qt::Key_Tab, int(wanted.size()));
       backward = FocusRound(Qt::Key_Backtab, int(wanted.size()));
     }
     W(setup)->reject();
   });
   m.dlg.OnComSetup();
-  QVERIFY(wanted.size() >= 4);
+  QVERIFY(!wanted.isEmpty());
   QCOMPARE(forward, wanted + QStringList{"IDOK"});
   QStringList reversed{"IDOK"};
   for (qsizetype i = wanted.size() - 1; i >= 0; --i) reversed << wanted[i];

@@ -1,7 +1,10 @@
 // Every dialog at the scale of the run (QT_SCALE_FACTOR, one CTest run per scale) with the
 // default font and with a 14-point application font: each label's and button's text fits
-// its widget, no two controls overlap, and the dialog keeps its template's proportions.
+// its widget, no two controls overlap, the dialog is drawn at the scale (its screenshot in
+// device pixels, measured in the dialog units of its font as rendered there), and it keeps
+// its template's size and proportions.
 // One screenshot per dialog and case lands among the test artefacts.
+#include <cmath>
 #include <functional>
 
 #include <QAbstractButton>
@@ -10,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -19,6 +23,7 @@
 #include "gui_support.h"
 #include "dialogs/about_box.h"
 #include "dialogs/com_setup_dialog.h"
+#include "framework/qt/dialog_units.h"
 #include "framework/message_box.h"
 #include "framework/qt/message_box_hook.h"
 #include "dialogs/transfer_dialog.h"
@@ -123,15 +128,77 @@ QSizeF TemplatePixels(const QWidget* window, double dluWidth, double dluHeight) 
   return {dluWidth * baseX / 4.0, dluHeight * fm.height() / 8.0};
 }
 
-// Checks `window` as shown: every text fits, no control overlaps another, and its width
-// and height keep the proportions of its template of `dluWidth` x `dluHeight` dialog units
-// (0 x 0: it has none); then keeps its screenshot.
+// The scale this run was started with.
+double RunScale() {
+  bool ok = false;
+  const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+  return ok && scale > 0 ? scale : 1.0;
+}
+
+// What the scale changes: the window as drawn, in device pixels, and its font as rendered at
+// that resolution (the font at the scale's multiple of its size). The screenshot has the
+// window's size times the scale, and measured in the dialog units of the font as rendered
+// there, the window is as large as in those of the font at 100 %. Font metrics come in whole
+// pixels, so each of the two heights may be off by half a pixel: the tolerance is the sum of
+// those halves relative to each height, a few per cent.
+// `units`: the window's size in dialog units, as measured in device pixels.
+void CheckScaledDrawing(QWidget* window, QSizeF& units) {
+  const double scale = RunScale();
+  const QPixmap shot = window->grab();
+  QCOMPARE(shot.devicePixelRatio(), scale);
+  QVERIFY2(std::abs(shot.width() - window->width() * scale) <= 1 &&
+               std::abs(shot.height() - window->height() * scale) <= 1,
+           qPrintable(QStringLiteral("%1 is %2x%3, its screenshot %4x%5 device pixels at %6")
+                          .arg(window->objectName())
+                          .arg(window->width())
+                          .arg(window->height())
+                          .arg(shot.width())
+                          .arg(shot.height())
+                          .arg(scale)));
+  const QFont font = window->font();
+  QFont rendered = font;
+  rendered.setPointSizeF(font.pointSizeF() * scale);
+  const QSizeF base = DialogBaseUnits(font);
+  const QSizeF deviceBase = DialogBaseUnits(rendered);
+  const double tolerance = 0.5 / base.height() + 0.5 / deviceBase.height();
+  const QSizeF logicalUnits(window->width() * 4 / base.width(), window->height() * 8 / base.height());
+  const QSizeF deviceUnits(shot.width() * 4 / deviceBase.width(), shot.height() * 8 / deviceBase.height());
+  qInfo("%s: %.1fx%.1f dialog units, %.1fx%.1f in device pixels at %.2f (tolerance %.1f %%)",
+        qPrintable(window->objectName()), logicalUnits.width(), logicalUnits.height(), deviceUnits.width(),
+        deviceUnits.height(), scale, tolerance * 100);
+  QVERIFY2(std::abs(deviceUnits.width() / logicalUnits.width() - 1) <= tolerance &&
+               std::abs(deviceUnits.height() / logicalUnits.height() - 1) <= tolerance,
+           qPrintable(QStringLiteral("%1 is %2x%3 dialog units in device pixels at %4, %5x%6 at 100 %")
+                          .arg(window->objectName())
+                          .arg(deviceUnits.width())
+                          .arg(deviceUnits.height())
+                          .arg(scale)
+                          .arg(logicalUnits.width())
+                          .arg(logicalUnits.height())));
+  units = deviceUnits;
+}
+
+// Checks `window` as shown: every text fits, no control overlaps another, it is drawn at
+// the run's scale, and its width and height keep the proportions of its template of
+// `dluWidth` x `dluHeight` dialog units (0 x 0: it has none); then keeps its screenshot.
 void CheckWindow(QWidget* window, double dluWidth, double dluHeight) {
   QVERIFY(window && window->isVisible());
   const QStringList problems = LayoutProblems(window);
   SaveScreenshot(window, g_caseName + "_" + window->objectName());
   QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+  QSizeF units;
+  CheckScaledDrawing(window, units);
   if (dluWidth == 0) return;
+  // The size itself, which a proportion cannot tell: Qt's controls take their heights from
+  // the style rather than from dialog units, so a window is within a fifth of its template;
+  // one drawn at double size is far outside.
+  QVERIFY2(std::abs(units.width() / dluWidth - 1) < 0.2 && std::abs(units.height() / dluHeight - 1) < 0.2,
+           qPrintable(QStringLiteral("%1 is %2x%3 dialog units; its template %4x%5")
+                          .arg(window->objectName())
+                          .arg(units.width())
+                          .arg(units.height())
+                          .arg(dluWidth)
+                          .arg(dluHeight)));
   const QSizeF wanted = TemplatePixels(window, dluWidth, dluHeight);
   const double ratio = window->width() / double(window->height());
   const double wantedRatio = wanted.width() / wanted.height();

@@ -1,6 +1,7 @@
-// The program and a real adapter: a transfer whose port does not open says why, once, when
-// it has ended; Communication Setup shows the device behind each COM name and assigns a
-// found one, which the next transfer uses and the profile keeps after shutdown.
+// The program and a real adapter: a transfer whose port does not open, or opens but refuses
+// its settings, says why, once, when it has ended; Communication Setup shows the device
+// behind each COM name and assigns a found one, which the next transfer uses and the
+// profile keeps after shutdown, or the program says why it could not keep it.
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -10,7 +11,9 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -20,6 +23,7 @@
 #include "app/config_app.h"
 #include "gui_support.h"
 #include "config/port_assignments.h"
+#include "link/transact.h"
 #include "support/fake_system.h"
 #include "dialogs/com_setup_dialog.h"
 #include "framework/qt/popup_owner.h"
@@ -111,6 +115,81 @@ bool SetupActive() {
   return setup && QApplication::activeWindow() == W(setup);
 }
 
+// The program's own port, which refuses the settings `refuse` from exchange `from` (counted
+// from 0) on, after applying them for real: what a driver that will not take 9600 8N1 does,
+// and a pseudo-terminal never does.
+class RefusingPort : public ISerialPort {
+ public:
+  RefusingPort(std::unique_ptr<ISerialPort> port, RefusedSettings refuse)
+      : port_(std::move(port)), refuse_(refuse) {}
+  bool Open(const std::string& name) override { return port_->Open(name); }
+  bool ApplyLineSettings() override { return port_->ApplyLineSettings() && !refuse_.line; }
+  bool ApplyTimeouts(const PortTimeouts& t) override { return port_->ApplyTimeouts(t) && !refuse_.timeouts; }
+  std::size_t Write(const std::uint8_t* data, std::size_t size) override { return port_->Write(data, size); }
+  ReadResult Read(std::uint8_t* data, std::size_t size) override { return port_->Read(data, size); }
+  void Close(bool discardPendingOutput) override { port_->Close(discardPendingOutput); }
+  void DiscardInput() override { port_->DiscardInput(); }
+  OpenError LastOpenError() const override { return port_->LastOpenError(); }
+
+ private:
+  std::unique_ptr<ISerialPort> port_;
+  RefusedSettings refuse_;
+};
+
+// Puts RefusingPort between the program's exchanges and their port while it lives.
+class RefusingLine {
+ public:
+  RefusingLine(RefusedSettings refuse, int from) : program_(AppLinkContext().makePort) {
+    AppLinkContext().makePort = [this, refuse, from] {
+      return std::make_unique<RefusingPort>(program_(), exchanges_++ >= from ? refuse : RefusedSettings{});
+    };
+  }
+  ~RefusingLine() { AppLinkContext().makePort = program_; }
+
+ private:
+  std::function<std::unique_ptr<ISerialPort>()> program_;
+  int exchanges_ = 0;
+};
+
+// Runs the whole program: Communication Setup is opened from the main dialog, `inSetup`
+// does its part and presses OK, and Esc closes the main dialog. Returns the boxes shown,
+// each with whether the main dialog had gone when it came.
+QStringList RunTheProgram(const std::function<void(CComSetupDialog*)>& inSetup, bool* done) {
+  QStringList shown;
+  WhenReady([] {
+    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+    return dlg && QApplication::activeWindow() == W(dlg);
+  }, [&] {
+    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+    WhenReady(SetupActive, [&] {
+      CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+      inSetup(setup);
+      W(setup)->findChild<QPushButton*>("IDOK")->click();
+      WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr && !ActiveModal<CComSetupDialog>(); }, [&] {
+        QTest::keyClick(W(ActiveModal<CConfigDialog>())->findChild<QWidget*>("IDC_SHORT_PRESS"), Qt::Key_Escape);
+        *done = true;
+      });
+    });
+    QTest::keyClick(W(dlg), Qt::Key_S, Qt::AltModifier);
+  });
+  MessageBoxRecorder boxes([&](const ShownBox& b) {
+    bool mainGone = true;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (dynamic_cast<CConfigDialog*>(DialogOf(w)) && w->isVisible()) mainGone = false;
+    shown << (mainGone ? "" : "(with the main dialog on screen) ") + b.text;
+  });
+  if (theApp.InitInstance()) shown << "(InitInstance returned true)";
+  return shown;
+}
+
+// Chooses COM`n` (1 to 4) in the list of Communication Setup.
+void ChoosePort(CComSetupDialog* setup, int n) {
+  auto* list = W(setup)->findChild<QComboBox*>("IDC_COM_PORT");
+  list->setFocus();
+  while (list->currentIndex() < n - 1) QTest::keyClick(list, Qt::Key_Down);
+  while (list->currentIndex() > n - 1) QTest::keyClick(list, Qt::Key_Up);
+}
+
 }  // namespace
 
 class PortChoiceTest : public QObject {
@@ -120,12 +199,16 @@ class PortChoiceTest : public QObject {
   void cleanup();
   void openFailureSaidOnceAfterTheTransfer_data();
   void openFailureSaidOnceAfterTheTransfer();
+  void refusedSettingsSaidOnceAfterTheTransfer_data();
+  void refusedSettingsSaidOnceAfterTheTransfer();
   void permissionDeniedAsNobody();
   void adapterPulledDuringARead();
   void comSetupAssignsAFoundDevice_data();
   void comSetupAssignsAFoundDevice();
   void comSetupWithNoAdapter();
   void assignmentReachesTheProfileAtShutdown();
+  void failedSaveAtShutdownSaidOnce_data();
+  void failedSaveAtShutdownSaidOnce();
 };
 
 void PortChoiceTest::cleanup() {
@@ -197,6 +280,50 @@ void PortChoiceTest::openFailureSaidOnceAfterTheTransfer() {
   QCOMPARE(m.sim.frames(), QStringList());
 }
 
+void PortChoiceTest::refusedSettingsSaidOnceAfterTheTransfer_data() {
+  QTest::addColumn<bool>("line");
+  QTest::addColumn<bool>("timeouts");
+  QTest::addColumn<int>("from");  // the first exchange refused
+  QTest::addColumn<bool>("write");
+  QTest::newRow("line settings, read") << true << false << 0 << false;
+  QTest::newRow("line settings, write") << true << false << 0 << true;
+  QTest::newRow("time-outs, read") << false << true << 0 << false;
+  QTest::newRow("both, write") << true << true << 0 << true;
+  QTest::newRow("line settings from the eighth exchange on, read") << true << false << 7 << false;
+}
+
+// A port that opens but refuses its settings fails every exchange it refuses without a word
+// of the exchange's own; the requests still go out. The transfer says so once, at its end.
+void PortChoiceTest::refusedSettingsSaidOnceAfterTheTransfer() {
+  QFETCH(bool, line);
+  QFETCH(bool, timeouts);
+  QFETCH(int, from);
+  QFETCH(bool, write);
+  MainDialog m;
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
+  Transfer t;
+  {
+    const RefusingLine refusing({line, timeouts}, from);
+    t = Run(m, write);
+  }
+  const QString verb = write ? "write" : "read";
+  const QString what = line && timeouts ? "the line settings 9600 bit/s, 8 data bits, no parity, 1 stop bit and "
+                                          "the read and write time-outs"
+                       : line           ? "the line settings 9600 bit/s, 8 data bits, no parity, 1 stop bit"
+                                        : "the read and write time-outs";
+  const QString requests = from == 0 ? "Every request of this " + verb
+                                     : QString("%1 of the 15 requests of this %2").arg(15 - from).arg(verb);
+  const QString outcome = write ? ": whether the controller took those values is not known."
+                                : ", so those values were not read.";
+  QCOMPARE(t.boxes, QStringList{"COM3 (" + m.sim.device() + ") opened but refused " + what + ".\n" + requests +
+                                " went out on a line not set up for the controller, and no answer was read" +
+                                outcome + "\nThis device may not be a serial port for the controller: choose its "
+                                "adapter for COM3 in COM Setup..., then " + verb + " again."});
+  QVERIFY(t.afterTheTransfer);
+  QCOMPARE(m.sim.waitForFrames(15).size(), 15);  // each request went out all the same
+  if (!write) QCOMPARE(m.fieldTexts(), kDefaultTexts);
+}
+
 void PortChoiceTest::permissionDeniedAsNobody() {
   const passwd* nobody = ::getpwnam("nobody");
   const group* dialout = ::getgrnam("dialout");
@@ -264,8 +391,8 @@ void PortChoiceTest::comSetupAssignsAFoundDevice_data() {
   QTest::newRow("Cancel drops it") << false;
 }
 
-// Keyboard only: COM4 in the list, Alt+F to the devices found, Alt+A to assign, Enter for
-// OK or Esc for Cancel. The device found is an FTDI adapter whose node leads to the
+// Keyboard only: COM4 in the list, Alt+F to the devices found, Tab to Assign and Space to
+// press it, Shift+Tab back, Enter for OK or Esc for Cancel. The device found is an FTDI adapter whose node leads to the
 // simulated controller.
 void PortChoiceTest::comSetupAssignsAFoundDevice() {
   QFETCH(bool, confirm);
@@ -293,10 +420,13 @@ void PortChoiceTest::comSetupAssignsAFoundDevice() {
     found = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() + ": " +
                                               W(setup)->findChild<QComboBox*>("IDC_FOUND_DEVICES")->currentText()
                                         : QString();
-    QTest::keyClick(W(setup), Qt::Key_A, Qt::AltModifier);  // a mnemonic clicks a moment later
-    (void)QTest::qWaitFor([&] { return shown->text() != before; }, 2000);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget() == W(setup)->findChild<QPushButton*>("IDC_ASSIGN"))
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     after = shown->text();
     SaveScreenshot(W(setup), "com_setup_device");
+    // Back on the list, where Enter is OK's (on a button without a default role it is not).
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), confirm ? Qt::Key_Return : Qt::Key_Escape);
     handled = true;
   });
@@ -337,8 +467,7 @@ void PortChoiceTest::comSetupWithNoAdapter() {
     defaultEnabled = W(setup)->findChild<QPushButton*>("IDC_DEFAULT")->isEnabled();
     // Back to the default for COM3, which the profile points at the simulator.
     auto* device = W(setup)->findChild<QLineEdit*>("IDC_PORT_DEVICE");
-    QTest::keyClick(W(setup), Qt::Key_D, Qt::AltModifier);
-    (void)QTest::qWaitFor([&] { return device->text() != shown; }, 2000);
+    W(setup)->findChild<QPushButton*>("IDC_DEFAULT")->click();
     shown += " | " + device->text();
     QTest::keyClick(W(setup), Qt::Key_Return);
   });
@@ -365,35 +494,74 @@ void PortChoiceTest::assignmentReachesTheProfileAtShutdown() {
   const QString byId = root.filePath(QString("dev/serial/by-id/") + kFtdiAId);
 
   bool done = false;
-  WhenReady([] {
-    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
-    return dlg && QApplication::activeWindow() == W(dlg);
-  }, [&] {
-    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
-    WhenReady(SetupActive, [&] {
-      CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-      auto* list = W(setup)->findChild<QComboBox*>("IDC_COM_PORT");
-      list->setFocus();
-      QTest::keyClick(list, Qt::Key_Down);  // COM4
-      auto* device = W(setup)->findChild<QLineEdit*>("IDC_PORT_DEVICE");
-      const QString before = device->text();
-      QTest::keyClick(W(setup), Qt::Key_A, Qt::AltModifier);
-      (void)QTest::qWaitFor([&] { return device->text() != before; }, 2000);
-      W(setup)->findChild<QPushButton*>("IDOK")->click();
-      WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr && !ActiveModal<CComSetupDialog>(); }, [&] {
-        QTest::keyClick(W(ActiveModal<CConfigDialog>())->findChild<QWidget*>("IDC_SHORT_PRESS"), Qt::Key_Escape);
-        done = true;
-      });
-    });
-    QTest::keyClick(W(dlg), Qt::Key_S, Qt::AltModifier);
-  });
-  MessageBoxRecorder boxes;
-  QCOMPARE(theApp.InitInstance(), false);
+  const QStringList boxes = RunTheProgram([](CComSetupDialog* setup) {
+    ChoosePort(setup, 4);
+    W(setup)->findChild<QPushButton*>("IDC_ASSIGN")->click();
+  }, &done);
   QVERIFY(done);
-  QCOMPARE(boxes.texts(), QStringList());
+  QCOMPARE(boxes, QStringList());
   QString expected = original;
   expected.replace("ComNum=2", "ComNum=3").replace("COM4=/dev/ttyUSB3", "COM4=" + byId);
   QCOMPARE(app.profileText(), expected);
+}
+
+void PortChoiceTest::failedSaveAtShutdownSaidOnce_data() {
+  QTest::addColumn<QString>("inTheWay");  // "directory": the profile is one; "file": its folder is
+  QTest::addColumn<int>("port");          // chosen in Communication Setup, 1 to 4
+  QTest::addColumn<bool>("assign");       // the adapter assigned to that port too
+  QTest::addColumn<QString>("lost");      // what the message says is not kept; empty: no message
+  QTest::newRow("port chosen, the profile a directory") << "directory" << 1 << false << "COM1 as the port chosen";
+  QTest::newRow("device assigned, the folder a file")
+      << "file" << 3 << true << "$ADAPTER as the device of COM3";
+  QTest::newRow("both, the folder a file") << "file" << 4 << true
+                                           << "COM4 as the port chosen, $ADAPTER as the device of COM4";
+  // Nothing chosen, nothing lost: a profile that cannot be written is no news at every end.
+  QTest::newRow("nothing chosen, the profile a directory") << "directory" << 3 << false << "";
+}
+
+// The port and devices chosen in Communication Setup are lost when the profile cannot be
+// written at shutdown; the program says so once the main dialog has gone, naming the file
+// and the reason, and nothing is written anywhere else.
+void PortChoiceTest::failedSaveAtShutdownSaidOnce() {
+  QFETCH(QString, inTheWay);
+  QFETCH(int, port);
+  QFETCH(bool, assign);
+  QFETCH(QString, lost);
+  AppFixture app;  // port index 2, COM3
+  QTemporaryDir root;
+  FakeSystem system(root.path().toStdString());
+  system.UsbSerial("ttyUSB0", "ftdi_sio", kFtdiA, kFtdiAId);
+  AppSystemRoots() = system.Roots();
+  lost.replace("$ADAPTER", root.filePath(QString("dev/serial/by-id/") + kFtdiAId));
+  QString reason;
+  if (inTheWay == "directory") {
+    QVERIFY(QDir().mkpath(app.profilePath()));
+    reason = "it is a directory";
+  } else {
+    const QString blocker = QFileInfo(app.profilePath()).absolutePath() + "/blocker";
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    theApp.m_strProfilePath = (blocker + "/ZalConfig.INI").toStdString();
+    reason = "Not a directory";
+  }
+
+  bool done = false;
+  const QStringList boxes = RunTheProgram([&](CComSetupDialog* setup) {
+    ChoosePort(setup, port);
+    if (assign) W(setup)->findChild<QPushButton*>("IDC_ASSIGN")->click();
+  }, &done);
+  QVERIFY(done);
+  if (lost.isEmpty()) {
+    QCOMPARE(boxes, QStringList());
+  } else {
+    QCOMPARE(boxes, QStringList{"The settings could not be saved in " + app.profilePath() + ": " + reason + ".\n"
+                                "Not kept: " + lost + ".\n"
+                                "The next start uses what that file holds. Make the file and its folder "
+                                "writable; then choose them again in COM Setup..., and they are saved when "
+                                "the program ends."});
+  }
+  QCOMPARE(theApp.m_portSetting.m_nPort, port - 1);
+  if (inTheWay == "directory") QVERIFY(QFileInfo(app.profilePath()).isDir());
 }
 
 int main(int argc, char** argv) {

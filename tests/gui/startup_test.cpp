@@ -47,6 +47,8 @@ class StartupTest : public QObject {
   void otherSectionsOfTheProfileKept();
   void executableNameNamesProfileAndCaption();
   void startedThroughASymbolicLink();
+  void aStartNameThatIsNoFileTakesTheExecutables_data();
+  void aStartNameThatIsNoFileTakesTheExecutables();
 };
 
 void StartupTest::cleanup() {
@@ -177,6 +179,28 @@ void StartupTest::executableNameNamesProfileAndCaption() {
   QCOMPARE(boxes.boxes().front().owner, QStringLiteral("IDD_ZALCONFIG_DIALOG"));
   QCOMPARE(app.profileText().trimmed(), QStringLiteral("[Com]\nComNum=2"));
   QVERIFY(!QFile::exists(QFileInfo(app.profilePath()).dir().filePath("ZalConfig.INI")));
+}
+
+void StartupTest::aStartNameThatIsNoFileTakesTheExecutables_data() {
+  QTest::addColumn<QString>("startedAs");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("dot") << "." << "ZalConfig";
+  QTest::newRow("dot dot") << ".." << "ZalConfig";
+  QTest::newRow("a folder's dot") << "/usr/local/bin/." << "ZalConfig";
+  QTest::newRow("a folder's dot dot") << "bin/.." << "ZalConfig";
+  QTest::newRow("a folder") << "bin/" << "ZalConfig";
+  QTest::newRow("empty") << "" << "ZalConfig";
+  QTest::newRow("a name of its own") << "/opt/zal/OtherName" << "OtherName";
+  QTest::newRow("a name beginning with a dot") << "./.hidden" << ".hidden";
+}
+
+void StartupTest::aStartNameThatIsNoFileTakesTheExecutables() {
+  QFETCH(QString, startedAs);
+  QFETCH(QString, name);
+  AppFixture app;
+  theApp.SetExecutable(startedAs.toStdString(), AppFixture::DefaultExePath().toStdString());
+  QCOMPARE(QString::fromStdString(theApp.m_strAppName), name);
+  QCOMPARE(QFileInfo(QString::fromStdString(theApp.m_strProfilePath)).fileName(), name + ".INI");
 }
 
 void StartupTest::startedThroughASymbolicLink() {

@@ -52,7 +52,7 @@ struct FaultRow {
   int status;
   std::vector<std::string> errors;  ///< standard error, line by line
   Printed printed;
-  std::size_t frames;  ///< the frames the device received
+  std::size_t frames;  ///< the frames the device received (a write: Aux, unchanged, is not sent)
 
   /// The device afterwards: after a read the values it started with, after a write those
   /// written, but for these entries.
@@ -193,14 +193,15 @@ inline const std::vector<FaultRow> kFaultMatrix = {
     {"silent_write_BeepTime", "silent:0x10C", Transfer::Write, 0,
      {"Read Error"}, Fields::Kept, kFirmware,
      1, {"zalctl: {port}: Read Error on command 0x010C (write BeepTime): no answer",
-         "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 45, {}},
+         "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 44, {}},
     {"bad_checksum_write_TurnOffSettle", "bad-checksum:0x105", Transfer::Write, 0,
      {"Checksum Error"}, Fields::Kept, kFirmware,
      1, {"zalctl: {port}: Checksum Error on command 0x0105 (write TurnOffSettle): the answer was "
          "05 01 00 07 (its bytes add up to 06)",
-         "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 45, {}},
-    // The end of the session fails after twelve good writes: the write counts as done.
-    // zalctl ends three sessions (read, write, read-back), each end fails.
+         "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 44, {}},
+    // The end of the session fails after the good writes (twelve from the program, the
+    // eleven that change from zalctl): the write counts as done. zalctl ends three sessions
+    // (read, write, read-back), each end fails.
     {"bad_checksum_write_end", "bad-checksum:0xFFFF", Transfer::Write, 0,
      {"Checksum Error"}, Fields::Refreshed, kFirmware,
      1, {"zalctl: {port}: Checksum Error on command 0xFFFF (end session): the answer was "
@@ -208,56 +209,56 @@ inline const std::vector<FaultRow> kFaultMatrix = {
          "zalctl: {port}: Checksum Error on command 0xFFFF (end session): the answer was "
          "FF FF 00 FF (its bytes add up to FE)",
          "zalctl: {port}: Checksum Error on command 0xFFFF (end session): the answer was "
-         "FF FF 00 FF (its bytes add up to FE)"}, Printed::AllVerified, 45, {}},
+         "FF FF 00 FF (its bytes add up to FE)"}, Printed::AllVerified, 44, {}},
     // A write's answer has no payload: cut short, it stops after the length byte.
     {"short_write_LowBattLevel", "short:0x10A", Transfer::Write, 0,
      {"Read Error"}, Fields::Kept, kFirmware,
      1, {"zalctl: {port}: Read Error on command 0x010A (write LowBattLevel): the answer stopped "
          "after 3 bytes, then silence",
-         "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 45, {}},
+         "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 44, {}},
     {"no_checksum_write_ShortPress", "no-checksum:0x106", Transfer::Write, 0,
      {"Read Error"}, Fields::Kept, kFirmware,
      1, {"zalctl: {port}: Read Error on command 0x0106 (write ShortPress): the answer stopped "
          "after 3 bytes, then silence",
-         "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 45, {}},
+         "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 44, {}},
     {"overlong_write_MinOffTime", "overlong:0x10E", Transfer::Write, 0,
      {"Checksum Error"}, Fields::Kept, kFirmware,
      1, {"zalctl: {port}: Checksum Error on command 0x010E (write MinOffTime): the answer was "
          "0E 01 09 00 (a length above 8)",
-         "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 45, {}},
+         "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 44, {}},
     // The late 07 is taken for the length: seven payload bytes are waited for, three come.
     {"late_write_LongPress", "late:0x107", Transfer::Write, 0,
      {"Read Error"}, Fields::Kept, kFirmware,
      1, {"zalctl: {port}: Read Error on command 0x0107 (write LongPress): the answer stopped "
          "after 4 bytes, then silence",
-         "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 45, {}},
+         "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 44, {}},
     {"late_in_time_write_Aux", "late:0x10B", Transfer::Write, 550,
      {}, Fields::Refreshed, kFirmware,
-     0, {}, Printed::AllVerified, 45, {}},
+     0, {}, Printed::AllVerified, 44, {}},
     {"trickle_write_ShutdownDelay", "trickle:0x102", Transfer::Write, 0,
      {}, Fields::Refreshed, kFirmware,
-     0, {}, Printed::AllVerified, 45, {}},
+     0, {}, Printed::AllVerified, 44, {}},
     {"garbage_write_TurnOnSettle", "garbage:0x104", Transfer::Write, 0,
      {"Checksum Error"}, Fields::Kept, kFirmware,
      1, {"zalctl: {port}: Checksum Error on command 0x0104 (write TurnOnSettle): the answer was "
          "A5 5A 3C 04 (a length above 8)",
-         "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 45, {}},
+         "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 44, {}},
     {"trailing_write_BootTime", "trailing:0x10F", Transfer::Write, 0,
      {}, Fields::Refreshed, kFirmware,
-     0, {}, Printed::AllVerified, 45, {}},
+     0, {}, Printed::AllVerified, 44, {}},
     {"hangup_write_LowBattSettle", "hangup:0x109", Transfer::Write, 0,
      {"Read Error"}, Fields::Kept, kFirmware,
      1, {"zalctl: {port}: Read Error on command 0x0109 (write LowBattSettle): the answer stopped "
          "after 2 bytes, then the line hung up",
-         "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 45, {}},
+         "zalctl: {port}: an exchange failed"}, Printed::AllVerified, 44, {}},
     // Answered as if kept: the program cannot tell; zalctl's read-back can.
     {"forget_write_OnTimeLimit", "forget:0x10D", Transfer::Write, 0,
      {}, Fields::Refreshed, kFirmware,
-     1, {"zalctl: {port}: the device kept other values for OnTimeLimit"}, Printed::OneDidNotTake, 45,
+     1, {"zalctl: {port}: the device kept other values for OnTimeLimit"}, Printed::OneDidNotTake, 44,
      {{"OnTimeLimit", "1800000"}}},
     {"wrong_code_write_Aux", "wrong-code:0x10B", Transfer::Write, 0,
      {}, Fields::Refreshed, kFirmware,
-     0, {}, Printed::AllVerified, 45, {}},
+     0, {}, Printed::AllVerified, 44, {}},
 };
 
 }  // namespace zal::test

@@ -26,7 +26,7 @@ TEST_P(FieldInput, IsTakenAsTheRulesSay) {
   args.insert(args.end(), {"-p", port});
   const CliResult r = Zalctl(args, WithInput(c.input));
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(sim.Received(45).size(), 45u);
+  EXPECT_EQ(sim.Received(34).size(), 34u) << "a read, the one value's write, a read-back";
   EXPECT_EQ(sim.state().at(c.key), c.value);
 }
 

@@ -117,20 +117,22 @@ void SurroundingsProgramTest::cleanup() {
 void SurroundingsProgramTest::brokenProfile_data() {
   QTest::addColumn<QString>("broken");
   QTest::addColumn<int>("loaded");
+  QTest::addColumn<QString>("reason");  // why the save of the port chosen failed, as said
   // Each holds "[Com] ComNum=0" (COM1), which counts only where the file is read.
-  QTest::newRow("binary garbage") << "binary" << 2;
-  QTest::newRow("10 MB") << "huge" << 2;
-  QTest::newRow("a directory") << "directory" << 2;
+  QTest::newRow("binary garbage") << "binary" << 2 << "it holds binary data, not text";
+  QTest::newRow("10 MB") << "huge" << 2 << "it is larger than 1 MiB";
+  QTest::newRow("a directory") << "directory" << 2 << "it is a directory";
   // As a user that may write the folder but not read the file: only the program's own
   // rule keeps it from replacing what it cannot read.
-  QTest::newRow("unreadable") << "unreadable" << 2;
+  QTest::newRow("unreadable") << "unreadable" << 2 << "Permission denied";
   // Read, but the folder takes no new file: the save fails, and leaves no trace.
-  QTest::newRow("in a folder that cannot be written") << "unwritable folder" << 0;
+  QTest::newRow("in a folder that cannot be written") << "unwritable folder" << 0 << "Permission denied";
 }
 
 void SurroundingsProgramTest::brokenProfile() {
   QFETCH(QString, broken);
   QFETCH(int, loaded);
+  QFETCH(QString, reason);
   AppFixture app;
   const QString folder = QFileInfo(app.profilePath()).absolutePath();
   const QString profile = app.profilePath();
@@ -193,8 +195,13 @@ void SurroundingsProgramTest::brokenProfile() {
   } else {
     run = Describe(StartAndClose());
   }
-  // The main dialog came up with the defaults, and nothing was said.
-  QCOMPARE(run, Describe({true, loaded, kDefaultTexts, {}}));
+  // The main dialog came up with the defaults; once it had closed, the one message said
+  // which file did not take the port chosen, and why.
+  const QString lost = "The settings could not be saved in " + QFileInfo(profile).absoluteFilePath() + ": " +
+                       reason + ".\nNot kept: COM4 as the port chosen.\nThe next start uses what that file "
+                       "holds. Make the file and its folder writable; then choose them again in COM Setup..., "
+                       "and they are saved when the program ends.";
+  QCOMPARE(run, Describe({true, loaded, kDefaultTexts, {lost}}));
   // Nothing saved, nothing damaged, no temporary file left behind.
   QCOMPARE(Contents(folder), before);
   QCOMPARE(Bytes(profile), profileBefore);

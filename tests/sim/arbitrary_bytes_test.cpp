@@ -22,8 +22,9 @@ const Bytes kNoiseBytes(std::begin(kNoise), std::end(kNoise));
 
 // What `kind` must have made of `answer`, an answer to `code` with a correct checksum,
 // by the faults' own descriptions; empty when it did.
-std::string FaultProblem(FaultKind kind, std::uint16_t code, const Bytes& answer,
+std::string FaultProblem(FaultKind kind, const FaultContext& context, const Bytes& answer,
                          const Transmission& t) {
+  const std::uint16_t code = context.requestCode;
   const Bytes& b = t.bytes;
   const bool timingUntouched = t.firstByteDelay == 0ms && !t.byteGap && !t.hangUpAfter;
   const auto prefix = [&](std::size_t n) { return Bytes(answer.begin(), answer.begin() + n); };
@@ -79,6 +80,17 @@ std::string FaultProblem(FaultKind kind, std::uint16_t code, const Bytes& answer
                       sealed(b);
       return ok ? "" : "wrong-code is not the next code under a good checksum";
     }
+    case FaultKind::Narrow: {
+      const std::size_t keep = std::min(context.narrowBytes, payload);
+      const bool ok = b.size() == 4 + keep && b[0] == answer[0] && b[1] == answer[1] && b[2] == keep &&
+                      Bytes(b.begin() + 3, b.end() - 1) == Bytes(answer.begin() + 3, answer.begin() + 3 + keep) &&
+                      sealed(b);
+      return ok ? "" : "narrow is not the answer's first payload bytes under their own length and checksum";
+    }
+    case FaultKind::Echo: {
+      const bool ok = b == Bytes(context.request.begin(), context.request.end()) && !t.keepWrite;
+      return ok ? "" : "echo did not send the request back, or kept the write";
+    }
   }
   return "";
 }
@@ -120,9 +132,11 @@ TEST(ArbitraryBytes, AreFramedWithoutLossAndAnsweredWithinTheLimits) {
     Transmission t;
     t.bytes = reply.frame();
     const Bytes answer = t.bytes;
-    EXPECT_EQ(ApplyFaults({&rule, 1}, {frame->view().code(), kDefaultLateDelay}, t),
-              std::vector<FaultKind>{fault.kind});
-    EXPECT_EQ(FaultProblem(fault.kind, frame->view().code(), answer, t), "")
+    // The narrow answers keep from none to all of the largest payload, by turns.
+    const FaultContext context{frame->view().code(), kDefaultLateDelay,
+                               answered % (kMaxResponsePayload + 1), frame->bytes};
+    EXPECT_EQ(ApplyFaults({&rule, 1}, context, t), std::vector<FaultKind>{fault.kind});
+    EXPECT_EQ(FaultProblem(fault.kind, context, answer, t), "")
         << fault.name << " on " << static_cast<int>(frame->view().code());
   };
 

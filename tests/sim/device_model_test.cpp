@@ -1,6 +1,7 @@
 #include "device_model.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -121,6 +122,56 @@ TEST(DeviceModel, StateFileRoundTripsAndIsReplacedWhole) {
   EXPECT_EQ(loaded, model);
   // Nothing is left beside it from the temporary file.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(DeviceModel, SavingThroughASymbolicLinkReplacesTheFileItLeadsTo) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir / "kept");
+  const std::string target = (dir / "kept" / "state.ini").string();
+  std::ofstream(target) << "[ZAL]\nAux=9\n";
+  const std::string link = (dir / "state.ini").string();
+  std::filesystem::create_symlink("kept/state.ini", link);  // relative, as people write them
+
+  DeviceModel model;
+  model.setValue(kAux, 3);
+  ASSERT_EQ(SaveStateFile(link, model), std::nullopt);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::read_symlink(link), "kept/state.ini");
+  EXPECT_EQ(ReadFile(target), RenderState(model));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "kept"), {}), 1);
+}
+
+TEST(DeviceModel, RefusesAStateFileThatIsNoRegularFileOrTooLarge) {
+  test::TempDir dir;
+  const std::string fifo = (dir / "fifo.ini").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);  // no writer: a blocking open would hang
+  const std::string large = (dir / "large.ini").string();
+  {
+    std::ofstream out(large);
+    out << "[ZAL]\n" << std::string(kMaxStateFileSize, ';') << "\n";
+  }
+  const std::string justFits = (dir / "fits.ini").string();
+  {
+    std::ofstream out(justFits);
+    out << "[ZAL]\nAux=4\n;" << std::string(kMaxStateFileSize - 14, ' ') << "\n";
+  }
+  ASSERT_EQ(std::filesystem::file_size(justFits), kMaxStateFileSize);
+
+  struct Case {
+    std::string path, says;
+  };
+  for (const Case& c : {Case{fifo, "is not a regular file"}, Case{dir.path().string(), "is not a regular file"},
+                        Case{"/dev/null", "is not a regular file"}, Case{large, "is larger than 1 MiB"}}) {
+    DeviceModel model;
+    const StateLoad load = LoadStateFile(c.path, model);
+    ASSERT_TRUE(load.error.has_value()) << c.path;
+    EXPECT_THAT(*load.error, HasSubstr(c.path + " " + c.says));
+    EXPECT_EQ(model, DeviceModel{}) << c.path;
+  }
+  DeviceModel model;
+  const StateLoad load = LoadStateFile(justFits, model);
+  EXPECT_EQ(load.error, std::nullopt);
+  EXPECT_EQ(model.value(kAux), 4u);
 }
 
 TEST(DeviceModel, AMissingStateFileLeavesTheDefaults) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -23,6 +24,7 @@ struct FaultCase {
   std::optional<std::chrono::milliseconds> byteGap{};
   bool hangUpAfter = false;
   bool keepWrite = true;
+  std::size_t narrowBytes = 0;  ///< zalsim's --narrow-bytes
 };
 
 inline void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.rule << " on " << c.answer; }
@@ -74,6 +76,21 @@ inline const FaultCase kFaultCases[] = {
      .sent = "03 00 04 C0 D4 01 00 9C"},
     {.rule = "wrong-code:0xFFFF", .code = 0xFFFF, .request = nullptr, .answer = "FF FF 00 FE",
      .sent = "00 00 00 00"},
+    // Length byte and checksum follow the payload that is left.
+    {.rule = "narrow:2", .code = 2, .request = kReadShutdownDelay, .answer = kRead,
+     .sent = "02 00 00 02"},
+    {.rule = "narrow:2", .code = 2, .request = kReadShutdownDelay, .answer = kRead,
+     .sent = "02 00 02 C0 D4 98", .narrowBytes = 2},
+    {.rule = "narrow:1", .code = 1, .request = nullptr, .answer = "01 00 01 07 09",
+     .sent = "01 00 01 07 09", .narrowBytes = 4},
+    {.rule = "narrow:258", .code = 258, .request = nullptr, .answer = "02 01 00 03",
+     .sent = "02 01 00 03", .narrowBytes = 2},
+    {.rule = "echo:2", .code = 2, .request = kReadShutdownDelay, .answer = kRead,
+     .sent = kReadShutdownDelay, .keepWrite = false},
+    {.rule = "echo:0xFFFE", .code = 0xFFFE, .request = kBegin, .answer = kBegin, .sent = kBegin,
+     .keepWrite = false},
+    {.rule = "echo:0xFFFF", .code = 0xFFFF, .request = kEnd, .answer = "FF FF 00 FE", .sent = kEnd,
+     .keepWrite = false},
 };
 
 }  // namespace zal::sim

@@ -25,6 +25,8 @@ TEST(FaultRules, ParseKindAndCode) {
       {"wrong-code:65535", FaultKind::WrongCode, 65535},
       {"forget:all", FaultKind::Forget, std::nullopt},
       {"hangup:0", FaultKind::Hangup, 0},
+      {"narrow:15", FaultKind::Narrow, 15},
+      {"echo:all", FaultKind::Echo, std::nullopt},
   };
   for (const Case& c : cases) {
     const auto rule = ParseFaultRule(c.text);
@@ -71,7 +73,8 @@ TEST_P(FaultTransformation, ChangesTheAnswerAsDescribed) {
   const std::vector<FaultRule> rules = {std::get<FaultRule>(ParseFaultRule(c.rule))};
   Transmission t;
   t.bytes = ParseHexBytes(c.answer);
-  const auto applied = ApplyFaults(rules, {c.code, 700ms}, t);
+  const std::vector<std::uint8_t> request = c.request ? ParseHexBytes(c.request) : std::vector<std::uint8_t>{};
+  const auto applied = ApplyFaults(rules, {c.code, 700ms, c.narrowBytes, request}, t);
 
   EXPECT_EQ(applied, std::vector<FaultKind>{rules[0].kind});
   EXPECT_EQ(HexBytes(t.bytes), c.sent);
@@ -92,7 +95,7 @@ TEST(FaultRules, ApplyOnlyToTheirCodeAndInTheOrderGiven) {
   const auto send = [](const std::vector<FaultRule>& r, std::uint16_t code, const char* answer) {
     Transmission t;
     t.bytes = ParseHexBytes(answer);
-    ApplyFaults(r, {code, kDefaultLateDelay}, t);
+    ApplyFaults(r, {code, kDefaultLateDelay, kDefaultNarrowBytes, {}}, t);
     return HexBytes(t.bytes);
   };
 

@@ -27,7 +27,7 @@ class Fault : public SimTest, public ::testing::WithParamInterface<FaultCase> {}
 // nothing missing, nothing extra.
 TEST_P(Fault, ChangesWhatComesBack) {
   const FaultCase& c = GetParam();
-  Start({"--fault", c.rule});
+  Start({"--fault", c.rule, "--narrow-bytes", std::to_string(c.narrowBytes)});
   line_->send(test::ParseHexBytes(c.request));
   line_->send(test::ParseHexBytes(kFirmwareQuery));
   const std::string expected =

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -11,6 +12,7 @@
 #include <fstream>
 
 #include "faults.h"
+#include "support/as_nobody.h"
 #include "sim_fixture.h"
 
 namespace zal::sim {
@@ -227,17 +229,27 @@ TEST_F(Zalsim, DropsAFrameThatStallsAndResynchronises) {
       << "a dropped fragment is no frame";
 }
 
-TEST_F(Zalsim, EndsThePortsExclusiveModeWithTheExchange) {
-  // The program sets TIOCEXCL on the port. zalsim keeps the slave open, so without zalsim
-  // ending it, the mode would outlast the program's close and refuse its next open.
+TEST_F(Zalsim, LeavesThePortsExclusiveModeToTheProgram) {
+  // What a real line shows: the exclusive mode that the program set lasts until the
+  // program gives it back, and keeps out every other user meanwhile (root opens past it).
   Start();
+  const std::string device = sim_->devicePath();
+  ASSERT_EQ(::chmod(device.c_str(), 0666), 0) << "for the user who is kept out by the mode alone";
+  auto othersMayOpen = [&] {
+    return test::AsUserWhomPermissionsStop([&] {
+      const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+      return fd >= 0;
+    });
+  };
   ASSERT_EQ(::ioctl(line_->fd(), TIOCEXCL), 0);
+  EXPECT_EQ(Exchange(kFirmwareQuery, 5), kFirmwareAnswer);
   int exclusive = -1;
   ASSERT_EQ(::ioctl(line_->fd(), TIOCGEXCL, &exclusive), 0);
-  ASSERT_EQ(exclusive, 1);
-  EXPECT_EQ(Exchange(kFirmwareQuery, 5), kFirmwareAnswer);
-  ASSERT_EQ(::ioctl(line_->fd(), TIOCGEXCL, &exclusive), 0);
-  EXPECT_EQ(exclusive, 0);
+  EXPECT_EQ(exclusive, 1) << "still the program's after the exchange";
+  EXPECT_FALSE(othersMayOpen());
+  ASSERT_EQ(::ioctl(line_->fd(), TIOCNXCL), 0);
+  EXPECT_TRUE(othersMayOpen()) << "given back";
 }
 
 TEST_F(Zalsim, TheLinkFollowsTheDeviceAndGoesWithIt) {

@@ -133,6 +133,42 @@ TEST_F(DeviceParametersTest, WriteTransferSendsEveryValueAtItsWidth) {
   EXPECT_EQ(device.values[10], 65535u);
 }
 
+// A stop asked for while an exchange is on the line: that exchange finishes, the transfer
+// sends nothing more and says it did not complete.
+class StopAfter : public DeviceParametersTest,
+                  public testing::WithParamInterface<std::tuple<bool, std::size_t>> {};
+
+TEST_P(StopAfter, TheExchangeOnTheLineFinishesAndNoOtherGoesOut) {
+  const auto [write, exchanges] = GetParam();
+  struct : IExchangeObserver {
+    Cancellation cancel;
+    std::size_t stopAt = 0, seen = 0;
+    void OnExchange(const ExchangeRecord&) override {
+      if (++seen == stopAt) cancel.Request(15);
+    }
+  } stopper;
+  stopper.stopAt = exchanges;
+  link.observer = &stopper;
+  link.cancel = &stopper.cancel;
+  if (exchanges == 0) stopper.cancel.Request(2);
+  ProgressLog progress;
+
+  EXPECT_FALSE(write ? params.WriteAll(&progress) : params.ReadAll(&progress));
+  const test::Frames all = write ? test::kDefaultWriteFrames
+                                 : test::Frames(test::kReadSession.begin() + 2, test::kReadSession.end() - 1);
+  EXPECT_EQ(Requests(), test::Frames(all.begin(), all.begin() + static_cast<long>(exchanges)));
+  EXPECT_EQ(stopper.cancel.Reason(), exchanges == 0 ? 2 : 15) << "the first request's reason stays";
+  std::vector<std::string> calls = {"range 0..12", "pos 0", "step 1"};
+  calls.insert(calls.end(), exchanges, "stepit");
+  EXPECT_EQ(progress.calls, calls);
+  // The end of the session is no step of a transfer: it still goes out after a stop.
+  EXPECT_TRUE(params.Session(false));
+  EXPECT_EQ(Requests().back(), test::kReadSession.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadAndWrite, StopAfter,
+                         testing::Combine(testing::Bool(), testing::Values(0u, 1u, 6u, 11u)));
+
 TEST_F(DeviceParametersTest, ReadStoresWhatArrivesWithoutMaskingOrSign) {
   // Two payload bytes for a 4-byte value; eight for a 2-byte one.
   device.override[2] = Bytes{0x02, 0x00, 0x02, 0x10, 0x27, 0x3B};
@@ -142,6 +178,46 @@ TEST_F(DeviceParametersTest, ReadStoresWhatArrivesWithoutMaskingOrSign) {
   EXPECT_EQ(params.m_dwShutdownDelay, 10000u);
   EXPECT_EQ(params.m_wTurnOnSettle, 0x1234);
   EXPECT_EQ(params.m_wTurnOffSettle, 65535);
+}
+
+TEST_F(DeviceParametersTest, ChosenWritesGoInTransferOrderAndAFailureStopsNone) {
+  ParameterChoice chosen;
+  chosen[11] = chosen[0] = chosen[7] = true;  // BootTime, ShutdownDelay, Aux
+  device.override[0x0102] = std::nullopt;    // the write of ShutdownDelay gets no answer
+  ProgressLog progress;
+  EXPECT_FALSE(params.WriteChosen(&progress, chosen));
+  EXPECT_EQ(Requests(), (test::Frames{test::kDefaultWriteFrames[0], test::kDefaultWriteFrames[7],
+                                      test::kDefaultWriteFrames[11]}));
+  EXPECT_EQ(progress.calls, (std::vector<std::string>{"range 0..3", "pos 0", "step 1", "stepit",
+                                                      "stepit", "stepit"}));
+
+  device.requests.clear();
+  EXPECT_TRUE(params.WriteChosen(nullptr, {}));
+  EXPECT_TRUE(device.requests.empty()) << "nothing chosen, nothing sent";
+}
+
+TEST_F(DeviceParametersTest, ReadTellsHowManyPayloadBytesEachAnswerCarried) {
+  device.override[2] = Bytes{0x02, 0x00, 0x02, 0x10, 0x27, 0x3B};                       // 2 of 4
+  device.override[4] = Bytes{0x04, 0x00, 0x08, 0x34, 0x12, 9, 9, 9, 9, 9, 9, 0x88};  // 8 of 2
+  device.override[5] = std::nullopt;                                                 // silence
+  device.override[15] = Bytes{0x0F, 0x00, 0x00, 0x0F};                                 // 0 of 4
+  params.m_wTurnOffSettle = 77;
+  AnswerLengths lengths;
+  lengths.fill(99);
+  EXPECT_FALSE(params.ReadAll(nullptr, lengths));
+  AnswerLengths expected;
+  for (std::size_t i = 0; i < kParameterCount; ++i)
+    expected[i] = static_cast<std::uint8_t>(Parameters()[i].width);
+  expected[0] = 2;
+  expected[1] = 8;
+  expected[2] = std::nullopt;
+  expected[11] = 0;
+  EXPECT_EQ(lengths, expected);
+  EXPECT_EQ(params.m_dwShutdownDelay, 10000u) << "the missing high bytes are zero";
+  EXPECT_EQ(params.m_dwBootTime, 0u);
+  EXPECT_EQ(params.m_wTurnOffSettle, 77) << "a failed read keeps the value";
+  EXPECT_TRUE(Parameters()[0].shortAnswer(2));
+  EXPECT_FALSE(Parameters()[1].shortAnswer(8));
 }
 
 struct BeginCase {

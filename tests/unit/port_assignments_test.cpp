@@ -68,5 +68,34 @@ TEST(OpenFailureCollector, CountsTheExchangesThatCouldNotOpenAndPassesEveryOneOn
   EXPECT_TRUE(sink.shown.empty()) << "an exchange that cannot open still says nothing itself";
 }
 
+// A port that opens but will not be set up fails in silence too: the collector keeps which
+// port and everything it refused over the transfer, apart from the failed opens.
+TEST(OpenFailureCollector, CollectsThePortsThatRefusedTheirSettings) {
+  test::Script script;
+  LinkContext link;
+  link.makePort = [&] { return std::make_unique<test::ScriptedPort>(script); };
+  test::RecordingSink sink;
+  link.messages = &sink;
+  std::uint8_t buffer[8] = {};
+  OpenFailureCollector collector(link);
+  script.lineSettingsFail = true;
+  EXPECT_FALSE(Transact(link, 1, 1, 0, buffer));
+  EXPECT_TRUE(collector.refused().line);
+  EXPECT_FALSE(collector.refused().timeouts);
+  script.lineSettingsFail = false;
+  script.timeoutsFail = true;
+  EXPECT_FALSE(Transact(link, 3, 1, 0, buffer));
+  script.timeoutsFail = false;
+  script.response = {0x01, 0x00, 0x00, 0x01};
+  EXPECT_TRUE(Transact(link, 3, 1, 0, buffer));
+  EXPECT_EQ(collector.exchanges(), 3);
+  EXPECT_EQ(collector.refusals(), 2);
+  EXPECT_EQ(collector.failedOpens(), 0);
+  EXPECT_EQ(collector.refusingPort(), 3);
+  EXPECT_TRUE(collector.refused().line);
+  EXPECT_TRUE(collector.refused().timeouts);
+  EXPECT_TRUE(sink.shown.empty());
+}
+
 }  // namespace
 }  // namespace zal

@@ -10,6 +10,7 @@
 
 #include "platform/profile/profile.h"
 #include "port_name_cases.h"
+#include "support/as_nobody.h"
 #include "support/temp_dir.h"
 
 namespace zal {
@@ -70,10 +71,14 @@ TEST(PortDevices, ResolverFollowsEveryChangeOfTheProfile) {
   ASSERT_TRUE(ProfileFile(path).WriteString("Ports", "COM2", "/dev/pts/3"));
   EXPECT_EQ(resolve("COM2"), "/dev/pts/3") << "replaced by a new file";
   EXPECT_EQ(resolve("COM1"), "/dev/pts/2");
+  // Root reads any file: the unreadable profile is read by a user whom its mode stops, who
+  // can reach its folder.
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  EXPECT_TRUE(test::AsUserWhomPermissionsStop([&] { return resolve("COM1") == "/dev/pts/2"; }))
+      << "readable to that user while its mode lets everyone read";
   ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-  if (::geteuid() != 0) {  // root reads it all the same
-    EXPECT_EQ(resolve("COM1"), "/dev/ttyS0") << "no longer readable";
-  }
+  EXPECT_TRUE(test::AsUserWhomPermissionsStop([&] { return resolve("COM1") == "/dev/ttyS0"; }))
+      << "no longer readable";
   ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
   EXPECT_EQ(resolve("COM1"), "/dev/pts/2") << "readable again";
   std::filesystem::remove(path);

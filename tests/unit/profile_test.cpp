@@ -13,6 +13,7 @@
 
 #include "config/port_setting.h"
 #include "platform/profile/profile_location.h"
+#include "support/as_nobody.h"
 #include "support/temp_dir.h"
 
 namespace zal {
@@ -121,35 +122,13 @@ TEST(ProfileFile, UnusableFilesAreNeverRewritten) {
 
   const std::string directory = dir / "dir.INI";
   std::filesystem::create_directory(directory);
-  EXPECT_FALSE(ProfileFile(directory).WriteInt("Com", "ComNum", 3));
+  ProfileFile inTheWay(directory);
+  EXPECT_FALSE(inTheWay.WriteInt("Com", "ComNum", 3));
+  EXPECT_EQ(inTheWay.writeProblem(), "it is a directory");
   EXPECT_TRUE(std::filesystem::is_directory(directory));
 }
 
-// Runs `check` as a user whom permissions stop: as root, in a child process that has
-// become the user nobody; as anyone else, here. Returns what the check returned.
-bool AsUserWhomPermissionsStop(const std::function<bool()>& check) {
-  if (::geteuid() != 0) return check();
-  const passwd* nobody = ::getpwnam("nobody");
-  if (!nobody) {
-    ADD_FAILURE() << "root needs the user nobody to be stopped by permissions";
-    return false;
-  }
-  const uid_t uid = nobody->pw_uid;
-  const gid_t gid = nobody->pw_gid;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const bool dropped = ::setgroups(0, nullptr) == 0 && ::setresgid(gid, gid, gid) == 0 &&
-                         ::setresuid(uid, uid, uid) == 0;
-    ::_exit(!dropped ? 2 : check() ? 0 : 1);
-  }
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-    ADD_FAILURE() << "the check as nobody did not run to its end";
-    return false;
-  }
-  EXPECT_NE(WEXITSTATUS(status), 2) << "could not become nobody";
-  return WEXITSTATUS(status) == 0;
-}
+using test::AsUserWhomPermissionsStop;
 
 TEST(ProfileFile, FailedSaveLeavesTheOldFileAsItWas) {
   // A directory whose place is taken by a regular file cannot get a temporary file; nor can
@@ -157,7 +136,9 @@ TEST(ProfileFile, FailedSaveLeavesTheOldFileAsItWas) {
   test::TempDir dir;
   const std::string blocker = dir / "not-a-dir";
   WriteFile(blocker, "x");
-  EXPECT_FALSE(ProfileFile(blocker + "/ZalConfig.INI").WriteInt("Com", "ComNum", 1));
+  ProfileFile blocked(blocker + "/ZalConfig.INI");
+  EXPECT_FALSE(blocked.WriteInt("Com", "ComNum", 1));
+  EXPECT_EQ(blocked.writeProblem(), "Not a directory") << "the system's words for why";
   EXPECT_EQ(ReadFile(blocker), "x");
 
   const std::string path = dir / "ZalConfig.INI";

@@ -1,7 +1,9 @@
 #include "platform/serial/serial_port_posix.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <termios.h>
 #include <sys/wait.h>
 
 #include "platform/serial/line_settings_posix.h"
@@ -54,6 +56,51 @@ TEST(TermiosSerialPort, RefusesWhatIsNotATerminalAndWritesNothingIntoIt) {
   }
   EXPECT_EQ(test::ReadFile(file), "keep");
 }
+
+// The terminal the program runs in, reached as a pseudo-terminal's slave in a child
+// process of its own: as standard input, output or error, or as the controlling terminal
+// (by its own name and as /dev/tty). Each is refused before anything is sent or set.
+enum class Own { Stdin, Stdout, Stderr, Controlling, DevTty };
+
+class OwnTerminal : public testing::TestWithParam<Own> {};
+
+TEST_P(OwnTerminal, IsRefusedWithNothingSentOrSet) {
+  const Own own = GetParam();
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) ::_exit(10);
+    const std::string slave = ::ptsname(master);
+    const bool controlling = own == Own::Controlling || own == Own::DevTty;
+    if (controlling && ::setsid() < 0) ::_exit(11);
+    // Without O_NOCTTY the first terminal a session leader opens becomes its controlling one.
+    const int fd = ::open(slave.c_str(), O_RDWR | (controlling ? 0 : O_NOCTTY));
+    if (fd < 0) ::_exit(12);
+    termios before{};
+    ::tcgetattr(fd, &before);
+    const int stdioFd = own == Own::Stdin ? 0 : own == Own::Stdout ? 1 : own == Own::Stderr ? 2 : -1;
+    if (stdioFd >= 0 && ::dup2(fd, stdioFd) < 0) ::_exit(13);
+    TermiosSerialPort port = PortFor(own == Own::DevTty ? "/dev/tty" : slave);
+    if (port.Open("COM1")) ::_exit(1);
+    if (port.LastOpenError().failure != OpenFailure::OwnTerminal) ::_exit(2);
+    termios after{};
+    ::tcgetattr(fd, &after);
+    if (after.c_lflag != before.c_lflag || cfgetospeed(&after) != cfgetospeed(&before)) ::_exit(3);
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 100) != 0) ::_exit(4);  // nothing arrived at the far end
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: another failure, 3: settings changed, "
+                                       "4: bytes sent, 10 and above: the set-up failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayIn, OwnTerminal,
+                         testing::Values(Own::Stdin, Own::Stdout, Own::Stderr, Own::Controlling,
+                                         Own::DevTty));
 
 TEST(TermiosSerialPort, BusyWhileAnotherProcessHoldsTheLock) {
   test::PtyPeer peer;

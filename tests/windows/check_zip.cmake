@@ -1,6 +1,8 @@
-# The Windows zip: cpack -G ZIP in the windows build, then its contents.
-#   cmake -DBUILD_DIR=build-windows -DCPACK=cpack -DLICENSE=ON|OFF -P check_zip.cmake
-file(GLOB old ${BUILD_DIR}/zalctl-*-win64.zip)
+# The Windows zip: cpack -G ZIP in the windows build, then its contents: the program where
+# it is built, its manual, zalctl.exe, zalctl's manual and the licence.
+#   cmake -DBUILD_DIR=build-windows -DCPACK=cpack -DLICENSE=path/of/LICENSE -P check_zip.cmake
+# The licence in the zip must be the project's, word for word (with CR LF line ends there).
+file(GLOB old ${BUILD_DIR}/ZalConfig-*-win64.zip)
 if(old)
   file(REMOVE ${old})
 endif()
@@ -9,27 +11,24 @@ execute_process(COMMAND ${CPACK} -G ZIP WORKING_DIRECTORY ${BUILD_DIR}
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cpack -G ZIP failed:\n${out}")
 endif()
-file(GLOB zip ${BUILD_DIR}/zalctl-*-win64.zip)
+file(GLOB zip ${BUILD_DIR}/ZalConfig-*-win64.zip)
 if(NOT zip)
-  message(FATAL_ERROR "cpack made no zalctl-*-win64.zip:\n${out}")
+  message(FATAL_ERROR "cpack made no ZalConfig-*-win64.zip:\n${out}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zip} OUTPUT_VARIABLE listing
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${zip} cannot be read")
 endif()
-set(expected zalctl.exe zalctl.txt)
+set(expected zalctl.exe zalctl.txt ZalConfig.html LICENSE.txt)
 if(EXISTS ${BUILD_DIR}/bin/ZalConfig.exe)
   list(APPEND expected ZalConfig.exe)
-endif()
-if(LICENSE)
-  list(APPEND expected LICENSE.txt)
 endif()
 string(REPLACE "\n" ";" entries "${listing}")
 set(files)
 foreach(e ${entries})
   if(NOT e MATCHES "/$")
-    # Below the zip's one top folder, zalctl-VERSION-win64/.
+    # Below the zip's one top folder, ZalConfig-VERSION-win64/.
     string(REGEX REPLACE "^[^/]*/" "" name "${e}")
     list(APPEND files ${name})
   endif()
@@ -40,3 +39,20 @@ if(NOT files STREQUAL expected)
   message(FATAL_ERROR "${zip} holds ${files}, not ${expected}")
 endif()
 message(STATUS "${zip}: ${files}")
+
+set(unpacked ${BUILD_DIR}/zip-check)
+file(REMOVE_RECURSE ${unpacked})
+file(MAKE_DIRECTORY ${unpacked})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zip} WORKING_DIRECTORY ${unpacked}
+                RESULT_VARIABLE result)
+file(GLOB shipped ${unpacked}/*/LICENSE.txt)
+if(NOT result EQUAL 0 OR NOT shipped)
+  message(FATAL_ERROR "${zip}: LICENSE.txt cannot be unpacked")
+endif()
+file(READ ${shipped} shipped_text)
+string(REPLACE "\r\n" "\n" shipped_text "${shipped_text}")
+file(READ ${LICENSE} license_text)
+file(REMOVE_RECURSE ${unpacked})
+if(NOT shipped_text STREQUAL license_text)
+  message(FATAL_ERROR "${zip}: LICENSE.txt is not the project's ${LICENSE}")
+endif()

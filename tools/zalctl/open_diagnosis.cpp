@@ -13,6 +13,8 @@ std::string ExplainOpenError(const PortTarget& port, const zal::OpenError& error
          "; choose a port with --port, or in ZalConfig's Communication Setup");
   for (const std::string& l : d.lines) line(l);
   if (missing && !facts.serialDevices.empty()) line("Give one of them with --port");
+  if (error.failure == zal::OpenFailure::OwnTerminal)
+    line("Give the controller's serial device with --port; zalctl ports lists them");
   const char* example = facts.windows ? "=COM7" : "=/dev/ttyUSB0";
   if (missing && !zal::IsDevicePath(port.name))
     line(port.name + " can stand for any device: add " + port.name + example +

@@ -148,6 +148,8 @@ std::string UsageText() {
       "  probe              look for devices on the ports (COM1 to COM4 by default)\n" +
       std::string(kPortsHelp) +
       "\n"
+      // An option for some commands only begins its text with them ("write, set: "):
+      // the bash completion offers it for those commands alone.
       "Options:\n" +
       kPortHelp +
       "                     repeat it to configure several devices at once. Without it,\n"
@@ -164,9 +166,11 @@ std::string UsageText() {
       "120s, 4000ms, 15min, 1.5s for times, 7.2V for LowBattLevel.\n"
       "Names:" + names + "\n"
       "\n"
-      "Exit status: 0 success; 1 a device did not answer, an exchange failed or a value\n"
-      "did not take; 2 bad usage or bad input (nothing was sent); 3 verify found\n"
-      "differences. With several ports, the worst counts: 2, then 1, then 3, then 0.\n";
+      "Exit status: 0 success; 1 a port did not open, a device did not answer, an exchange\n"
+      "failed or a value did not take; 2 bad usage or bad input (nothing was sent); 3 verify\n"
+      "found differences. With several ports, the worst counts: 2, then 1, then 3, then 0.\n"
+      "SIGINT, SIGTERM, SIGHUP: the exchange on the line finishes, the session is ended,\n"
+      "the report says what was written; exit status 128 + the signal's number.\n";
 }
 
 }  // namespace zalctl

@@ -9,6 +9,7 @@
 #include "platform/serial/system_serial_port.h"
 #include "progress_bar.h"
 #include "recording_port.h"
+#include "stop_signals.h"
 #include "trace.h"
 
 namespace zalctl {
@@ -89,6 +90,14 @@ PortRun::PortRun(PortTarget target, const Job& job, Console& console)
   link_.makePort = [this] { return std::make_unique<LinePort>(*this); };
   link_.messages = this;
   link_.observer = this;
+  link_.cancel = job.cancel;
+}
+
+bool PortRun::StopRequested() { return job_.cancel && job_.cancel->Requested(); }
+
+void PortRun::NoteStop(const std::string& what) {
+  report_.stoppedBy = job_.cancel->Reason();
+  report_.problem = "stopped by " + SignalName(report_.stoppedBy) + what;
 }
 
 void PortRun::Error(const std::string& message) {
@@ -104,6 +113,7 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
   if (job_.trace) console_.Line(TraceLines(report_.port.name, r, sentAt_, now));
 
   if (r.command == zal::kBeginSession) beginResponse_.assign(r.response.begin(), r.response.end());
+  if (r.outcome != zal::ExchangeOutcome::OpenFailed) echo_.Add(r.request, r.response);
   bool ok = r.outcome == zal::ExchangeOutcome::Success;
   // An answer to the request before is that request's, come late; every answer after it
   // may then be one behind.
@@ -118,8 +128,12 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
             "and the answers after it cannot be trusted");
     outOfStepTold_ = true;
   }
-  if (const zal::ParameterInfo* p = zal::FindParameterByCode(r.command); p && r.command == p->readCode)
-    readOk_[IndexOf(*p)] = ok;
+  if (const zal::ParameterInfo* p = zal::FindParameterByCode(r.command)) {
+    if (r.command == p->readCode) readOk_[IndexOf(*p)] = ok;
+    else report_.writes[IndexOf(*p)] = ok ? WriteState::Confirmed
+                                       : r.outcome == zal::ExchangeOutcome::OpenFailed ? WriteState::NotSent
+                                                                                         : WriteState::Unconfirmed;
+  }
   const std::string core = coreMessage_;
   coreMessage_.clear();
 
@@ -160,34 +174,71 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
             ChecksumDetail(r.response));
       return;
     case zal::ExchangeOutcome::LineSettingsRefused:
-      Error(label + ": the port refused the line settings (9600 bit/s, 8 data bits, no parity, "
-            "1 stop bit) on command " + CommandLabel(r.command));
+      Error(label + ": the port refused the line settings (" + zal::kLineSettingsWords + ") on command " +
+            CommandLabel(r.command));
       return;
   }
 }
 
-PortRun::TransferResult PortRun::Transfer(zal::CDeviceParameters& params, bool write,
-                                          const char* phase) {
+bool PortRun::LineEchoes() {
+  if (!echo_.OnlyEchoes()) return false;
+  // Nothing a line like this sends back is a value: a read gives zeros, a write seems taken.
+  stopped_ = true;
+  report_.problem = "the line echoes what it sends (a loopback or a modem): no ZAL device answers";
+  return true;
+}
+
+PortRun::TransferResult PortRun::Transfer(zal::CDeviceParameters& params,
+                                          const zal::ParameterChoice* writes, const char* phase) {
   TransferResult t;
   readOk_.fill(false);
+  answerLengths_.fill(std::nullopt);
   outOfStep_ = false;
+  echo_.Reset();
+  if (StopRequested()) return t;  // no session is begun once a stop was asked for
   t.begun = params.Session(true) && !outOfStep_;
   if (stopped_) return t;
-  std::optional<TerminalProgress> progress;
-  if (phase && console_.ShowsProgress() && !job_.quiet) progress.emplace(console_, slot_, phase);
-  zal::IProgressSink* sink = progress ? &*progress : nullptr;
-  t.transferred = (write ? params.WriteAll(sink) : params.ReadAll(sink)) && !outOfStep_;
-  if (progress) console_.Finish(slot_);
+  if (!StopRequested()) {
+    std::optional<TerminalProgress> progress;
+    if (phase && console_.ShowsProgress() && !job_.quiet) progress.emplace(console_, slot_, phase);
+    zal::IProgressSink* sink = progress ? &*progress : nullptr;
+    // A stop asked for meanwhile ends the transfer before its next exchange.
+    t.transferred =
+        (writes ? params.WriteChosen(sink, *writes) : params.ReadAll(sink, answerLengths_)) &&
+        !outOfStep_;
+    if (progress) console_.Finish(slot_);
+  }
   if (stopped_) {
     t.transferred = false;
     return t;
   }
   t.ended = params.Session(false) && !outOfStep_;
+  if (LineEchoes()) t = {};
+  return t;
+}
+
+PortRun::TransferResult PortRun::Read(const char* phase, bool readBack) {
+  const TransferResult t = Transfer(params_, nullptr, phase);
+  // Answers out of step belong to other requests: their lengths say nothing of these.
+  if (stopped_ || outOfStep_) return t;
+  for (std::size_t i = 0; i < zal::kParameterCount; ++i)
+    if (const zal::ParameterInfo& p = zal::Parameters()[i];
+        readOk_[i] && answerLengths_[i] && p.shortAnswer(*answerLengths_[i])) {
+      report_.shortAnswers.push_back({i, *answerLengths_[i], readBack});
+      // The text of `read` is the configuration file alone; the others tell it in a note.
+      if (job_.command != Command::Read)
+        report_.notes.push_back(std::string(p.key) + ": the device's answer" +
+                                (readBack ? " to the read-back" : "") + " carried " +
+                                std::to_string(*answerLengths_[i]) + " of its " +
+                                std::to_string(p.width) + " bytes; taken as " +
+                                std::to_string(p.get(params_)) + ", the missing high bytes zero");
+    }
   return t;
 }
 
 void PortRun::RunRead() {
-  const TransferResult t = Transfer(params_, false, "read");
+  const TransferResult t = Read("read", false);
+  if (StopRequested()) return NoteStop(" before the read had finished");
   if (t.transferred) {
     report_.before = ValuesOf(params_);
     if (t.begun) report_.firmware = params_.m_byFirmwareRev;
@@ -196,7 +247,7 @@ void PortRun::RunRead() {
   }
 }
 
-void PortRun::RecordWrite(const Values& target) {
+void PortRun::RecordWrite(const Values& target, zal::ParameterChoice writes) {
   // The write runs as it would on the device, on a port of its own that sends nothing;
   // the begin is answered as the device answered the read's.
   RecordedLine line{{}, beginResponse_};
@@ -208,12 +259,13 @@ void PortRun::RecordWrite(const Values& target) {
   link.messages = &noMessages;
   zal::CDeviceParameters params(link, setting_);
   SetValues(params, target);
-  Transfer(params, true, nullptr);
+  Transfer(params, &writes, nullptr);
   for (const auto& frame : line.frames) report_.frames.push_back(Described(frame));
 }
 
 void PortRun::RunWrite() {
-  const TransferResult first = Transfer(params_, false, "read");
+  const TransferResult first = Read("read", false);
+  if (StopRequested()) return NoteStop(" before anything was written");
   if (!first.transferred) {
     if (report_.problem.empty()) report_.problem = "the device's values could not all be read";
     report_.problem += "; nothing was written";
@@ -223,9 +275,15 @@ void PortRun::RunWrite() {
   report_.before = before;
   if (first.begun) report_.firmware = params_.m_byFirmwareRev;
 
+  // Only what the user named, with a value the device does not hold already, is written:
+  // a value read is only as good as its answer, and is never sent back unasked.
   Values target = before;
-  for (std::size_t i = 0; i < zal::kParameterCount; ++i)
-    if (job_.file.values[i]) target[i] = *job_.file.values[i];
+  zal::ParameterChoice writes;
+  for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
+    if (!job_.file.values[i]) continue;
+    target[i] = *job_.file.values[i];
+    writes[i] = target[i] != before[i];
+  }
   report_.target = target;
   if (job_.file.firmwareRev && report_.firmware && *job_.file.firmwareRev != *report_.firmware)
     report_.notes.push_back("FirmwareRev: the file says " + std::to_string(*job_.file.firmwareRev) +
@@ -233,19 +291,35 @@ void PortRun::RunWrite() {
                             "; it is the device's own and is not written");
 
   if (job_.dryRun) {
+    report_.dryRun = true;
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
-      if (before[i] != target[i]) report_.differences.push_back(i);
-    RecordWrite(target);
+      if (writes[i]) report_.differences.push_back(i);
+    if (writes.any()) RecordWrite(target, writes);
+    return;
+  }
+  if (writes.none()) {
+    // The device holds every value named: nothing to write, nothing to read back.
+    report_.after = before;
+    report_.outcomes.fill(ParameterOutcome::Unchanged);
+    if (!first.begun) report_.problem = "an exchange failed";
     return;
   }
 
   SetValues(params_, target);
-  const TransferResult written = Transfer(params_, true, "write");
+  const TransferResult written = Transfer(params_, &writes, "write");
+  if (StopRequested()) {
+    report_.cutOff = true;
+    return NoteStop(" before the write was complete");
+  }
   if (stopped_) {
     report_.problem += "; the write did not finish";
     return;
   }
-  const TransferResult back = Transfer(params_, false, "verify");
+  const TransferResult back = Read("verify", true);
+  if (StopRequested()) {
+    report_.cutOff = true;
+    return NoteStop(" while the values written were read back");
+  }
   if (stopped_) {
     report_.problem += "; the values written could not be read back";
     return;
@@ -282,7 +356,8 @@ void PortRun::RunWrite() {
 }
 
 void PortRun::RunVerify() {
-  const TransferResult t = Transfer(params_, false, "read");
+  const TransferResult t = Read("read", false);
+  if (StopRequested()) return NoteStop(" before the comparison had finished");
   if (!t.transferred) {
     if (report_.problem.empty()) report_.problem = "the device's values could not all be read";
     return;
@@ -303,9 +378,13 @@ void PortRun::RunVerify() {
 }
 
 void PortRun::RunProbe() {
+  if (StopRequested()) return NoteStop(" before the probe had finished");
+  echo_.Reset();
   const bool begun = params_.Session(true) && !outOfStep_;
   if (stopped_) return;
   params_.Session(false);
+  if (StopRequested()) return NoteStop(" before the probe had finished");
+  if (LineEchoes()) return;
   if (begun) report_.firmware = params_.m_byFirmwareRev;
   else report_.problem = "something answers, but not as a ZAL device does";
 }
@@ -325,8 +404,9 @@ PortReport PortRun::Run() {
   // Open failures and silence were told as they happened; the rest is told here.
   if (!report_.problem.empty() && report_.opened && report_.answered &&
       job_.command != Command::Probe)
-    console_.Line("zalctl: " + report_.port.Label() + ": " + report_.problem);
-  if (job_.command == Command::Probe) report_.status = report_.firmware ? 0 : 1;
+    Error(report_.port.Label() + ": " + report_.problem);
+  if (report_.stoppedBy) report_.status = StatusAfterSignal(report_.stoppedBy);
+  else if (job_.command == Command::Probe) report_.status = report_.firmware ? 0 : 1;
   else if (failed) report_.status = 1;
   else if (job_.command == Command::Verify && !report_.differences.empty()) report_.status = 3;
   else report_.status = 0;

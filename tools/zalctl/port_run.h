@@ -13,6 +13,7 @@
 #include "config/device_parameters.h"
 #include "config_file.h"
 #include "console.h"
+#include "link/echo_watch.h"
 #include "link/transact.h"
 #include "options.h"
 #include "platform/serial/held_serial_port.h"
@@ -33,6 +34,9 @@ struct Job {
   bool trace = false;
   bool quiet = false;
   std::string profilePath;  ///< for messages about [Ports]
+  /// A stop asked for (a signal): each run ends its session at the next gap between two
+  /// exchanges and sends nothing more. Null: runs go to their end.
+  const zal::Cancellation* cancel = nullptr;
 };
 
 enum class ParameterOutcome {
@@ -42,8 +46,23 @@ enum class ParameterOutcome {
   NotVerified,  ///< the read-back of this value failed
 };
 
+/// What became of one parameter's write frame.
+enum class WriteState {
+  NotSent,      ///< it did not go out
+  Confirmed,    ///< the device answered it as a write is answered
+  Unconfirmed,  ///< it went out, and no good answer came back
+};
+
 struct FrameLine {
   std::string hex, words;
+};
+
+/// A read whose answer carried fewer payload bytes than its parameter is wide: the value
+/// was taken with the missing high bytes zero.
+struct ShortAnswer {
+  std::size_t parameter;  ///< place in the transfer order
+  std::uint8_t length;    ///< payload bytes the answer carried
+  bool readBack;          ///< in the read after a write, not the first read
 };
 
 struct PortReport {
@@ -57,9 +76,14 @@ struct PortReport {
   std::optional<Values> before, target, after;
   std::array<ParameterOutcome, zal::kParameterCount> outcomes{};
   std::vector<std::size_t> differences;  ///< verify: the parameters that differ
+  bool dryRun = false;                   ///< write, set: nothing was to be written
   std::vector<FrameLine> frames;         ///< dry run: what would be sent
+  std::vector<ShortAnswer> shortAnswers;
   std::vector<std::string> errors;       ///< every failure, as printed on standard error
   std::vector<std::string> notes;
+  int stoppedBy = 0;  ///< the signal that stopped the run; 0 when none did
+  bool cutOff = false;  ///< a write stopped before its read-back had finished
+  std::array<WriteState, zal::kParameterCount> writes{};  ///< each parameter's write frame
 };
 
 class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
@@ -76,18 +100,28 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   struct TransferResult {
     bool begun = false, transferred = false, ended = false;
   };
-  /// Begin, ReadAll or WriteAll, end: the program's sequence, on `params`. Stops after a
-  /// begin that nothing answered, or when the port does not open. A progress bar for
-  /// `phase` unless it is null.
-  TransferResult Transfer(zal::CDeviceParameters& params, bool write, const char* phase);
+  /// Begin, ReadAll or a write of the parameters in `writes`, end, on `params`. Stops after
+  /// a begin that nothing answered, or when the port does not open; a session in which
+  /// the line only echoed the requests is no transfer. A progress bar for `phase` unless
+  /// it is null.
+  TransferResult Transfer(zal::CDeviceParameters& params, const zal::ParameterChoice* writes,
+                          const char* phase);
+  /// The read of the device's values, noting the answers shorter than their parameter.
+  TransferResult Read(const char* phase, bool readBack);
+  /// True, with the problem noted, when every exchange since the watch was reset got its
+  /// own request back.
+  bool LineEchoes();
 
   void RunRead();
   void RunWrite();
   void RunVerify();
   void RunProbe();
   /// --dry-run: the frames the write of `target` sends, by running it on a RecordingPort.
-  void RecordWrite(const Values& target);
+  void RecordWrite(const Values& target, zal::ParameterChoice writes);
   void Error(const std::string& message);
+  /// A stop was asked for; the report then says which signal asked, after `what`.
+  bool StopRequested();
+  void NoteStop(const std::string& what);
 
   void OnExchange(const zal::ExchangeRecord& record) override;
   void Show(const std::string& text) override { coreMessage_ = text; }
@@ -106,12 +140,14 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   std::chrono::system_clock::time_point sentAt_;
   std::vector<std::uint8_t> beginResponse_;
   std::array<bool, zal::kParameterCount> readOk_{};
+  zal::AnswerLengths answerLengths_{};  ///< of the last read
   /// The code of the request that went out last, for telling an answer that belongs to it.
   std::optional<std::uint16_t> lastRequest_;
   /// An answer of this transfer belonged to the request before its own: from there on the
   /// answers may all be one behind, and the values they carry are not the ones asked for.
   bool outOfStep_ = false;
   bool outOfStepTold_ = false;
+  zal::EchoWatch echo_;
 };
 
 }  // namespace zalctl

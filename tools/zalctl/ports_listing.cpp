@@ -63,8 +63,24 @@ PortsListing ListPorts(const std::string& profilePath, const zal::SystemRoots& r
     const std::string name = zal::PortName(i);
     const std::optional<std::string> device = zal::ResolvePortDevice(name, &profile);
     const zal::SerialDevice* d = device ? zal::FindDeviceFor(found, *device) : nullptr;
-    if (d) l.devices[static_cast<std::size_t>(d - found.data())].comNames.push_back(name);
-    else l.absent.push_back({name, device.value_or("")});
+    if (d) {
+      l.devices[static_cast<std::size_t>(d - found.data())].comNames.push_back(name);
+    } else if (device && zal::IsTerminalNode(*device)) {
+      auto same = std::ranges::find_if(l.devices, [&](const PortsListing::Device& e) {
+        return e.unlisted && e.device.path == *device;
+      });
+      if (same == l.devices.end()) {
+        PortsListing::Device entry;
+        entry.device.path = *device;
+        entry.unlisted = true;
+        entry.mayOpen = MayOpen(*device);
+        if (!entry.mayOpen) entry.refusal = Refusal(*device);
+        same = l.devices.insert(l.devices.end(), std::move(entry));
+      }
+      same->comNames.push_back(name);
+    } else {
+      l.absent.push_back({name, device.value_or("")});
+    }
   }
   l.modemManager = zal::ModemManagerRunning();
   return l;
@@ -77,7 +93,8 @@ std::string PortsText(const PortsListing& l) {
   } else {
     s += "Serial devices:\n";
     for (const auto& d : l.devices) {
-      s += "  " + d.device.Description() + "\n";
+      s += "  " + (d.unlisted ? d.device.path + ": a terminal device of no known serial family"
+                              : d.device.Description()) + "\n";
       if (!d.device.byId.empty()) s += "    stable name " + d.device.byId + "\n";
       std::string names;
       for (const auto& n : d.comNames) names += (names.empty() ? "" : ", ") + n;
@@ -130,6 +147,7 @@ std::string PortsJson(const PortsListing& l) {
     for (const auto& n : d.comNames) j.String(n);
     j.EndArray();
     j.Key("mayOpen").Bool(d.mayOpen);
+    j.Key("listed").Bool(!d.unlisted);
     j.EndObject();
   }
   j.EndArray();

@@ -16,6 +16,9 @@ struct PortsListing {
     std::vector<std::string> comNames;  ///< "COM1", ...: the names that stand for it
     bool mayOpen = false;               ///< this user may read and write it
     std::string refusal;                ///< why not, when not: "group dialout, crw-rw----"
+    /// Found as the device of a COM name only: a terminal of no serial family the system
+    /// lists (a simulator's pseudo-terminal, any other tty), present all the same.
+    bool unlisted = false;
   };
   struct Absent {
     std::string comName;

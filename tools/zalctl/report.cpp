@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/device_parameters.h"
+#include "cut_off_report.h"
 #include "json_writer.h"
 
 namespace zalctl {
@@ -35,11 +36,12 @@ std::string Key(std::size_t i) { return std::string(zal::Parameters()[i].key); }
 std::string WriteReport(const PortReport& r) {
   const std::string label = r.port.Label();
   std::string out;
-  if (r.frames.size()) {  // a dry run
+  if (r.dryRun) {
     out += label + ": dry run, nothing is written";
     if (r.firmware) out += " (firmware revision " + std::to_string(*r.firmware) + ")";
     out += "\n";
-    if (r.differences.empty()) out += "  no differences: the device holds these values already\n";
+    if (r.differences.empty())
+      return out + "  no differences: the device holds these values already, a write would send nothing\n";
     for (std::size_t i : r.differences)
       out += "  " + Pad(Key(i), kKeyWidth) + PadLeft(std::to_string((*r.before)[i]), 10) + " -> " +
              std::to_string((*r.target)[i]) + "\n";
@@ -48,6 +50,7 @@ std::string WriteReport(const PortReport& r) {
     out += "  and then read all values back\n";
     return out;
   }
+  if (r.cutOff) return CutOffText(r);
   if (!r.after) return out;
   out += label + ":";
   if (r.firmware) out += " firmware revision " + std::to_string(*r.firmware);
@@ -153,7 +156,7 @@ std::string JsonReport(const PortReport& r) {
     ValuesObject(j, *r.before);
   }
   if (writes) {
-    j.Key("dryRun").Bool(!r.frames.empty());
+    j.Key("dryRun").Bool(r.dryRun);
     if (r.target) ValuesObject(j.Key("target"), *r.target);
     if (r.after) ValuesObject(j.Key("after"), *r.after);
     if (r.after) {
@@ -166,17 +169,27 @@ std::string JsonReport(const PortReport& r) {
       }
       j.EndArray();
     }
-    if (!r.frames.empty()) {
+    if (r.dryRun) {
       j.Key("frames").BeginArray();
       for (const FrameLine& f : r.frames) j.String(f.hex);
       j.EndArray();
     }
   }
-  if ((r.command == Command::Verify && r.target) || !r.frames.empty()) {
+  if ((r.command == Command::Verify && r.target) || r.dryRun) {
     j.Key("differences").BeginArray();
     for (std::size_t i : r.differences) {
       j.BeginObject().Key("name").String(Key(i)).Key("device").Number((*r.before)[i]);
       j.Key("wanted").Number((*r.target)[i]).EndObject();
+    }
+    j.EndArray();
+  }
+  if (r.before) {
+    j.Key("shortAnswers").BeginArray();
+    for (const ShortAnswer& a : r.shortAnswers) {
+      j.BeginObject().Key("name").String(Key(a.parameter));
+      j.Key("payloadBytes").Number(a.length);
+      j.Key("width").Number(static_cast<std::uint64_t>(zal::Parameters()[a.parameter].width));
+      j.Key("readBack").Bool(a.readBack).EndObject();
     }
     j.EndArray();
   }
@@ -188,6 +201,7 @@ std::string JsonReport(const PortReport& r) {
     if (writes && r.after) j.Key("after").String(ConfigText(*r.after, r.firmware));
     j.EndObject();
   }
+  if (r.stoppedBy) CutOffJson(j, r);
   j.Key("errors").BeginArray();
   for (const std::string& e : r.errors) j.String(e);
   j.EndArray();

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "config/command_table.h"
+#include "link/frame.h"
 #include "platform/system/local_time.h"
 
 namespace zalctl {
@@ -62,6 +63,15 @@ std::string OutcomeWords(const zal::ExchangeRecord& r) {
          (r.response.size() == 1 ? " byte, " : " bytes, ") + how;
 }
 
+std::string ShortAnswerWords(const zal::ExchangeRecord& r) {
+  const zal::ParameterInfo* p = zal::FindParameterByCode(r.command);
+  if (r.outcome != zal::ExchangeOutcome::Success || !p || r.command != p->readCode) return "";
+  const std::size_t length = zal::FrameView(r.response).length();
+  if (!p->shortAnswer(length)) return "";
+  return ", a short answer: " + std::to_string(length) + " of " + std::string(p->key) + "'s " +
+         std::to_string(p->width) + " bytes, the missing high bytes taken as zero";
+}
+
 std::string TraceLines(const std::string& port, const zal::ExchangeRecord& r,
                        std::chrono::system_clock::time_point sent,
                        std::chrono::system_clock::time_point ended) {
@@ -70,7 +80,7 @@ std::string TraceLines(const std::string& port, const zal::ExchangeRecord& r,
   if (r.outcome == zal::ExchangeOutcome::OpenFailed) return out + "  (not sent: the port did not open)";
   out += "\n" + TimeOfDay(ended) + " " + port + " < " + HexBytes(r.response);
   if (!r.response.empty()) out += "  ";
-  return out + OutcomeWords(r);
+  return out + OutcomeWords(r) + ShortAnswerWords(r);
 }
 
 }  // namespace zalctl

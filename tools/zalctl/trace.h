@@ -27,6 +27,10 @@ std::string CommandLabel(std::uint16_t code);
 /// "Read Error: no answer", "Read Error: 3 of 8 bytes, then silence", "Checksum Error".
 std::string OutcomeWords(const zal::ExchangeRecord& record);
 
+/// For a read answered with fewer payload bytes than its parameter is wide, what became of
+/// it: ", a short answer: 2 of BootTime's 4 bytes, ..."; empty otherwise.
+std::string ShortAnswerWords(const zal::ExchangeRecord& record);
+
 /// The two lines of one exchange: the request when it went out, the response when the
 /// exchange ended.
 std::string TraceLines(const std::string& port, const zal::ExchangeRecord& record,

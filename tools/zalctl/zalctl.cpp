@@ -20,6 +20,7 @@
 #include "port_target.h"
 #include "ports_listing.h"
 #include "report.h"
+#include "stop_signals.h"
 
 #ifndef ZALCTL_VERSION
 #define ZALCTL_VERSION "0"
@@ -120,6 +121,12 @@ int Main(const std::vector<std::string>& args) {
     auto file = ParseConfigFile(*text, o.file == "-" ? "standard input" : o.file);
     if (auto* e = std::get_if<InputError>(&file)) return Refuse(e->message);
     job.file = std::get<ConfigFile>(file);
+    // A truncated backup or /dev/null would otherwise pass as a restore that changed nothing.
+    if (!job.file.NamesParameter())
+      return Refuse((o.file == "-" ? std::string("standard input") : o.file) + " names no value to " +
+                    (o.command == Command::Write ? "write" : "compare") +
+                    " (FirmwareRev is the device's own): a configuration file has [ZAL] and "
+                    "at least one Key=value line, as zalctl read prints it");
   }
   if (o.command == Command::Set) {
     std::array<bool, zal::kParameterCount> named{};
@@ -143,6 +150,11 @@ int Main(const std::vector<std::string>& args) {
       PrintError("ZalConfig's profile " + job.profilePath + " cannot be used (" + problem +
                  "), so it counts as missing");
 
+  // From the first exchange on, a stop signal lets the exchange on the line finish, ends
+  // the session and gives the port back; before it, the default ending sends nothing.
+  static zal::Cancellation stop;
+  if (!InstallStopSignals(stop)) PrintError("cannot catch the stop signals; Ctrl-C ends at once");
+  job.cancel = &stop;
   Console console(stderr, !o.quiet && zal::IsTerminal(stderr) && zal::PrepareTerminal(stderr));
   const std::vector<PortReport> reports = RunBatch(list, job, console);
 
@@ -154,6 +166,7 @@ int Main(const std::vector<std::string>& args) {
     std::fputs(out.c_str(), stdout);
   }
   std::fflush(stdout);
+  if (stop.Requested()) return StatusAfterSignal(stop.Reason());
   return CombinedStatus(o.command, statuses);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "config/config_text.h"
 
@@ -41,13 +42,24 @@ std::string RenderState(const DeviceModel& model) {
 
 StateLoad LoadStateFile(const std::string& path, DeviceModel& model) {
   StateLoad result;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO in its place does not hold the start until a writer comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (errno != ENOENT)
       result.error = "cannot read state file " + path + ": " + std::strerror(errno);
     return result;
   }
   result.exists = true;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<std::uintmax_t>(st.st_size) > kMaxStateFileSize) {
+    result.error = "state file " + path +
+                   (S_ISREG(st.st_mode) ? " is larger than 1 MiB, not a state file"
+                                        : " is not a regular file") +
+                   "; give --state a [ZAL] file or a name that does not exist yet";
+    ::close(fd);
+    return result;
+  }
   std::string content;
   char chunk[4096];
   for (;;) {
@@ -68,8 +80,15 @@ StateLoad LoadStateFile(const std::string& path, DeviceModel& model) {
   return result;
 }
 
-std::optional<std::string> SaveStateFile(const std::string& path, const DeviceModel& model) {
+std::optional<std::string> SaveStateFile(const std::string& linkOrPath, const DeviceModel& model) {
   const std::string text = RenderState(model);
+  // Through a symbolic link the file it leads to is replaced, and the link stays a link.
+  struct stat st {};
+  std::error_code ec;
+  const std::string path = ::lstat(linkOrPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)
+                               ? std::filesystem::weakly_canonical(linkOrPath, ec).string()
+                               : linkOrPath;
+  if (ec) return "cannot follow the link " + linkOrPath + ": " + ec.message();
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return "cannot create a temporary file beside " + path + ": " + std::strerror(errno);

@@ -79,6 +79,24 @@ void WrongCode(Transmission& t, const FaultContext& c) {
   Reseal(t.bytes);
 }
 
+// A well-formed answer with fewer payload bytes than the device's own: the length byte and
+// the checksum agree with what is sent.
+void Narrow(Transmission& t, const FaultContext& c) {
+  if (t.bytes.size() < 4) return;
+  const std::size_t keep = std::min(c.narrowBytes, PayloadLength(t.bytes));
+  std::vector<std::uint8_t> b(t.bytes.begin(), t.bytes.begin() + 3 + keep);
+  b[2] = static_cast<std::uint8_t>(keep);
+  b.push_back(0);
+  Reseal(b);
+  t.bytes = std::move(b);
+}
+
+// What a loopback plug, or a modem that echoes, sends back; it keeps nothing.
+void Echo(Transmission& t, const FaultContext& c) {
+  t.bytes.assign(c.request.begin(), c.request.end());
+  t.keepWrite = false;
+}
+
 constexpr FaultInfo kFaults[] = {
     {FaultKind::Silent, "silent", "no answer at all", "silent:2", &Silent},
     {FaultKind::BadChecksum, "bad-checksum", "the answer's checksum byte is one too high",
@@ -108,6 +126,14 @@ constexpr FaultInfo kFaults[] = {
     {FaultKind::WrongCode, "wrong-code",
      "the answer carries the request's code plus one, with a correct checksum", "wrong-code:5",
      &WrongCode},
+    {FaultKind::Narrow, "narrow",
+     "the answer keeps only its first --narrow-bytes payload bytes (default 0), its length "
+     "byte and checksum to match",
+     "narrow:15", &Narrow},
+    {FaultKind::Echo, "echo",
+     "the request comes back byte for byte, as from a loopback plug or an echoing modem; a "
+     "write is not kept",
+     "echo:all", &Echo},
 };
 
 std::optional<std::uint16_t> ParseCode(std::string_view s) {

@@ -27,12 +27,16 @@ enum class FaultKind {
   Hangup,
   Forget,
   WrongCode,
+  Narrow,
+  Echo,
 };
 
 /// The default delay of a late answer's first byte.
 inline constexpr std::chrono::milliseconds kDefaultLateDelay{1500};
 /// The pause between the bytes of a trickled answer.
 inline constexpr std::chrono::milliseconds kTrickleGap{200};
+/// The payload bytes a narrow answer keeps unless told otherwise.
+inline constexpr std::size_t kDefaultNarrowBytes = 0;
 /// The bytes that the garbage and trailing faults add.
 inline constexpr std::uint8_t kNoise[] = {0xA5, 0x5A, 0x3C};
 
@@ -52,6 +56,10 @@ struct Transmission {
 struct FaultContext {
   std::uint16_t requestCode = 0;
   std::chrono::milliseconds lateDelay = kDefaultLateDelay;
+  /// How many of its payload bytes a narrow answer keeps.
+  std::size_t narrowBytes = kDefaultNarrowBytes;
+  /// The request frame as received, for the echo.
+  std::span<const std::uint8_t> request;
 };
 
 struct FaultInfo {

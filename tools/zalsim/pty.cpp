@@ -69,10 +69,6 @@ std::optional<termios> PseudoTerminal::LineSettings() const {
   return t;
 }
 
-void PseudoTerminal::EndExclusiveUse() const {
-  if (slave_ >= 0) ::ioctl(slave_, TIOCNXCL);
-}
-
 std::optional<std::string> PointLink(const std::string& link, const std::string& target) {
   struct stat st {};
   if (::lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))

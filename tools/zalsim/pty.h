@@ -33,15 +33,12 @@ class PseudoTerminal {
   /// The settings the program made on the slave.
   std::optional<termios> LineSettings() const;
 
-  /// Clears the exclusive mode (TIOCEXCL) that the program sets on the slave. On a real
-  /// port it ends when the program closes the port; here the slave stays open in this
-  /// process, so it would outlast the program's close and refuse its next open.
-  void EndExclusiveUse() const;
-
  private:
   int master_ = -1;
   // Held open for the life of the pair: with no slave descriptor open, the master reports
-  // a hang-up (POLLHUP, EIO) between the program's exchanges.
+  // a hang-up (POLLHUP, EIO) between the program's exchanges. Its exclusive mode is left
+  // alone: a program that does not give it back at its close finds its next open refused,
+  // as other users would, and tests see it.
   int slave_ = -1;
   std::string slavePath_;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "config/command_table.h"
+#include "link/frame.h"
 
 namespace zal::sim {
 namespace {
@@ -87,7 +88,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
 
     const bool known = arg == "--link" || arg == "--state" || arg == "--log" ||
                        arg == "--firmware" || arg == "--fault" || arg == "--turnaround" ||
-                       arg == "--late-ms";
+                       arg == "--late-ms" || arg == "--narrow-bytes";
     if (!known) return fail("unknown argument '" + std::string(args[i]) + "'");
     const std::optional<std::string_view> v = value();
     if (!v) return fail(std::string(arg) + " needs a value");
@@ -104,6 +105,12 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       const auto n = ParseNumber(*v, 255);
       if (!n) return fail("--firmware needs a number from 0 to 255, not '" + std::string(*v) + "'");
       o.firmwareRev = static_cast<std::uint8_t>(*n);
+    } else if (arg == "--narrow-bytes") {
+      const auto n = ParseNumber(*v, kMaxResponsePayload);
+      if (!n)
+        return fail("--narrow-bytes needs a number of payload bytes from 0 to " +
+                    std::to_string(kMaxResponsePayload) + ", not '" + std::string(*v) + "'");
+      o.narrowBytes = *n;
     } else if (arg == "--turnaround" || arg == "--late-ms") {
       const auto n = ParseNumber(*v, kMaxMilliseconds);
       if (!n)
@@ -137,8 +144,9 @@ Options:
   --link PATH        also make PATH a symbolic link to the device (an existing link is
                      replaced; it is removed again when zalsim stops)
   --state FILE       keep the parameters in FILE: loaded at start when it exists (missing
-                     keys keep their defaults), rewritten after every accepted write.
-                     An INI file like zalctl's configuration file:
+                     keys keep their defaults), rewritten after every accepted write
+                     (through a symbolic link, the file it leads to). A regular file of
+                     at most 1 MiB; anything else is refused. An INI file like zalctl's configuration file:
                        [ZAL]
                        FirmwareRev=7
                        ShutdownDelay=120000
@@ -162,6 +170,7 @@ Options:
             "e.g. --fault " + std::string(f.example) + "\n";
   }
   text += R"(  --late-ms MS       the delay of the 'late' fault (default 1500)
+  --narrow-bytes N   the payload bytes the 'narrow' fault keeps, 0 to 8 (default 0)
   --log FILE         write every frame received to FILE, one line each as hexadecimal
                      bytes (e.g. 02 00 04 00 00 00 00 06), including frames with a bad
                      checksum

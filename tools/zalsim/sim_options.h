@@ -29,6 +29,8 @@ struct SimOptions {
   std::chrono::milliseconds turnaround{0};
   /// --late-ms: the delay of the late fault.
   std::chrono::milliseconds lateDelay = kDefaultLateDelay;
+  /// --narrow-bytes: the payload bytes a narrow answer keeps.
+  std::size_t narrowBytes = kDefaultNarrowBytes;
   /// --fault, in the order given.
   std::vector<FaultRule> faults;
   /// -q: errors only on standard error.

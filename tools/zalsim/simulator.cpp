@@ -154,7 +154,6 @@ int Simulator::Run() {
     const Clock::time_point now = Clock::now();
     if (const auto dropped = reader_.DiscardStalled(now); !dropped.empty()) {
       Say("dropped an incomplete frame after a pause: " + Hex(dropped));
-      line_.EndExclusiveUse();
     }
     if (ready <= 0) continue;
 
@@ -183,9 +182,6 @@ int Simulator::Run() {
 
 void Simulator::Serve(const ReceivedFrame& frame) {
   LogFrame(frame.bytes);
-  // The program has had its say in this exchange; from here on its exclusive mode would
-  // only outlive its close (see EndExclusiveUse).
-  line_.EndExclusiveUse();
   // A frame counts as received only once the line could have carried it.
   if (!SleepUntil(frame.readyAt)) return;
 
@@ -205,7 +201,8 @@ void Simulator::Serve(const ReceivedFrame& frame) {
   Transmission t;
   t.bytes = reply.frame();
   const std::vector<FaultKind> applied =
-      ApplyFaults(options_.faults, {frame.view().code(), options_.lateDelay}, t);
+      ApplyFaults(options_.faults,
+                  {frame.view().code(), options_.lateDelay, options_.narrowBytes, frame.bytes}, t);
   std::string summary = reply.summary;
   for (FaultKind kind : applied) summary += " [fault " + std::string(Describe(kind).name) + "]";
 

@@ -30,6 +30,7 @@ requirements:
 attributes:
   platform:
     description: Runs on the managed host, where the controller is connected.
+    support: full
     platforms: posix
 notes:
   - The task fails when zalctl prints JSON of another version than this collection

@@ -77,17 +77,25 @@ class Zalctl(object):
 
     def _check_version(self):
         # `defaults` needs no device: nothing goes to the line to learn the version.
-        rc, out, err = self.module.run_command([self.path, '--json', 'defaults'])
+        rc, out, err = self._execute([self.path, '--json', 'defaults'])
         if rc != STATUS_OK:
             self._refuse('does not run (exit status %d: %s)' % (rc, err.strip()))
         if len(self._parse(out, err)) != 1:
             self._refuse('printed %r for its defaults, not one JSON object' % out[:80])
 
-    def run(self, command, arguments=()):
+    def _execute(self, args):
+        # Every argument reaches zalctl as given: a port such as ~/ttyZAL or $HOME/tty
+        # and a value such as $SECRET are zalctl's to judge, never expanded here (an
+        # expanded value would also show in the task's error).
+        return self.module.run_command(args, expand_user_and_vars=False)
+
+    def run(self, command, arguments=(), on_failure=None):
         """Runs one zalctl command on the port and returns its report (a dict).
 
         Fails the task with zalctl's own words when zalctl refuses the input (nothing
-        was sent to the device) or the device fails.
+        was sent to the device) or the device fails. on_failure, when given, is called
+        with the report of a failed run and returns more members for the failure (such
+        as whether the device changed).
         """
         args = [self.path, '--json', '--quiet']
         if self.port:
@@ -96,7 +104,7 @@ class Zalctl(object):
         if arguments:
             # After `--`, a name that begins with a dash is a name, never an option.
             args += ['--'] + list(arguments)
-        rc, out, err = self.module.run_command(args)
+        rc, out, err = self._execute(args)
         message = err.strip()
         if rc == STATUS_BAD_INPUT:
             self.module.fail_json(msg=message or 'zalctl refused the input',
@@ -110,6 +118,8 @@ class Zalctl(object):
             # What is known of the device goes with the failure: a write that did not take
             # shows the values before, and what the device holds after.
             known = dict((k, report[k]) for k in ('before', 'after') if k in report)
+            if on_failure:
+                known.update(on_failure(report))
             self.module.fail_json(msg=message or report.get('result') or 'zalctl failed',
                                   rc=rc, port=report.get('port'), device=report.get('device'),
                                   firmware=report.get('firmware'), result=report.get('result'),

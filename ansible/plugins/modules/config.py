@@ -78,7 +78,10 @@ EXAMPLES = r'''
 
 RETURN = r'''
 changed:
-  description: Whether a value was (or, in check mode, would be) written.
+  description:
+    - Whether the device's values changed (in check mode, would change).
+    - Also on a failure, when a value was written before the task failed, or when the
+      read-back that would tell is missing.
   returned: always
   type: bool
 port:
@@ -146,6 +149,22 @@ def assignments(values):
     return ['%s=%s' % (name, value) for name, value in values.items()]
 
 
+def device_changed(report):
+    """Whether a failed zalctl set may have left the device with other values.
+
+    The device changed when a value read back differs from the one read before the
+    write. When the read-back is missing, or failed for a value that was to change, a
+    write may have taken unseen, so the answer is yes.
+    """
+    if 'before' not in report:
+        return False  # the device was not read, so nothing was written
+    if 'after' not in report or 'parameters' not in report:
+        return True
+    return any(p['after'] != p['before'] or
+               (p['result'] == 'not-verified' and p['target'] != p['before'])
+               for p in report['parameters'])
+
+
 def main():
     options = dict(COMMON_ARGUMENT_SPEC)
     options['values'] = dict(type='dict', required=True)
@@ -176,7 +195,9 @@ def main():
                 before_header='%s (device)' % header, after_header='%s (configured)' % header)
 
     if differences and not module.check_mode:
-        done = zalctl.run(['set'], arguments)
+        # A failure after a value was written still reports the change.
+        done = zalctl.run(['set'], arguments,
+                          on_failure=lambda report: dict(changed=device_changed(report)))
         result.update(
             firmware=done['firmware'],
             before=done['before'],

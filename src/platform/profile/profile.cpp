@@ -161,14 +161,15 @@ int ProfileFile::GetInt(std::string_view section, std::string_view entry, int de
 bool ProfileFile::WriteString(std::string_view section, std::string_view entry,
                               std::string_view value) {
   std::string text;
-  const State state = Read(text);
+  writeProblem_.clear();
+  const State state = Read(text, &writeProblem_);
   if (state == State::Unusable) return false;
   if (state == State::Missing) text.clear();
 
   IniText ini(std::move(text));
   ini.Set(section, entry, value);
 
-  return ReplaceProfileFile(path_, ini.text(), state == State::Usable);
+  return ReplaceProfileFile(path_, ini.text(), state == State::Usable, &writeProblem_);
 }
 
 bool ProfileFile::WriteInt(std::string_view section, std::string_view entry, int value) {

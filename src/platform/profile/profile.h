@@ -61,12 +61,15 @@ class ProfileFile {
   /// new file cannot be written.
   bool WriteString(std::string_view section, std::string_view entry, std::string_view value);
   bool WriteInt(std::string_view section, std::string_view entry, int value);
+  /// Why the last write failed, in words as Problem() gives them; empty after one that did not.
+  const std::string& writeProblem() const { return writeProblem_; }
 
  private:
   enum class State { Missing, Usable, Unusable };
   State Read(std::string& text, std::string* problem = nullptr) const;
 
   std::string path_;
+  std::string writeProblem_;
 };
 
 }  // namespace zal

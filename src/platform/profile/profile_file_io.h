@@ -20,6 +20,8 @@ ProfileFileState ReadProfileBytes(const std::string& path, std::size_t maxSize, 
 /// new file: a temporary file in the same directory, written and flushed, then renamed over
 /// it. The directory is created when missing. `exists`: the file is there and usable, so a
 /// profile reached through a link is rewritten where it really lives and its mode is kept.
-bool ReplaceProfileFile(const std::string& path, const std::string& contents, bool exists);
+/// On failure `problem` (when given) says why, in the system's words for the error.
+bool ReplaceProfileFile(const std::string& path, const std::string& contents, bool exists,
+                        std::string* problem = nullptr);
 
 }  // namespace zal

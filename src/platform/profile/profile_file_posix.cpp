@@ -56,7 +56,8 @@ ProfileFileState ReadProfileBytes(const std::string& path, std::size_t maxSize, 
   return state;
 }
 
-bool ReplaceProfileFile(const std::string& path, const std::string& contents, bool exists) {
+bool ReplaceProfileFile(const std::string& path, const std::string& contents, bool exists,
+                        std::string* problem) {
   namespace fs = std::filesystem;
   std::error_code ec;
   // A profile reached through a link is rewritten where it really lives.
@@ -68,21 +69,34 @@ bool ReplaceProfileFile(const std::string& path, const std::string& contents, bo
   const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   fs::create_directories(dir, ec);
 
+  // The errno of the first call that failed, for the words of the problem.
+  int error = 0;
+  const auto failed = [&] {
+    if (error == 0) error = errno ? errno : EIO;
+    return false;
+  };
   std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    failed();
+    if (problem) *problem = std::strerror(error);
+    return false;
+  }
   struct stat st {};
   const mode_t mode = (exists && ::stat(target.c_str(), &st) == 0) ? (st.st_mode & 07777) : 0644;
-  bool ok = ::fchmod(fd, mode) == 0;
+  bool ok = ::fchmod(fd, mode) == 0 || failed();
   for (std::size_t done = 0; ok && done < contents.size();) {
     const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false; else done += static_cast<std::size_t>(n);
+    if (n <= 0) ok = failed(); else done += static_cast<std::size_t>(n);
   }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(tmpl.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(tmpl.c_str());
+  ok = ok && (::fsync(fd) == 0 || failed());
+  ok = (::close(fd) == 0 || failed()) && ok;
+  ok = ok && (::rename(tmpl.c_str(), target.c_str()) == 0 || failed());
+  if (!ok) {
+    ::unlink(tmpl.c_str());
+    if (problem) *problem = std::strerror(error);
+  }
   return ok;
 }
 

@@ -74,29 +74,43 @@ ProfileFileState ReadProfileBytes(const std::string& path, std::size_t maxSize, 
   return state;
 }
 
-bool ReplaceProfileFile(const std::string& path, const std::string& contents, bool /*exists*/) {
+bool ReplaceProfileFile(const std::string& path, const std::string& contents, bool /*exists*/,
+                        std::string* problem) {
   const std::wstring target = WidenUtf8(path);
   std::error_code ec;
   const std::filesystem::path dir = std::filesystem::path(target).parent_path();
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
 
+  // The error of the first call that failed, for the words of the problem.
+  DWORD error = 0;
+  const auto failed = [&] {
+    if (error == 0) error = ::GetLastError();
+    return false;
+  };
   const std::wstring temporary = TemporaryName(target);
   const HANDLE h = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
+  if (h == INVALID_HANDLE_VALUE) {
+    if (problem) *problem = Win32ErrorText(::GetLastError());
+    return false;
+  }
   bool ok = true;
   for (std::size_t done = 0; ok && done < contents.size();) {
     DWORD n = 0;
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(contents.size() - done, 1 << 20));
-    ok = ::WriteFile(h, contents.data() + done, chunk, &n, nullptr) && n > 0;
+    ok = (::WriteFile(h, contents.data() + done, chunk, &n, nullptr) && n > 0) || failed();
     done += n;
   }
-  ok = ok && ::FlushFileBuffers(h);
-  ok = ::CloseHandle(h) && ok;
+  ok = ok && (::FlushFileBuffers(h) || failed());
+  ok = (::CloseHandle(h) || failed()) && ok;
   // Replaces the old profile in one step, and returns only once the move is on the disk.
-  ok = ok && ::MoveFileExW(temporary.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) ::DeleteFileW(temporary.c_str());
+  ok = ok && (::MoveFileExW(temporary.c_str(), target.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
+              failed());
+  if (!ok) {
+    ::DeleteFileW(temporary.c_str());
+    if (problem) *problem = Win32ErrorText(error);
+  }
   return ok;
 }
 

@@ -30,8 +30,7 @@ SystemRoots& AppSystemRoots() {
 }
 
 bool DevicePresent(const std::vector<SerialDevice>& found, const std::string& path) {
-  std::error_code ec;
-  return FindDeviceFor(found, path) || fs::is_character_file(path, ec);
+  return FindDeviceFor(found, path) || IsTerminalNode(path);
 }
 
 const SerialDevice* FindDeviceFor(const std::vector<SerialDevice>& found, const std::string& path) {

@@ -45,8 +45,13 @@ std::vector<SerialDevice> FindSerialDevices(const SystemRoots& roots = {});
 /// to the same node; nullptr when none.
 const SerialDevice* FindDeviceFor(const std::vector<SerialDevice>& found, const std::string& path);
 
-/// True when `path` is one of `found`, or leads to a character device (the pseudo-terminal
-/// of a simulated controller is in no list of the system's serial devices).
+/// True when `path` leads to a terminal's device node, found without opening it (an open
+/// raises DTR and RTS): on Linux a character device whose number a tty driver owns
+/// (/proc/tty/drivers, or sysfs's tty class), on Windows a COM name the system defines.
+bool IsTerminalNode(const std::string& path);
+
+/// True when `path` is one of `found`, or a terminal's node all the same (the pseudo-terminal
+/// of a simulated controller, any other tty, is in no list of the system's serial devices).
 bool DevicePresent(const std::vector<SerialDevice>& found, const std::string& path);
 
 }  // namespace zal

@@ -1,10 +1,14 @@
 // The serial devices of a Linux system, from sysfs and /dev.
 #include "platform/serial/serial_devices.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace zal {
@@ -126,6 +130,32 @@ std::vector<SerialDevice> FindSerialDevices(const SystemRoots& roots) try {
   return out;
 } catch (const std::exception&) {
   return {};  // a tree that changes while it is read (an adapter pulled) lists nothing
+}
+
+bool IsTerminalNode(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const unsigned int devMajor = major(st.st_rdev), devMinor = minor(st.st_rdev);
+  // Each line: driver name, node, major, minor or minor range, type.
+  std::ifstream drivers("/proc/tty/drivers");
+  for (std::string line; std::getline(drivers, line);) {
+    std::istringstream fields(line);
+    std::string name, node, minors;
+    unsigned int driverMajor = 0;
+    if (!(fields >> name >> node >> driverMajor >> minors) || driverMajor != devMajor) continue;
+    const std::size_t dash = minors.find('-');
+    try {
+      const unsigned long low = std::stoul(minors.substr(0, dash));
+      const unsigned long high = dash == std::string::npos ? low : std::stoul(minors.substr(dash + 1));
+      if (devMinor >= low && devMinor <= high) return true;
+    } catch (const std::exception&) {
+    }
+  }
+  // Without /proc: sysfs tells the class of the device behind the number.
+  std::error_code ec;
+  const fs::path subsystem = fs::read_symlink(
+      "/sys/dev/char/" + std::to_string(devMajor) + ":" + std::to_string(devMinor) + "/subsystem", ec);
+  return !ec && subsystem.filename() == "tty";
 }
 
 }  // namespace zal

@@ -1,7 +1,10 @@
 // The serial devices of a Windows system: the COM ports it knows.
 #include "platform/serial/serial_devices.h"
 
+#include <windows.h>
+
 #include "platform/serial/com_ports_win32.h"
+#include "platform/system/text_win32.h"
 
 namespace zal {
 
@@ -16,6 +19,14 @@ std::vector<SerialDevice> FindSerialDevices(const SystemRoots&) {
     out.push_back(std::move(d));
   }
   return out;
+}
+
+bool IsTerminalNode(const std::string& path) {
+  // A DOS device name the system defines, "\\.\COM3" or "COM3"; asked without opening it.
+  std::string name = path.starts_with("\\\\.\\") ? path.substr(4) : path;
+  if (name.empty()) return false;
+  wchar_t target[1024];
+  return ::QueryDosDeviceW(WidenUtf8(name).c_str(), target, 1024) != 0;
 }
 
 }  // namespace zal

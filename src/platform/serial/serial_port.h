@@ -17,6 +17,7 @@ enum class OpenFailure {
   PermissionDenied,  ///< the user may not open the device
   Busy,              ///< another process holds the port
   NotATerminal,      ///< the path is a regular file, a directory or another non-terminal
+  OwnTerminal,       ///< the terminal the program runs in (controlling, standard input or output)
   Other,
 };
 
@@ -54,6 +55,9 @@ struct PortTimeouts {
   std::chrono::milliseconds writePerByte{50};
   std::chrono::milliseconds writeConstant{1000};
 };
+
+/// The line settings of every exchange, in words for messages.
+inline constexpr const char* kLineSettingsWords = "9600 bit/s, 8 data bits, no parity, 1 stop bit";
 
 class ISerialPort {
  public:

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/serial/line_settings_posix.h"
+#include "platform/serial/own_terminal_posix.h"
 #include "platform/serial/read_timer.h"
 #include "platform/serial/system_serial_port.h"
 
@@ -97,6 +98,7 @@ bool TermiosSerialPort::OpenDevice(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return Fail(FailureOf(errno), path, errno);
   if (!S_ISCHR(st.st_mode)) return Fail(OpenFailure::NotATerminal, path, 0);
+  if (IsOwnTerminal(st.st_rdev)) return Fail(OpenFailure::OwnTerminal, path, 0);
 
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Fail(FailureOf(errno), path, errno);

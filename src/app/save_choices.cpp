@@ -1,0 +1,32 @@
+#include "app/save_choices.h"
+
+#include "config/port_setting.h"
+#include "config/port_assignments.h"
+#include "platform/serial/port_names.h"
+#include "platform/profile/profile.h"
+
+namespace zal {
+
+std::string SaveChoices(ProfileFile& profile, const CPortSetting& setting, int loadedPort,
+                        const PortAssignments& assignments) {
+  std::string problem;
+  const bool portKept = setting.Save(profile) || setting.m_nPort == loadedPort;
+  if (!portKept) problem = profile.writeProblem();
+  const bool devicesKept = assignments.empty() || assignments.Save(profile);
+  if (!devicesKept && problem.empty()) problem = profile.writeProblem();
+  if (portKept && devicesKept) return {};
+
+  std::string lost;
+  const auto add = [&lost](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
+  if (!portKept) add(PortName(setting.m_nPort) + " as the port chosen");
+  if (!devicesKept)
+    for (const auto& [name, device] : assignments.devices())
+      add(device.empty() ? name + " back on its default device" : device + " as the device of " + name);
+  return "The settings could not be saved in " + profile.path() + ": " +
+         (problem.empty() ? "the file could not be written" : problem) + ".\n" +
+         "Not kept: " + lost + ".\n" +
+         "The next start uses what that file holds. Make the file and its folder writable; then "
+         "choose them again in COM Setup..., and they are saved when the program ends.";
+}
+
+}  // namespace zal

@@ -1,0 +1,264 @@
+// A command-line driver that works a Win32 program as a Windows UI test does: it finds
+// windows by caption and class, reads and sets controls by id, reads message boxes,
+// presses keys and reports sizes in device pixels. One command per run; what it reads goes
+// to standard output in UTF-8, one item per line; a failure to standard error, status 1.
+//   ui_driver [--timeout MS] COMMAND ARGUMENTS...
+// WINDOW is a handle as `find` prints it, or a caption to wait for.
+
+// The per-monitor DPI calls are Windows 10's; the core is built for older ones.
+#undef _WIN32_WINNT
+#define _WIN32_WINNT 0x0A00
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "key_input.h"
+#include "platform/system/command_line.h"
+#include "platform/system/text_win32.h"
+#include "windows_found.h"
+
+namespace ui_driver {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+void Print(const std::string& line) {
+  const std::string text = line + "\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
+            &written, nullptr);
+}
+void Print(const std::wstring& line) { Print(zal::NarrowToUtf8(line)); }
+
+int Number(const std::string& text) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 0);
+  if (text.empty() || *end) throw DriverError{"\"" + text + "\" is not a number"};
+  return static_cast<int>(value);
+}
+
+std::wstring ControlText(HWND window, int id) {
+  HWND control = Control(window, id);
+  return WindowText(control);
+}
+
+// Polls `read` until it gives `wanted`; throws with the last value when it does not.
+void WaitFor(const std::function<std::wstring()>& read, const std::wstring& wanted,
+             const std::string& what) {
+  std::wstring now;
+  for (DWORD waited = 0;; waited += 50) {
+    now = read();
+    if (now == wanted) return;
+    if (waited >= g_timeoutMs) break;
+    Sleep(50);
+  }
+  throw DriverError{what + " is \"" + zal::NarrowToUtf8(now) + "\", not \"" +
+                    zal::NarrowToUtf8(wanted) + "\" after " + std::to_string(g_timeoutMs) + " ms"};
+}
+
+std::wstring FocusText(HWND window) {
+  HWND focus = FocusOf(window);
+  if (!focus) return L"none";
+  return std::to_wstring(GetDlgCtrlID(focus)) + L" " + ClassOf(focus);
+}
+
+std::vector<KeyPress> Keys(const Arguments& a, std::size_t from) {
+  std::vector<KeyPress> keys;
+  for (std::size_t i = from; i < a.size(); ++i) keys.push_back(ParseKey(a[i]));
+  return keys;
+}
+
+// A program file's resources, read as data (never run): the widths of icon 128's pictures.
+std::string IconSizes(const std::string& file) {
+  HMODULE module = LoadLibraryExW(zal::WidenUtf8(file).c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (!module) throw DriverError{file + " cannot be read: " + zal::Win32ErrorText(GetLastError())};
+  std::string sizes;
+  if (HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(128), RT_GROUP_ICON)) {
+    // GRPICONDIR: reserved, type, count; then 14 bytes per picture, its width first (0 for 256).
+    const auto* group = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+    const int count = group[4] | (group[5] << 8);
+    for (int i = 0; i < count; ++i) {
+      const int width = group[6 + 14 * i];
+      sizes += (sizes.empty() ? "" : " ") + std::to_string(width ? width : 256);
+    }
+  }
+  FreeLibrary(module);
+  if (sizes.empty()) throw DriverError{file + " has no icon 128"};
+  return sizes;
+}
+
+struct Command {
+  std::size_t arguments;  // at least
+  const char* usage;
+  std::function<void(const Arguments&)> run;
+};
+
+const std::map<std::string, Command>& Commands() {
+  static const std::map<std::string, Command> commands = {
+      {"find", {1, "find CAPTION [CLASS]   the window's handle",
+                [](const Arguments& a) {
+                  Print(HandleText(WaitForWindow(zal::WidenUtf8(a[0]),
+                                                 a.size() > 1 ? zal::WidenUtf8(a[1]) : L"")));
+                }}},
+      {"caption", {1, "caption WINDOW", [](const Arguments& a) {
+                     Print(WindowText(WindowFromArgument(a[0])));
+                   }}},
+      {"text", {2, "text WINDOW ID   a control's text (GetDlgItemTextW)",
+                [](const Arguments& a) {
+                  HWND w = WindowFromArgument(a[0]);
+                  Control(w, Number(a[1]));
+                  wchar_t text[4096] = L"";
+                  GetDlgItemTextW(w, Number(a[1]), text, 4096);
+                  Print(text);
+                }}},
+      {"wait-text", {3, "wait-text WINDOW ID TEXT   until the control shows TEXT",
+                     [](const Arguments& a) {
+                       HWND w = WindowFromArgument(a[0]);
+                       const int id = Number(a[1]);
+                       WaitFor([&] { return ControlText(w, id); }, zal::WidenUtf8(a[2]),
+                               "the text of control " + a[1]);
+                     }}},
+      {"set-text", {3, "set-text WINDOW ID TEXT   WM_SETTEXT",
+                    [](const Arguments& a) {
+                      const std::wstring text = zal::WidenUtf8(a[2]);
+                      SendMessageW(Control(WindowFromArgument(a[0]), Number(a[1])), WM_SETTEXT, 0,
+                                   reinterpret_cast<LPARAM>(text.c_str()));
+                    }}},
+      {"class", {2, "class WINDOW ID", [](const Arguments& a) {
+                   Print(ClassOf(Control(WindowFromArgument(a[0]), Number(a[1]))));
+                 }}},
+      {"click", {2, "click WINDOW ID   BM_CLICK, not waiting for what the click opens",
+                 [](const Arguments& a) {
+                   SendNotifyMessageW(Control(WindowFromArgument(a[0]), Number(a[1])), BM_CLICK, 0, 0);
+                 }}},
+      {"select", {3, "select WINDOW ID INDEX   CB_SETCURSEL, and CBN_SELCHANGE as a user's choice",
+                  [](const Arguments& a) {
+                    HWND w = WindowFromArgument(a[0]);
+                    const int id = Number(a[1]);
+                    HWND list = Control(w, id);
+                    if (SendMessageW(list, CB_SETCURSEL, Number(a[2]), 0) == CB_ERR)
+                      throw DriverError{"the list has no item " + a[2]};
+                    SendNotifyMessageW(w, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                                       reinterpret_cast<LPARAM>(list));
+                  }}},
+      {"items", {2, "items WINDOW ID   a combo box's items and, last, the selected index",
+                 [](const Arguments& a) {
+                   HWND list = Control(WindowFromArgument(a[0]), Number(a[1]));
+                   const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+                   for (LRESULT i = 0; i < count; ++i) {
+                     std::wstring item(static_cast<std::size_t>(
+                                           SendMessageW(list, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+                     SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+                     Print(item.c_str());
+                   }
+                   Print("selected " + std::to_string(SendMessageW(list, CB_GETCURSEL, 0, 0)));
+                 }}},
+      {"selection", {2, "selection WINDOW ID   an edit's selection: first and after-last",
+                     [](const Arguments& a) {
+                       DWORD first = 0, end = 0;
+                       SendMessageW(Control(WindowFromArgument(a[0]), Number(a[1])), EM_GETSEL,
+                                    reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&end));
+                       Print(std::to_string(first) + " " + std::to_string(end));
+                     }}},
+      {"progress", {2, "progress WINDOW ID   a progress bar's position, lowest and highest",
+                    [](const Arguments& a) {
+                      HWND bar = Control(WindowFromArgument(a[0]), Number(a[1]));
+                      // The limits as return values: a PBRANGE would not cross the process.
+                      Print(std::to_string(SendMessageW(bar, PBM_GETPOS, 0, 0)) + " " +
+                            std::to_string(SendMessageW(bar, PBM_GETRANGE, TRUE, 0)) + " " +
+                            std::to_string(SendMessageW(bar, PBM_GETRANGE, FALSE, 0)));
+                    }}},
+      {"focus", {1, "focus WINDOW   the id and class of the control with the focus",
+                 [](const Arguments& a) { Print(FocusText(WindowFromArgument(a[0]))); }}},
+      {"wait-focus", {2, "wait-focus WINDOW ID   until control ID has the focus",
+                      [](const Arguments& a) {
+                        HWND w = WindowFromArgument(a[0]);
+                        HWND control = Control(w, Number(a[1]));
+                        WaitFor([&] { return FocusText(w); },
+                                std::to_wstring(Number(a[1])) + L" " + ClassOf(control), "the focus");
+                      }}},
+      {"message-box", {0, "message-box [CAPTION]   its handle, caption and text",
+                       [](const Arguments& a) {
+                         HWND box = WaitForMessageBox(a.empty() ? L"" : zal::WidenUtf8(a[0]));
+                         Print(HandleText(box));
+                         Print(WindowText(box));
+                         Print(ControlText(box, 0xFFFF));
+                       }}},
+      {"owner", {1, "owner WINDOW   the window that owns it, or 0x0",
+                 [](const Arguments& a) {
+                   Print(HandleText(GetWindow(WindowFromArgument(a[0]), GW_OWNER)));
+                 }}},
+      {"keys", {2, "keys WINDOW KEY...   SendInput, the window brought to the front",
+                [](const Arguments& a) { SendKeys(WindowFromArgument(a[0]), Keys(a, 1)); }}},
+      {"post-keys", {2, "post-keys WINDOW KEY...   posted to the control with the focus",
+                     [](const Arguments& a) { PostKeys(WindowFromArgument(a[0]), Keys(a, 1)); }}},
+      {"rect", {1, "rect WINDOW [ID]   left top right bottom in device pixels, and the DPI",
+                [](const Arguments& a) {
+                  HWND w = WindowFromArgument(a[0]);
+                  if (a.size() > 1) w = Control(w, Number(a[1]));
+                  RECT r{};
+                  GetWindowRect(w, &r);
+                  Print(std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                        std::to_string(r.right) + " " + std::to_string(r.bottom) + " dpi " +
+                        std::to_string(GetDpiForWindow(w)));
+                }}},
+      {"client", {1, "client WINDOW   the width and height of its client area in device pixels",
+                  [](const Arguments& a) {
+                    RECT r{};
+                    GetClientRect(WindowFromArgument(a[0]), &r);
+                    Print(std::to_string(r.right) + " " + std::to_string(r.bottom));
+                  }}},
+      {"icon-sizes", {1, "icon-sizes FILE.exe   the sizes of the program's icon 128",
+                      [](const Arguments& a) { Print(IconSizes(a[0])); }}},
+      {"system-command", {2, "system-command WINDOW ID   WM_SYSCOMMAND, as a system menu item",
+                          [](const Arguments& a) {
+                            PostMessageW(WindowFromArgument(a[0]), WM_SYSCOMMAND,
+                                         static_cast<WPARAM>(Number(a[1])), 0);
+                          }}},
+      {"close", {1, "close WINDOW   WM_CLOSE", [](const Arguments& a) {
+                   PostMessageW(WindowFromArgument(a[0]), WM_CLOSE, 0, 0);
+                 }}},
+      {"wait-gone", {1, "wait-gone WINDOW   until it is destroyed",
+                     [](const Arguments& a) { WaitUntilGone(WindowFromArgument(a[0])); }}},
+  };
+  return commands;
+}
+
+void Usage() {
+  std::string text = "usage: ui_driver [--timeout MS] COMMAND ARGUMENTS...\n";
+  for (const auto& [name, c] : Commands()) text += std::string("  ") + c.usage + "\n";
+  std::fputs(text.c_str(), stderr);
+}
+
+}  // namespace
+}  // namespace ui_driver
+
+int main(int argc, char** argv) {
+  using namespace ui_driver;
+  // Its own awareness, whatever its manifest says: rectangles in device pixels.
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  Arguments a = zal::CommandLineArguments(argc, argv);
+  if (a.size() >= 2 && a[0] == "--timeout") {
+    g_timeoutMs = static_cast<DWORD>(std::strtoul(a[1].c_str(), nullptr, 10));
+    a.erase(a.begin(), a.begin() + 2);
+  }
+  const auto it = a.empty() ? Commands().end() : Commands().find(a[0]);
+  if (it == Commands().end() || a.size() - 1 < it->second.arguments) {
+    Usage();
+    return 2;
+  }
+  try {
+    it->second.run(Arguments(a.begin() + 1, a.end()));
+  } catch (const DriverError& e) {
+    std::fprintf(stderr, "ui_driver: %s: %s\n", a[0].c_str(), e.what.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,42 @@
+# Sourced by wine_run and wine_desktop: Wine's settings for the tests, and the prefix in the
+# build tree (never the user's home), made on first use.
+#   zal_wine_prefix PREFIX
+# Exit status 77 (CTest's skip) with the reason when Wine cannot start here;
+# ZAL_REQUIRE_WINE=1 (CI sets it) turns that skip into a failure.
+
+cannot_start() {
+  echo "$(basename "$0"): the Windows tests cannot run: $*" >&2
+  if [ "${ZAL_REQUIRE_WINE:-0}" = 1 ]; then
+    echo "$(basename "$0"): ZAL_REQUIRE_WINE=1, so this is a failure, not a skip" >&2
+    exit 1
+  fi
+  echo "$(basename "$0"): skipped; scripts/setup installs Wine" >&2
+  exit 77
+}
+
+zal_wine_prefix() {
+  local prefix=$1
+  command -v wine >/dev/null || cannot_start "Wine is not installed (no 'wine' on PATH)"
+  export WINEPREFIX=$prefix WINEDEBUG=-all
+  # No Mono and no Gecko: the tests need neither, and CI has no network to fetch them. No
+  # menu builder: a Start-menu entry made in the prefix stays there, out of the desktop's
+  # own menus in the user's home.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+  # One prefix is made once, however many tests start at the same time.
+  mkdir -p "$(dirname "$prefix")"
+  exec 9>"$prefix.lock"
+  flock 9
+  if [ ! -f "$prefix/system.reg" ]; then
+    local log=$prefix.wineboot.log
+    if ! DISPLAY= wineboot --init >"$log" 2>&1 || ! wineserver --wait >>"$log" 2>&1 \
+        || [ ! -f "$prefix/system.reg" ]; then
+      cannot_start "Wine could not make its prefix in $prefix: $(tail -n 3 "$log" | tr '\n' ' ')"
+    fi
+  fi
+  # The Wine server outlives the program, and what it prints (on a hang-up of a serial line
+  # in that time, a dump of all its objects) goes to its own log, not to the test's standard
+  # error. Running already, it stays as it is.
+  wineserver --persistent=5 >>"$prefix.wineserver.log" 2>&1 || true
+  exec 9>&-
+}
