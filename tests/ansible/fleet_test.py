@@ -25,6 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PLAYBOOK = os.path.join(HERE, 'fleet.yml')
 INFO_PLAYBOOK = os.path.join(HERE, 'info.yml')
 CASES_PLAYBOOK = os.path.join(HERE, 'cases.yml')
+RESTORE_PLAYBOOK = os.path.join(HERE, 'restore.yml')
 
 # The values of the fleet play, and what the device holds afterwards, worked out by hand:
 # 90 s is 90000 ms, 11.5 V is 115 tenths of a volt, 20 s is 20000 ms.
@@ -109,8 +110,9 @@ class Fleet(unittest.TestCase):
             ANSIBLE_NOCOLOR='1',
             ANSIBLE_RETRY_FILES_ENABLED='False',
             LC_ALL='C.UTF-8',
-            # zalctl's profile: one of the test's own, never the user's.
-            XDG_CONFIG_HOME=os.path.join(cls.work, 'config'))
+            # zalctl's profile and backups: the test's own, never the user's.
+            XDG_CONFIG_HOME=os.path.join(cls.work, 'config'),
+            XDG_STATE_HOME=os.path.join(cls.work, 'state'))
         cls.env = env
         done = subprocess.run(
             ['ansible-galaxy', 'collection', 'install', '-p', env['ANSIBLE_COLLECTIONS_PATH'],
@@ -362,6 +364,66 @@ class Fleet(unittest.TestCase):
                 self.assertIn(words, result['msg'])
                 self.assertIn('understands zalctl\'s JSON version 1', result['msg'])
         self.assertEqual(sim.frames(), [])
+
+    def restore_play(self, backup, restore, *options, **settings):
+        extra = {'zal_values': settings.pop('values', FLEET_VALUES), 'zal_backup': backup,
+                 'zal_restore': restore}
+        return self.play(None, *options, playbook=RESTORE_PLAYBOOK, extra=extra, **settings)
+
+    def test_a_backup_returned_by_one_task_restores_the_device_as_src(self):
+        # What the fleet play changes, as each device held it before.
+        before = {'zal1': {'ShutdownDelay': '100000', 'LowBattLevel': '70', 'BeepTime': '10000'},
+                  'zal2': {'ShutdownDelay': '120000', 'LowBattLevel': '60', 'BeepTime': '5000'}}
+        for name, state in before.items():
+            self.start(name, state)
+        backups = os.path.join(self.env['XDG_STATE_HOME'], 'zalconfig', 'backups')
+        shutil.rmtree(backups, ignore_errors=True)
+
+        status, tasks, stats = self.restore_play(True, False, '--check')
+        self.assertEqual(status, 0, stats)
+        for name, result in self.results(tasks).items():
+            self.assertTrue(result['changed'], name)
+            self.assertNotIn('backup_file', result, name)
+        self.assertFalse(os.path.exists(backups), 'check mode saved a backup')
+
+        # The first task changes each device and keeps its backup; the second puts each
+        # device back from its own.
+        status, tasks, stats = self.restore_play(True, True)
+        self.assertEqual(status, 0, stats)
+        for name, result in self.results(tasks).items():
+            self.assertEqual(result['after']['ShutdownDelay'], 90000, name)
+            path = result['backup_file']
+            self.assertTrue(path.startswith(backups + os.sep), path)
+            with open(path) as f:
+                text = f.read()
+            self.assertIn('; Port: %s\n' % self.sims[name].path, text)
+            for key, value in before[name].items():
+                self.assertIn('\n%s=%s\n' % (key, value), text, name)
+        for name, result in self.results(tasks, 1).items():
+            self.assertTrue(result['changed'], name)
+            self.assertTrue(result['backup_file'].startswith(backups + os.sep), name)
+            state = self.sims[name].state()
+            self.assertEqual(dict((k, state[k]) for k in before[name]), before[name], name)
+
+    def test_without_backup_an_unusable_state_folder_changes_nothing(self):
+        sim = self.start('zal1')
+        blocked = os.path.join(self.work, 'state-is-a-file')
+        with open(blocked, 'w') as f:
+            f.write('not a folder')
+        env = dict(self.env, XDG_STATE_HOME=blocked)
+        status, tasks, stats = self.restore_play(False, False, env=env)
+        self.assertEqual(status, 0, stats)
+        [result] = self.results(tasks).values()
+        self.assertTrue(result['changed'])
+        self.assertNotIn('backup_file', result)
+        self.assertEqual(sim.state()['BeepTime'], '20000')
+
+        status, tasks, stats = self.restore_play(True, False, env=env, values={'BeepTime': '30s'})
+        self.assertEqual(status, 2, stats)
+        [result] = self.results(tasks).values()
+        self.assertTrue(result['failed'])
+        self.assertIn('no backup could be saved (cannot create %s/zalconfig' % blocked, result['msg'])
+        self.assertEqual(sim.state()['BeepTime'], '20000', 'written without its backup')
 
     def test_info_returns_the_firmware_and_the_values_also_as_facts(self):
         self.start('zal1', {'BeepTime': '20000', 'LowBattLevel': '115'}, ['--firmware', '9'])

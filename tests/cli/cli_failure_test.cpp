@@ -174,7 +174,7 @@ TEST_F(Failure, BadInputExitsWithTwoAndSendsNothing) {
        "section, [ZAL]"},
       {{"verify", config.path().string()}, "", config.path().string() + ": is a directory, not a configuration file"},
       {{"read", "-p", "ttyUSB0"}, "", "--port ttyUSB0: expected COM1, COM2, ... or a device path such as /dev/ttyUSB0"},
-      {{"read", "--dry-run"}, "", "--dry-run applies to write and set only" + hint},
+      {{"read", "--dry-run"}, "", "--dry-run applies to write, set and undo only" + hint},
       // Values and configuration files full of nonsense: ten thousand characters, control
       // characters, other scripts' digits, exponents, thousands of digits. Each message quotes
       // it harmlessly: no control character reaches the terminal, no NUL cuts the message

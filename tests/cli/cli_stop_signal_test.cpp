@@ -72,6 +72,7 @@ TEST_P(StopSignal, TheExchangeFinishesTheSessionEndsAndTheReportSaysWhatWasWritt
     ::kill(pid, c.signal);
   };
   const CliResult r = Zalctl({"write", WriteFile("all.ini", file), "-p", sim.path()}, settings);
+  std::string undoFile;
 
   EXPECT_EQ(r.status, 128 + c.signal) << r.err;
   const Frames frames = sim.Received(c.onFrame + 1);
@@ -90,9 +91,18 @@ TEST_P(StopSignal, TheExchangeFinishesTheSessionEndsAndTheReportSaysWhatWasWritt
   const std::string name = c.signal == SIGINT ? "SIGINT" : c.signal == SIGTERM ? "SIGTERM" : "SIGHUP";
   EXPECT_NE(r.err.find("zalctl: " + sim.path() + ": stopped by " + name + c.stopped), std::string::npos) << r.err;
   if (c.onFrame >= kFirstWrite) {
+    // The backup taken before the write, and the command that puts it back.
+    const std::string lead = "zalctl: " + sim.path() + ": to put back the values it held before: zalctl -p " +
+                             sim.path() + " undo ";
+    const std::size_t at = r.err.find(lead);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    const std::size_t from = at + lead.size();
+    const std::string backup = r.err.substr(from, r.err.find_first_of("\r\n", from) - from);
     EXPECT_EQ(r.out, sim.path() + ": stopped by " + name + c.stopped + "\n"
               "  written and confirmed: " + Names(0, c.written) + "\n"
-              "  not written: " + Names(c.written, kTarget.size()) + "\n");
+              "  not written: " + Names(c.written, kTarget.size()) + "\n"
+              "  backup of the values before: " + backup + "\n");
+    undoFile = backup;
   } else {
     EXPECT_EQ(r.out, "") << "nothing was written, and the values read are not all there";
   }
@@ -107,6 +117,15 @@ TEST_P(StopSignal, TheExchangeFinishesTheSessionEndsAndTheReportSaysWhatWasWritt
   ASSERT_GE(fd, 0);
   EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   ::close(fd);
+
+  // The undo the report names puts the device back as it was.
+  if (undoFile.empty()) return;
+  const CliResult undo = Zalctl({"-p", sim.path(), "undo", undoFile});
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  const auto back = sim.state();
+  for (std::size_t i = 0; i < kTarget.size(); ++i)
+    EXPECT_EQ(back.count(kTarget[i].first) ? back.at(kTarget[i].first) : kDefaults[i], kDefaults[i])
+        << kTarget[i].first;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -41,7 +41,7 @@ ports_with() { (printf '%s\n' "$@"; echo "$devices") | sed '/^$/d' | sort | tr '
 
 # No profile: the four built-in names.
 export XDG_CONFIG_HOME=$dir/no-config
-expect "zalctl " "defaults ports probe read set verify write"
+expect "zalctl " "backups defaults ports probe read set undo verify write"
 expect "zalctl -q s" "set"
 expect "zalctl --port COM1 v" "verify"
 expect "zalctl --port=COM1 s" "set"
@@ -52,14 +52,16 @@ expect "zalctl --port COM" "COM1 COM2 COM3 COM4"
 expect "zalctl --port=COM3" "COM3"
 expect "zalctl -p " "$(ports_with COM1 COM2 COM3 COM4)"
 
-# Each command's own options: --dry-run for write and set only, no --port where no
+# Each command's own options: --dry-run and --no-backup for the writes only, --force for
+# undo only, no --port where no
 # device is used; before the command, every option.
-expect "zalctl --" "--dry-run --help --json --port --quiet --trace --version"
+expect "zalctl --" "--dry-run --force --help --json --no-backup --port --quiet --trace --version"
 expect "zalctl read --" "--help --json --port --quiet --trace --version"
 expect "zalctl -p COM1 verify x.ini --" "--help --json --port --quiet --trace --version"
-expect "zalctl set --" "--dry-run --help --json --port --quiet --trace --version"
+expect "zalctl set --" "--dry-run --help --json --no-backup --port --quiet --trace --version"
+expect "zalctl undo --" "--dry-run --force --help --json --no-backup --port --quiet --trace --version"
 expect "zalctl --json write --d" "--dry-run"
-expect "zalctl write -" "- --dry-run --help --json --port --quiet --trace --version -h -n -p -q"
+expect "zalctl write -" "- --dry-run --help --json --no-backup --port --quiet --trace --version -h -n -p -q"
 expect "zalctl defaults --" "--help --json --quiet --trace --version"
 expect "zalctl ports --p" ""
 expect "zalctl probe --d" ""
@@ -75,6 +77,7 @@ expect "zalctl set x" ""
 expect "zalctl write r" "rack1.ini rack2.ini"
 expect "zalctl -p COM2 verify " "- other.txt rack1.ini rack2.ini"
 expect "zalctl read " ""
+expect "zalctl -p COM1 undo r" "rack1.ini rack2.ini"
 
 # The COM names of [Ports] in the profile (section and names in any case, CR LF lines),
 # beyond COM4 too; those of other sections are not ports.

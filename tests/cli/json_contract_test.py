@@ -39,10 +39,19 @@ SHORT = {'shortAnswers': list}
 READ = members({'values': dict, 'text': dict}, SHORT)
 VERIFY = members({'values': dict, 'differences': list, 'text': dict}, SHORT)
 WRITE = members({'before': dict, 'target': dict, 'after': dict, 'dryRun': bool,
-                 'parameters': list, 'text': dict}, SHORT)
+                 'parameters': list, 'text': dict, 'backupFile': (str, None)}, SHORT)
 DRY_RUN = members({'before': dict, 'target': dict, 'dryRun': bool, 'frames': list,
-                   'differences': list, 'text': dict}, SHORT)
-WRITE_NOT_READ = members({'dryRun': bool})
+                   'differences': list, 'text': dict, 'backupFile': None}, SHORT)
+WRITE_NOT_READ = members({'dryRun': bool, 'backupFile': None})
+# A write that was cut off: read, not read back.
+CUT_OFF = members({'before': dict, 'target': dict, 'dryRun': bool, 'text': dict,
+                   'backupFile': str, 'cutOff': dict, 'restoreCommand': str}, SHORT)
+# A write that went wrong after it sent something says how to put the backup back.
+WRITE_FAILED = dict(WRITE, restoreCommand=str)
+UNDO = dict(WRITE, undo=dict)
+BACKUPS = {'version': int, 'command': str, 'directory': str, 'ports': list}
+BACKUP = {'file': str, 'taken': (str, None), 'device': (str, None), 'stableName': (str, None),
+          'firmware': (int, None), 'shortAnswers': list, 'problem': (str, None)}
 PROBE = members({'answers': bool})
 
 
@@ -85,7 +94,8 @@ class JsonContract(unittest.TestCase):
         return s
 
     def zalctl(self, *args, **kw):
-        env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(self.work, 'config'))
+        env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(self.work, 'config'),
+                   XDG_STATE_HOME=os.path.join(self.work, 'state'))
         done = subprocess.run([ARGS.zalctl] + list(args), env=env, capture_output=True,
                               text=True, timeout=120, input=kw.get('input'))
         return done.returncode, done.stdout, done.stderr
@@ -202,7 +212,7 @@ class JsonContract(unittest.TestCase):
                                    input='[ZAL]\nBeepTime=20000\n')
         self.assertEqual(rc, 1)
         first, second = self.objects(out)
-        self.assertShape(first, WRITE)
+        self.assertShape(first, WRITE_FAILED)
         self.assertEqual((first['status'], first['result']),
                          (1, 'the device kept other values for BeepTime'))
         self.assertEqual(first['parameters'][8]['result'], 'mismatch')
@@ -213,7 +223,9 @@ class JsonContract(unittest.TestCase):
         self.assertEqual(second['result'], 'no device answers; nothing was written')
         self.assertEqual(second['errors'], ['no device answers on ' + silent.path])
         # Each failure printed on standard error is in its port's errors, the mismatch too.
-        self.assertEqual(first['errors'], [forgets.path + ': the device kept other values for BeepTime'])
+        self.assertEqual(first['errors'], [forgets.path + ': the device kept other values for BeepTime',
+                                           forgets.path + ': to put back the values it held before: ' +
+                                           first['restoreCommand']])
         self.assertEqual(sorted(err.splitlines()),
                          sorted('zalctl: ' + e for e in first['errors'] + second['errors']))
 
@@ -221,6 +233,51 @@ class JsonContract(unittest.TestCase):
         [obj] = self.objects(out)
         self.assertEqual(rc, 1)
         self.assertShape(obj, COMMON)
+
+    def test_a_write_cut_off_its_undo_and_the_backups(self):
+        s = self.sim(extra=['--silent-after-writes', '1'])
+        rc, out, err = self.zalctl('--json', '-p', s.path, 'set', 'ShutdownDelay=60s',
+                                   'TurnOnSettle=500', 'LongPress=3s', 'BootTime=5min')
+        self.assertEqual(rc, 1, err)
+        [cut] = self.objects(out)
+        self.assertShape(cut, CUT_OFF)
+        # Two writes in a row unanswered end the write.
+        self.assertEqual(cut['cutOff'], {'confirmed': ['ShutdownDelay'],
+                                         'unconfirmed': ['TurnOnSettle', 'LongPress'],
+                                         'notSent': ['BootTime']})
+        self.assertEqual(cut['restoreCommand'],
+                         'zalctl -p %s undo %s' % (s.path, cut['backupFile']))
+        # Every line on standard error, the account and the way back included.
+        self.assertEqual(cut['errors'], [line[len('zalctl: '):] for line in err.splitlines()])
+        self.assertIn('%s: to put back the values it held before: %s' % (s.path, cut['restoreCommand']),
+                      cut['errors'])
+
+        rc, out, err = self.zalctl('--json', 'backups')
+        self.assertEqual((rc, err), (0, ''))
+        [listing] = self.objects(out)
+        self.assertShape(listing, BACKUPS)
+        self.assertEqual(listing['command'], 'backups')
+        [port] = listing['ports']
+        self.assertEqual(sorted(port), ['backups', 'port'])
+        self.assertEqual(port['port'], s.path)
+        [backup] = port['backups']
+        self.assertEqual(sorted(backup), sorted(BACKUP))
+        for key, kinds in BACKUP.items():
+            kinds = kinds if isinstance(kinds, tuple) else (kinds,)
+            self.assertTrue(any(backup[key] is None if k is None else isinstance(backup[key], k)
+                                for k in kinds), '%s: %r' % (key, backup[key]))
+        self.assertEqual((backup['file'], backup['firmware'], backup['device']),
+                         (cut['backupFile'], 7, s.path))
+
+        back = self.sim({'BootTime': '1000'}, ['--firmware', '7'])
+        rc, out, err = self.zalctl('--json', '-p', back.path, 'undo', cut['backupFile'])
+        self.assertEqual(rc, 0, err)
+        [undo] = self.objects(out)
+        self.assertShape(undo, UNDO)
+        self.assertEqual(undo['command'], 'undo')
+        self.assertEqual(undo['undo'], {'file': cut['backupFile'], 'port': s.path,
+                                        'taken': backup['taken'], 'firmware': 7})
+        self.assertIsInstance(undo['backupFile'], str)
 
     def test_short_answer(self):
         s = self.sim({'BootTime': '123000'}, ['--fault', 'narrow:15', '--narrow-bytes', '2'])

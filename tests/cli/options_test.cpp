@@ -32,6 +32,17 @@ TEST(CommandLine, OptionsGoAnywhereAndPortsRepeat) {
   EXPECT_TRUE(w.ports.empty());
 }
 
+TEST(CommandLine, UndoTakesABackupAndTheNamesOfValuesReadShort) {
+  const Options o = Parse({"undo", "bootTime", "saved.ini", "Aux", "--force", "--no-backup"});
+  EXPECT_EQ(o.command, Command::Undo);
+  EXPECT_EQ(o.file, "saved.ini");
+  EXPECT_EQ(o.undoNames, (std::vector<std::string>{"bootTime", "Aux"}));
+  EXPECT_TRUE(o.force && o.noBackup);
+
+  const Options newest = Parse({"undo", "-p", "COM2"});
+  EXPECT_EQ(newest.file, "") << "no file: the port's newest backup";
+}
+
 TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
   auto help = ParseCommandLine({"bogus", "--help"});
   ASSERT_TRUE(std::holds_alternative<InfoRequest>(help));
@@ -71,7 +82,12 @@ TEST(CommandLine, RefusesBadUsageNamingTheArgument) {
       {{"set"}, "set needs at least one NAME=VALUE, such as ShutdownDelay=120s"},
       {{"read", "--port"}, "--port needs a port, such as COM1 or /dev/ttyUSB0"},
       {{"read", "--port="}, "--port= needs a port, such as COM1 or /dev/ttyUSB0"},
-      {{"read", "--dry-run"}, "--dry-run applies to write and set only"},
+      {{"read", "--dry-run"}, "--dry-run applies to write, set and undo only"},
+      {{"verify", "a.ini", "--no-backup"}, "--no-backup applies to write, set and undo only"},
+      {{"write", "a.ini", "--force"}, "--force applies to undo only"},
+      {{"undo", "a.ini", "b.ini"}, "undo takes one backup, got 'a.ini' and 'b.ini'"},
+      {{"undo", "-p", "COM1", "-p", "COM2"}, "undo puts back one port's backup: give one --port"},
+      {{"backups", "-p", "COM1"}, "backups lists the backups of every port: --port does not apply"},
       {{"defaults", "-p", "COM1"}, "defaults needs no device: --port does not apply"},
   };
   for (const Bad& c : cases) {

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/temp_dir.h"
+
 extern char** environ;
 
 namespace zalctl::test {
@@ -25,7 +27,21 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-CliResult RunZalctl(const std::vector<std::string>& args, const CliSettings& settings) {
+namespace {
+
+// Where zalctl keeps its backups when a test does not say: a folder of the test process,
+// never the backups of the user who runs the tests.
+const std::string& ScratchStateHome() {
+  static const zal::test::TempDir dir;
+  static const std::string path = dir.path().string();
+  return path;
+}
+
+}  // namespace
+
+CliResult RunZalctl(const std::vector<std::string>& args, const CliSettings& given) {
+  CliSettings settings = given;
+  settings.env.emplace("XDG_STATE_HOME", ScratchStateHome());
   int in[2], out[2], err[2];
   if (::pipe2(in, O_CLOEXEC) || ::pipe2(out, O_CLOEXEC) || ::pipe2(err, O_CLOEXEC))
     throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));

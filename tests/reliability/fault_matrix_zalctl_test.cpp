@@ -72,9 +72,11 @@ TEST_P(FaultMatrix, Zalctl) {
   // the link leads to the line the device comes back on.
   const std::string port = sim.process().linkPath();
 
+  // The rows are about the line: the backup before a write, and the way back that a
+  // failed write names, have tests of their own (cli_undo_test.cpp).
   const CliResult r = row.transfer == Transfer::Read
                           ? Zalctl({"read", "-p", port})
-                          : Zalctl({"write", "-", "-p", port}, WithInput(WrittenFile()));
+                          : Zalctl({"write", "-", "--no-backup", "-p", port}, WithInput(WrittenFile()));
   EXPECT_EQ(r.status, row.status) << r.err;
   std::vector<std::string> errors;
   for (const std::string& e : row.errors) errors.push_back(ReplaceAll(e, "{port}", port));

@@ -15,7 +15,7 @@ TEST(SimOptions, TakesEveryOptionInBothSpellings) {
   const CommandLine c = Parse({"--link", "/tmp/ttyZAL", "--state=/tmp/s.ini", "--firmware", "12",
                                "--pace", "--fault", "silent:2", "--fault=late:all", "--log",
                                "/tmp/f.log", "--log-times", "--turnaround=25", "--late-ms",
-                               "300", "-q"});
+                               "300", "--silent-after-writes", "3", "-q"});
   ASSERT_EQ(c.action, CommandLine::Action::Run) << c.error;
   const SimOptions& o = c.options;
   EXPECT_EQ(o.linkPath, "/tmp/ttyZAL");
@@ -27,6 +27,7 @@ TEST(SimOptions, TakesEveryOptionInBothSpellings) {
   EXPECT_TRUE(o.quiet);
   EXPECT_EQ(o.turnaround, 25ms);
   EXPECT_EQ(o.lateDelay, 300ms);
+  EXPECT_EQ(o.silentAfterWrites, std::optional<unsigned>(3));
   EXPECT_THAT(o.faults, ::testing::ElementsAre(FaultRule{FaultKind::Silent, 2},
                                                FaultRule{FaultKind::Late, std::nullopt}));
 }
@@ -41,6 +42,7 @@ TEST(SimOptions, DefaultsWithoutArguments) {
   EXPECT_EQ(c.options.turnaround, 0ms);
   EXPECT_EQ(c.options.lateDelay, 1500ms);
   EXPECT_TRUE(c.options.faults.empty());
+  EXPECT_FALSE(c.options.silentAfterWrites) << "a device that never falls silent";
 }
 
 TEST(SimOptions, RefusesBadArgumentsWithAReason) {
@@ -52,6 +54,7 @@ TEST(SimOptions, RefusesBadArgumentsWithAReason) {
       {{"--firmware", "seven"}, "0 to 255"},
       {{"--turnaround", "-1"}, "milliseconds"},
       {{"--late-ms", "600001"}, "milliseconds"},
+      {{"--silent-after-writes", "some"}, "a number of writes"},
       {{"--fault", "silent"}, "KIND:CODE"},
       {{"--fault", "loud:2"}, "unknown fault kind"},
       {{"--log"}, "needs a value"},

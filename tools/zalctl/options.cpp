@@ -17,7 +17,8 @@ std::optional<Command> CommandFromName(const std::string& name) {
       {"read", Command::Read},         {"write", Command::Write},
       {"set", Command::Set},           {"verify", Command::Verify},
       {"defaults", Command::Defaults}, {"probe", Command::Probe},
-      {"ports", Command::Ports},
+      {"ports", Command::Ports},       {"backups", Command::Backups},
+      {"undo", Command::Undo},
   };
   for (const auto& [n, c] : kNames)
     if (name == n) return c;
@@ -35,6 +36,8 @@ const char* CommandName(Command c) {
     case Command::Defaults: return "defaults";
     case Command::Probe: return "probe";
     case Command::Ports: return "ports";
+    case Command::Backups: return "backups";
+    case Command::Undo: return "undo";
   }
   return "";
 }
@@ -75,6 +78,8 @@ std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vecto
     else if (a == "-q" || a == "--quiet") o.quiet = true;
     else if (a == "--dry-run" || a == "-n") o.dryRun = true;
     else if (a == "--trace") o.trace = true;
+    else if (a == "--no-backup") o.noBackup = true;
+    else if (a == "--force") o.force = true;
     else return Usage("unknown option '" + Shown(a) + "'");
   }
 
@@ -90,6 +95,7 @@ std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vecto
     case Command::Defaults:
     case Command::Probe:
     case Command::Ports:
+    case Command::Backups:
       if (extra) return Usage(name + " takes no arguments, got '" + Shown(words[1]) + "'");
       break;
     case Command::Write:
@@ -103,9 +109,30 @@ std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vecto
       if (!extra) return Usage("set needs at least one NAME=VALUE, such as ShutdownDelay=120s");
       o.assignments.assign(words.begin() + 1, words.end());
       break;
+    case Command::Undo:
+      // A parameter's name is a value to write although it was read short; anything else
+      // is the backup.
+      for (std::size_t w = 1; w < words.size(); ++w) {
+        if (zal::FindParameter(words[w])) {
+          o.undoNames.push_back(words[w]);
+        } else if (o.file.empty()) {
+          o.file = words[w];
+        } else {
+          return Usage("undo takes one backup, got '" + Shown(o.file) + "' and '" +
+                       Shown(words[w]) + "'");
+        }
+      }
+      break;
   }
-  if (o.dryRun && o.command != Command::Write && o.command != Command::Set)
-    return Usage("--dry-run applies to write and set only");
+  const bool writes = o.command == Command::Write || o.command == Command::Set ||
+                      o.command == Command::Undo;
+  if (o.dryRun && !writes) return Usage("--dry-run applies to write, set and undo only");
+  if (o.noBackup && !writes) return Usage("--no-backup applies to write, set and undo only");
+  if (o.force && o.command != Command::Undo) return Usage("--force applies to undo only");
+  if (o.command == Command::Undo && o.ports.size() > 1)
+    return Usage("undo puts back one port's backup: give one --port");
+  if (o.command == Command::Backups && !o.ports.empty())
+    return Usage("backups lists the backups of every port: --port does not apply");
   if (o.command == Command::Defaults && !o.ports.empty())
     return Usage("defaults needs no device: --port does not apply");
   if (o.command == Command::Ports && !o.ports.empty())
@@ -129,6 +156,12 @@ constexpr const char* kPortHelp =
     "  -p, --port PORT    COM1, COM2, ... or a device path such as /dev/ttyUSB0;\n";
 #endif
 
+#ifdef _WIN32
+constexpr const char* kBackupFolderHelp = "%LOCALAPPDATA%\\ZalConfig\\backups";
+#else
+constexpr const char* kBackupFolderHelp = "$XDG_STATE_HOME/zalconfig/backups (~/.local/state/...)";
+#endif
+
 }  // namespace
 
 std::string UsageText() {
@@ -147,6 +180,15 @@ std::string UsageText() {
       "  defaults           print the device defaults; no device needed\n"
       "  probe              look for devices on the ports (COM1 to COM4 by default)\n" +
       std::string(kPortsHelp) +
+      "  backups            list the backups that write, set and undo keep, newest first\n"
+      "  undo [FILE] [NAME...]\n"
+      "                     write the port's newest backup (or FILE) back, read back and\n"
+      "                     report; a value the backup read from a short answer only when\n"
+      "                     its NAME is given\n"
+      "\n"
+      "Before write, set and undo send a value, they save what they read from the device\n"
+      "in " + std::string(kBackupFolderHelp) + ",\n"
+      "the newest 50 per port. A write whose backup cannot be saved sends nothing.\n" +
       "\n"
       // An option for some commands only begins its text with them ("write, set: "):
       // the bash completion offers it for those commands alone.
@@ -154,7 +196,10 @@ std::string UsageText() {
       kPortHelp +
       "                     repeat it to configure several devices at once. Without it,\n"
       "                     the port chosen in ZalConfig's Communication Setup\n"
-      "  -n, --dry-run      write, set: show the changes and the frames, send only reads\n"
+      "  -n, --dry-run      write, set, undo: show the changes and the frames, send only\n"
+      "                     reads; no backup is saved\n"
+      "      --no-backup    write, set, undo: write without saving a backup first\n"
+      "      --force        undo: write a backup of another firmware revision\n"
       "      --json         one JSON object per port (one per line) on standard output;\n"
       "                     ports: one object for all\n"
       "      --trace        every frame on the line, in hex with a time stamp, on stderr\n"

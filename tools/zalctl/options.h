@@ -9,17 +9,21 @@
 
 namespace zalctl {
 
-enum class Command { Read, Write, Set, Verify, Defaults, Probe, Ports };
+enum class Command { Read, Write, Set, Verify, Defaults, Probe, Ports, Backups, Undo };
 
 struct Options {
   Command command = Command::Read;
   std::vector<std::string> ports;        ///< as given with --port, in order
-  std::string file;                      ///< write, verify: a path, or "-" for standard input
+  std::string file;                      ///< write, verify: a path, or "-" for standard input;
+                                         ///< undo: a backup, or empty for the port's newest
   std::vector<std::string> assignments;  ///< set: the NAME=VALUE arguments as given
+  std::vector<std::string> undoNames;    ///< undo: values to write although read short
   bool json = false;
   bool quiet = false;
   bool dryRun = false;
   bool trace = false;
+  bool noBackup = false;  ///< write, set, undo: write without saving a backup first
+  bool force = false;     ///< undo: write a backup of another firmware revision
 };
 
 /// --help or --version: print and leave with status 0.

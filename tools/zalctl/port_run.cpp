@@ -11,6 +11,7 @@
 #include "recording_port.h"
 #include "stop_signals.h"
 #include "trace.h"
+#include "write_cut_off.h"
 
 namespace zalctl {
 
@@ -82,6 +83,9 @@ PortRun::PortRun(PortTarget target, const Job& job, Console& console)
     : job_(job), console_(console), params_(link_, setting_) {
   report_.port = std::move(target);
   report_.command = job.command;
+  report_.undoing = job.undoing;
+  report_.undoFile = job.undoFile;
+  report_.notes = job.undoNotes;
   slot_ = console_.AddSlot(report_.port.name);
   setting_.m_nPort = report_.port.index;
   // Open and locked from the first exchange to the end of the run, so that no other program
@@ -133,6 +137,17 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
     else report_.writes[IndexOf(*p)] = ok ? WriteState::Confirmed
                                        : r.outcome == zal::ExchangeOutcome::OpenFailed ? WriteState::NotSent
                                                                                          : WriteState::Unconfirmed;
+    // One answer lost can be the line's; two writes in a row unanswered mean the device is
+    // gone, and every further write would only wait out its time-out, or land on a device
+    // come back.
+    if (r.command == p->writeCode() && r.outcome != zal::ExchangeOutcome::OpenFailed) {
+      const bool silent = r.outcome == zal::ExchangeOutcome::ReadError && r.response.empty();
+      silentWrites_ = silent ? silentWrites_ + 1 : 0;
+      if (silentWrites_ == kSilentWritesToStop) {
+        stopped_ = true;
+        report_.problem = "the device stopped answering";
+      }
+    }
   }
   const std::string core = coreMessage_;
   coreMessage_.clear();
@@ -290,6 +305,7 @@ void PortRun::RunWrite() {
                             ", the device has " + std::to_string(*report_.firmware) +
                             "; it is the device's own and is not written");
 
+  if (!SameFirmwareAsBackup()) return;
   if (job_.dryRun) {
     report_.dryRun = true;
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
@@ -305,6 +321,8 @@ void PortRun::RunWrite() {
     return;
   }
 
+  if (!job_.noBackup && !SaveBackup(before)) return;
+
   SetValues(params_, target);
   const TransferResult written = Transfer(params_, &writes, "write");
   if (StopRequested()) {
@@ -313,6 +331,7 @@ void PortRun::RunWrite() {
   }
   if (stopped_) {
     report_.problem += "; the write did not finish";
+    report_.cutOff = true;
     return;
   }
   const TransferResult back = Read("verify", true);
@@ -322,6 +341,7 @@ void PortRun::RunWrite() {
   }
   if (stopped_) {
     report_.problem += "; the values written could not be read back";
+    report_.cutOff = true;
     return;
   }
   // What a failed read-back leaves in the set is the target, not the device's value.
@@ -393,11 +413,13 @@ PortReport PortRun::Run() {
   switch (job_.command) {
     case Command::Read: RunRead(); break;
     case Command::Write:
-    case Command::Set: RunWrite(); break;
+    case Command::Set:
+    case Command::Undo: RunWrite(); break;
     case Command::Verify: RunVerify(); break;
     case Command::Probe: RunProbe(); break;
     case Command::Defaults:
-    case Command::Ports: break;
+    case Command::Ports:
+    case Command::Backups: break;
   }
   held_->Release();
   const bool failed = !report_.errors.empty() || !report_.problem.empty();
@@ -405,6 +427,7 @@ PortReport PortRun::Run() {
   if (!report_.problem.empty() && report_.opened && report_.answered &&
       job_.command != Command::Probe)
     Error(report_.port.Label() + ": " + report_.problem);
+  for (const std::string& line : CutOffLines(report_)) Error(line);
   if (report_.stoppedBy) report_.status = StatusAfterSignal(report_.stoppedBy);
   else if (job_.command == Command::Probe) report_.status = report_.firmware ? 0 : 1;
   else if (failed) report_.status = 1;

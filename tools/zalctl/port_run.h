@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/port_setting.h"
+#include "backup_file.h"
 #include "config/device_parameters.h"
 #include "config_file.h"
 #include "console.h"
@@ -34,6 +35,13 @@ struct Job {
   bool trace = false;
   bool quiet = false;
   std::string profilePath;  ///< for messages about [Ports]
+  bool noBackup = false;     ///< write without saving a backup first
+  std::string backupDirectory;
+  /// undo: the backup being put back; its firmware revision must be the device's
+  std::optional<BackupHeader> undoing;
+  std::string undoFile;
+  std::vector<std::string> undoNotes;  ///< undo: the values of the backup left alone, and why
+  bool force = false;  ///< undo: another firmware revision is written too
   /// A stop asked for (a signal): each run ends its session at the next gap between two
   /// exchanges and sends nothing more. Null: runs go to their end.
   const zal::Cancellation* cancel = nullptr;
@@ -81,6 +89,9 @@ struct PortReport {
   std::vector<ShortAnswer> shortAnswers;
   std::vector<std::string> errors;       ///< every failure, as printed on standard error
   std::vector<std::string> notes;
+  std::string backupFile;  ///< the backup saved before the write; empty when none was
+  std::optional<BackupHeader> undoing;  ///< undo: the backup put back
+  std::string undoFile;
   int stoppedBy = 0;  ///< the signal that stopped the run; 0 when none did
   bool cutOff = false;  ///< a write stopped before its read-back had finished
   std::array<WriteState, zal::kParameterCount> writes{};  ///< each parameter's write frame
@@ -118,6 +129,11 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   void RunProbe();
   /// --dry-run: the frames the write of `target` sends, by running it on a RecordingPort.
   void RecordWrite(const Values& target, zal::ParameterChoice writes);
+  /// Saves `before` as the port's newest backup; false (with the report's problem set)
+  /// when it cannot be saved.
+  bool SaveBackup(const Values& before);
+  /// undo: false (with the problem set) when the device's firmware is not the backup's.
+  bool SameFirmwareAsBackup();
   void Error(const std::string& message);
   /// A stop was asked for; the report then says which signal asked, after `what`.
   bool StopRequested();
@@ -148,6 +164,9 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   bool outOfStep_ = false;
   bool outOfStepTold_ = false;
   zal::EchoWatch echo_;
+  /// Write exchanges in a row that got no answer at all.
+  int silentWrites_ = 0;
+  static constexpr int kSilentWritesToStop = 2;
 };
 
 }  // namespace zalctl

@@ -5,6 +5,7 @@
 #include "config/device_parameters.h"
 #include "cut_off_report.h"
 #include "json_writer.h"
+#include "write_cut_off.h"
 
 namespace zalctl {
 namespace {
@@ -104,6 +105,35 @@ std::string ConfigText(const Values& v, std::optional<std::uint8_t> firmware) {
   return FormatConfigFile(p, firmware);
 }
 
+void Names(JsonWriter& j, const std::vector<std::string>& names) {
+  j.BeginArray();
+  for (const std::string& n : names) j.String(n);
+  j.EndArray();
+}
+
+// The backup saved before a write, the backup undo puts back, and how far a write that
+// was cut off got.
+void BackupMembers(JsonWriter& j, const PortReport& r) {
+  j.Key("backupFile");
+  r.backupFile.empty() ? j.Null() : j.String(r.backupFile);
+  if (r.undoing) {
+    j.Key("undo").BeginObject().Key("file").String(r.undoFile).Key("port").String(r.undoing->port);
+    j.Key("taken").String(r.undoing->taken).Key("firmware");
+    r.undoing->firmware ? j.Number(*r.undoing->firmware) : j.Null();
+    j.EndObject();
+  }
+  if (r.cutOff) {
+    const CutOffAccount a = AccountOf(r);
+    j.Key("cutOff").BeginObject();
+    Names(j.Key("confirmed"), a.confirmed);
+    Names(j.Key("unconfirmed"), a.unconfirmed);
+    Names(j.Key("notSent"), a.notSent);
+    j.EndObject();
+  }
+  if (!r.backupFile.empty() && !CutOffLines(r).empty())
+    j.Key("restoreCommand").String(RestoreCommand(r));
+}
+
 JsonWriter& BeginReport(JsonWriter& j) {
   return j.BeginObject().Key("version").Number(kJsonVersion);
 }
@@ -120,7 +150,11 @@ std::string TextReport(const PortReport& r, bool batch) {
       if (batch) out += "\n";
       break;
     case Command::Write:
-    case Command::Set: out = WriteReport(r); break;
+    case Command::Set:
+    case Command::Undo:
+      out = WriteReport(r);
+      if (!r.backupFile.empty() && !out.empty()) out += "  backup of the values before: " + r.backupFile + "\n";
+      break;
     case Command::Verify: out = VerifyReport(r); break;
     case Command::Probe:
       out = Pad(r.port.Label(), 24) + "  ";
@@ -129,7 +163,8 @@ std::string TextReport(const PortReport& r, bool batch) {
       out += "\n";
       break;
     case Command::Defaults:
-    case Command::Ports: break;
+    case Command::Ports:
+    case Command::Backups: break;
   }
   for (const std::string& n : r.notes) out += "  note: " + n + "\n";
   return out;
@@ -150,7 +185,8 @@ std::string JsonReport(const PortReport& r) {
   r.firmware ? j.Number(*r.firmware) : j.Null();
 
   if (r.command == Command::Probe) j.Key("answers").Bool(r.firmware.has_value());
-  const bool writes = r.command == Command::Write || r.command == Command::Set;
+  const bool writes = r.command == Command::Write || r.command == Command::Set ||
+                      r.command == Command::Undo;
   if (r.before) {
     j.Key(writes ? "before" : "values");
     ValuesObject(j, *r.before);
@@ -169,6 +205,7 @@ std::string JsonReport(const PortReport& r) {
       }
       j.EndArray();
     }
+    BackupMembers(j, r);
     if (r.dryRun) {
       j.Key("frames").BeginArray();
       for (const FrameLine& f : r.frames) j.String(f.hex);

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "backup_location.h"
+#include "backups_listing.h"
 #include "batch.h"
 #include "config_file.h"
 #include "options.h"
@@ -21,6 +23,7 @@
 #include "ports_listing.h"
 #include "report.h"
 #include "stop_signals.h"
+#include "undo_command.h"
 
 #ifndef ZALCTL_VERSION
 #define ZALCTL_VERSION "0"
@@ -107,6 +110,14 @@ int Main(const std::vector<std::string>& args) {
     return 0;
   }
 
+  if (o.command == Command::Backups) {
+    const std::string directory = BackupDirectory();
+    const std::vector<PortBackups> ports = BackupStore(directory).List();
+    std::fputs((o.json ? BackupsJson(directory, ports) + "\n" : BackupsText(directory, ports)).c_str(),
+               stdout);
+    return 0;
+  }
+
   // Everything the user gave is checked before any port is opened.
   Job job;
   job.command = o.command;
@@ -114,6 +125,9 @@ int Main(const std::vector<std::string>& args) {
   job.trace = o.trace;
   job.quiet = o.quiet;
   job.profilePath = zal::ProfilePath("ZalConfig");
+  job.noBackup = o.noBackup;
+  job.force = o.force;
+  job.backupDirectory = BackupDirectory();
   if (o.command == Command::Write || o.command == Command::Verify) {
     std::string error;
     const std::optional<std::string> text = ReadInput(o.file, error);
@@ -145,6 +159,26 @@ int Main(const std::vector<std::string>& args) {
   // Where the profile chooses or maps a port, a profile that cannot be used explains why
   // the saved port and [Ports] have no say.
   const auto& list = std::get<std::vector<PortTarget>>(targets);
+  if (o.command == Command::Undo) {
+    auto file = UndoFile(o.file, list.front().name, job.backupDirectory);
+    if (auto* e = std::get_if<InputError>(&file)) return Refuse(e->message);
+    const std::string& path = std::get<std::string>(file);
+    std::string error;
+    const std::optional<std::string> text = ReadInput(path, error);
+    if (!text) return Refuse(error);
+    auto plan = PlanUndo(path, *text, o.undoNames);
+    if (auto* e = std::get_if<InputError>(&plan)) return Refuse(e->message);
+    const UndoPlan& undo = std::get<UndoPlan>(plan);
+    job.file = undo.values;
+    job.undoing = undo.backup.header;
+    job.undoFile = path;
+    job.undoNotes = undo.notes;
+    // Which backup goes back, before anything is sent.
+    if (!o.json) {
+      std::fputs((UndoHeadline(undo) + "\n").c_str(), stdout);
+      std::fflush(stdout);
+    }
+  }
   if (std::ranges::any_of(list, [](const PortTarget& t) { return !zal::IsDevicePath(t.name); }))
     if (const std::string problem = zal::ProfileFile(job.profilePath).Problem(); !problem.empty())
       PrintError("ZalConfig's profile " + job.profilePath + " cannot be used (" + problem +

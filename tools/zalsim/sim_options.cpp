@@ -88,7 +88,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
 
     const bool known = arg == "--link" || arg == "--state" || arg == "--log" ||
                        arg == "--firmware" || arg == "--fault" || arg == "--turnaround" ||
-                       arg == "--late-ms" || arg == "--narrow-bytes";
+                       arg == "--late-ms" || arg == "--narrow-bytes" ||
+                       arg == "--silent-after-writes";
     if (!known) return fail("unknown argument '" + std::string(args[i]) + "'");
     const std::optional<std::string_view> v = value();
     if (!v) return fail(std::string(arg) + " needs a value");
@@ -117,6 +118,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
         return fail(std::string(arg) + " needs milliseconds from 0 to " +
                     std::to_string(kMaxMilliseconds) + ", not '" + std::string(*v) + "'");
       (arg == "--turnaround" ? o.turnaround : o.lateDelay) = std::chrono::milliseconds(*n);
+    } else if (arg == "--silent-after-writes") {
+      const auto n = ParseNumber(*v, 1000000);
+      if (!n) return fail("--silent-after-writes needs a number of writes, not '" + std::string(*v) + "'");
+      o.silentAfterWrites = static_cast<unsigned>(*n);
     } else {  // --fault
       auto rule = ParseFaultRule(*v);
       if (auto* message = std::get_if<std::string>(&rule)) return fail(*message);
@@ -171,6 +176,9 @@ Options:
   }
   text += R"(  --late-ms MS       the delay of the 'late' fault (default 1500)
   --narrow-bytes N   the payload bytes the 'narrow' fault keeps, 0 to 8 (default 0)
+  --silent-after-writes N
+                     after the N-th accepted write, answer nothing more and keep
+                     nothing more, as a device whose cable was pulled
   --log FILE         write every frame received to FILE, one line each as hexadecimal
                      bytes (e.g. 02 00 04 00 00 00 00 06), including frames with a bad
                      checksum

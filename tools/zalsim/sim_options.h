@@ -31,6 +31,9 @@ struct SimOptions {
   std::chrono::milliseconds lateDelay = kDefaultLateDelay;
   /// --narrow-bytes: the payload bytes a narrow answer keeps.
   std::size_t narrowBytes = kDefaultNarrowBytes;
+  /// --silent-after-writes: after this many accepted writes the device answers nothing
+  /// more, and keeps nothing more, as one whose cable was pulled.
+  std::optional<unsigned> silentAfterWrites;
   /// --fault, in the order given.
   std::vector<FaultRule> faults;
   /// -q: errors only on standard error.

@@ -192,6 +192,10 @@ void Simulator::Serve(const ReceivedFrame& frame) {
     return;
   }
 
+  if (options_.silentAfterWrites && writesKept_ >= *options_.silentAfterWrites) {
+    Say("silent after " + std::to_string(writesKept_) + " writes: not answering " + Hex(frame.bytes));
+    return;
+  }
   const Reply reply = Respond(model_, frame);
   if (!reply.answers) {
     Say("ignored " + Hex(frame.bytes) + ": " + reply.summary);
@@ -209,6 +213,7 @@ void Simulator::Serve(const ReceivedFrame& frame) {
   if (reply.write) {
     if (t.keepWrite) {
       model_.setValue(reply.write->index, reply.write->value);
+      ++writesKept_;
       if (!options_.statePath.empty())
         if (const auto error = SaveStateFile(options_.statePath, model_))
           PrintError(*error);

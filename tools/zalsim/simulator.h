@@ -36,6 +36,7 @@ class Simulator {
   int logFd_ = -1;
   unsigned lineGeneration_ = 0;  // counts the lines opened
   bool lineLost_ = false;        // a new line could not be opened after a hang-up
+  unsigned writesKept_ = 0;      // for --silent-after-writes
 };
 
 }  // namespace zal::sim

@@ -120,6 +120,9 @@ class Zalctl(object):
             known = dict((k, report[k]) for k in ('before', 'after') if k in report)
             if on_failure:
                 known.update(on_failure(report))
+            # The way back from a write that went wrong.
+            if report.get('backupFile'):
+                known['backup_file'] = report['backupFile']
             self.module.fail_json(msg=message or report.get('result') or 'zalctl failed',
                                   rc=rc, port=report.get('port'), device=report.get('device'),
                                   firmware=report.get('firmware'), result=report.get('result'),

@@ -19,6 +19,9 @@ description:
     C(changed=false). Otherwise C(zalctl set) writes the full set, reads it back and
     compares; the task fails unless every value took.
   - The parameters that are not named keep the device's values.
+  - With O(backup=true), zalctl saves what it read from the device before it writes, as a
+    C([ZAL]) file on the managed host, and the task returns its path as RV(backup_file).
+    Such a file, given as O(src), puts the device back.
 extends_documentation_fragment:
   - zalconfig.zal.zalctl
 options:
@@ -30,8 +33,24 @@ options:
         C(MinOffTime), C(BootTime)), matched without regard to case.
       - Values in device units (milliseconds, tenths of a volt), or with a unit as
         C(zalctl set) takes them - C(120s), C(4000ms), C(15min), C(1.5s), C(7.2V).
+      - One of O(values) and O(src) is required.
     type: dict
-    required: true
+  src:
+    description:
+      - A C([ZAL]) configuration file on the managed host, such as a RV(backup_file) of an
+        earlier task or the output of C(zalctl read), whose values are set in place of
+        O(values). It is read by zalctl; a value it does not name keeps the device's.
+    type: path
+  backup:
+    description:
+      - Save the device's configuration, as read before the write, in zalctl's backups on
+        the managed host (C(~/.local/state/zalconfig/backups/) of the user the task runs
+        as), and return its path as RV(backup_file). Nothing is saved in check mode or when
+        nothing changes.
+      - When the backup cannot be saved, nothing is written and the task fails.
+      - Without it, zalctl writes without a backup (C(--no-backup)).
+    type: bool
+    default: false
 attributes:
   check_mode:
     description: Reads the device and reports what would change; nothing is written.
@@ -66,6 +85,20 @@ EXAMPLES = r'''
     values:
       BeepTime: 20000
       Aux: 1
+
+- name: Change the beep, keeping what the device held before
+  zalconfig.zal.config:
+    port: /dev/ttyUSB0
+    values:
+      BeepTime: 20s
+    backup: true
+  register: beep
+
+- name: Put the device back as it was before that task
+  zalconfig.zal.config:
+    port: /dev/ttyUSB0
+    src: "{{ beep.backup_file }}"
+  when: beep.backup_file is defined
 
 - name: See what would change, and the texts before and after
   zalconfig.zal.config:
@@ -117,6 +150,13 @@ changed_parameters:
   returned: success
   type: dict
   sample: {"ShutdownDelay": {"before": 120000, "after": 90000}}
+backup_file:
+  description:
+    - The backup that zalctl saved on the managed host before the write - the device's
+      configuration as read before it, a C([ZAL]) file that O(src) takes.
+  returned: when O(backup=true) and a value was written, also when the write failed
+  type: str
+  sample: /root/.local/state/zalconfig/backups/port-%2Fdev%2FttyUSB0/20261217T145003.123456Z.ini
 rc:
   description: zalctl's exit status, when it failed (1 the device failed, 2 bad input).
   returned: failure
@@ -167,18 +207,24 @@ def device_changed(report):
 
 def main():
     options = dict(COMMON_ARGUMENT_SPEC)
-    options['values'] = dict(type='dict', required=True)
-    module = AnsibleModule(argument_spec=options, supports_check_mode=True)
+    options['values'] = dict(type='dict')
+    options['src'] = dict(type='path')
+    options['backup'] = dict(type='bool', default=False)
+    module = AnsibleModule(argument_spec=options, supports_check_mode=True,
+                           mutually_exclusive=[('values', 'src')],
+                           required_one_of=[('values', 'src')])
     values = module.params['values']
-    if not values:
+    src = module.params['src']
+    if src is None and not values:
         module.fail_json(msg='values names no parameter: give at least one, such as '
                              'ShutdownDelay: 120s', sent=False)
     zalctl = Zalctl(module)
-    arguments = assignments(values)
+    # zalctl set NAME=VALUE..., or zalctl write FILE.
+    command, arguments = (['write'], [src]) if src is not None else (['set'], assignments(values))
 
     # Checks the input before anything is sent, then reads: the values the device holds,
     # the values it would hold, and where they differ. Nothing is written.
-    plan = zalctl.run(['--dry-run', 'set'], arguments)
+    plan = zalctl.run(['--dry-run'] + command, arguments)
     differences = plan['differences']
     result = dict(
         changed=bool(differences),
@@ -196,8 +242,8 @@ def main():
 
     if differences and not module.check_mode:
         # A failure after a value was written still reports the change.
-        done = zalctl.run(['set'], arguments,
-                          on_failure=lambda report: dict(changed=device_changed(report)))
+        done = zalctl.run(([] if module.params['backup'] else ['--no-backup']) + command,
+                          arguments, on_failure=lambda report: dict(changed=device_changed(report)))
         result.update(
             firmware=done['firmware'],
             before=done['before'],
@@ -207,6 +253,8 @@ def main():
                                     for p in done['parameters'] if p['result'] == 'changed'),
         )
         diff.update(before=done['text']['before'], after=done['text']['after'])
+        if done.get('backupFile'):
+            result['backup_file'] = done['backupFile']
 
     if module._diff:
         result['diff'] = diff

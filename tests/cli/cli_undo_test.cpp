@@ -1,0 +1,315 @@
+// Backups before a write, a write cut off on the line, and undo putting the device back:
+// zalctl against zalsim, with zalsim's state file as the device's memory.
+#include <filesystem>
+
+#include "backup_store.h"
+#include "cli_fixture.h"
+
+namespace zalctl::test {
+namespace {
+
+namespace fs = std::filesystem;
+using State = std::map<std::string, std::string>;
+
+// The device before every case: no value its default, so that a value put back is told
+// from one never written.
+const State kBefore = {
+    {"ShutdownDelay", "90000"}, {"TurnOnSettle", "1500"}, {"TurnOffSettle", "12000"},
+    {"ShortPress", "800"},      {"LongPress", "5000"},    {"LowBattSettle", "15000"},
+    {"LowBattLevel", "115"},    {"Aux", "3"},             {"BeepTime", "20000"},
+    {"OnTimeLimit", "1800000"}, {"MinOffTime", "7000"},   {"BootTime", "180000"},
+};
+// The file written: every value changed.
+const State kWritten = {
+    {"ShutdownDelay", "60000"}, {"TurnOnSettle", "500"},  {"TurnOffSettle", "2000"},
+    {"ShortPress", "250"},      {"LongPress", "3000"},    {"LowBattSettle", "20000"},
+    {"LowBattLevel", "72"},     {"Aux", "1"},             {"BeepTime", "30000"},
+    {"OnTimeLimit", "1200000"}, {"MinOffTime", "8000"},   {"BootTime", "300000"},
+};
+constexpr const char* kFirmware = "9";
+
+std::vector<std::string> Keys() {
+  std::vector<std::string> keys;
+  for (const auto& p : zal::Parameters()) keys.emplace_back(p.key);
+  return keys;
+}
+
+std::string FileOf(const State& s) {
+  std::string text = "[ZAL]\n";
+  for (const auto& [k, v] : s) text += k + "=" + v + "\n";
+  return text;
+}
+
+State Parameters(State s) {
+  s.erase("FirmwareRev");
+  return s;
+}
+
+std::string Joined(const std::vector<std::string>& names, std::size_t from, std::size_t to) {
+  std::string s;
+  for (std::size_t i = from; i < to && i < names.size(); ++i) s += (s.empty() ? "" : ", ") + names[i];
+  return s;
+}
+
+class Backups : public CliTest {
+ protected:
+  zal::test::TempDir stateHome;
+  BackupStore store{(stateHome / "zalconfig" / "backups").string()};
+
+  CliResult Run(const std::vector<std::string>& args, CliSettings settings = {}) {
+    settings.env["XDG_STATE_HOME"] = stateHome.path().string();
+    return Zalctl(args, std::move(settings));
+  }
+  /// The device's values in the backup file.
+  static State BackupValues(const std::string& path) {
+    auto parsed = ParseBackup(zal::test::ReadFile(path), path);
+    if (!std::holds_alternative<Backup>(parsed)) {
+      ADD_FAILURE() << path << ": " << std::get<zal::TextError>(parsed).message;
+      return {};
+    }
+    State s;
+    const auto& values = std::get<Backup>(parsed).values.values;
+    for (std::size_t i = 0; i < zal::kParameterCount; ++i)
+      if (values[i]) s[std::string(zal::Parameters()[i].key)] = std::to_string(*values[i]);
+    return s;
+  }
+  /// The arguments of the command that the report says restores the backup.
+  static std::vector<std::string> RestoreArguments(const std::string& err) {
+    const std::string lead = "to put back the values it held before: zalctl ";
+    const std::size_t at = err.find(lead);
+    if (at == std::string::npos) return {};
+    std::istringstream words(err.substr(at + lead.size(), err.find('\n', at) - at - lead.size()));
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) args.push_back(w);
+    return args;
+  }
+};
+
+struct CutOff {
+  const char* name;
+  std::vector<std::string> sim;  ///< zalsim's faults
+  std::size_t confirmed;          ///< the writes the device confirmed, in transfer order
+  std::size_t unconfirmed;        ///< then the writes that went out unanswered
+  std::size_t held;               ///< the new values the device holds afterwards
+};
+
+void PrintTo(const CutOff& c, std::ostream* os) { *os << c.name; }
+
+class WriteCutOff : public Backups, public ::testing::WithParamInterface<CutOff> {};
+
+// The device goes silent after the k-th write (and two unanswered writes end the write), or
+// hangs up in the middle of an answer and is gone. The report names what took, what went
+// out unanswered and what was never sent; the command it prints puts the device back.
+TEST_P(WriteCutOff, TheReportNamesWhatTookAndItsCommandPutsTheDeviceBack) {
+  const CutOff& c = GetParam();
+  std::vector<std::string> args = {"--firmware", kFirmware};
+  args.insert(args.end(), c.sim.begin(), c.sim.end());
+  Sim sim(args);
+  sim.State(kBefore);
+  sim.Start();
+  const std::string link = sim.process().linkPath();
+
+  const CliResult cut = Run({"write", "-", "-p", link}, WithInput(FileOf(kWritten)));
+  EXPECT_EQ(cut.status, 1) << cut.err;
+  const std::vector<std::string> keys = Keys();
+  const std::string confirmed = Joined(keys, 0, c.confirmed);
+  const std::string unconfirmed = Joined(keys, c.confirmed, c.confirmed + c.unconfirmed);
+  const std::string notSent = Joined(keys, c.confirmed + c.unconfirmed, keys.size());
+  // The report on standard output counts them.
+  std::string account = "  written and confirmed: " + confirmed + "\n";
+  if (!unconfirmed.empty())
+    account += "  sent, not confirmed (the device may hold the old or the new value): " +
+               unconfirmed + "\n";
+  account += "  not written: " + (notSent.empty() ? std::string("none") : notSent) + "\n";
+  EXPECT_NE(cut.out.find(account), std::string::npos) << cut.out;
+
+  const std::optional<std::string> backup = store.Newest(link);
+  ASSERT_TRUE(backup) << "no backup in " << store.directory();
+  EXPECT_EQ(BackupValues(*backup), kBefore);
+  const State mixed = Parameters(sim.state());
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(mixed.at(keys[i]), (i < c.held ? kWritten : kBefore).at(keys[i])) << keys[i];
+
+  const std::vector<std::string> restore = RestoreArguments(cut.err);
+  ASSERT_EQ(restore, (std::vector<std::string>{"-p", link, "undo", *backup})) << cut.err;
+
+  // The device back on the line, as it was left.
+  const std::string left = zal::test::ReadFile(sim.process().statePath());
+  sim.process().stop();
+  Sim again({"--link", link});
+  again.process().writeStateText(left);
+  again.Start();
+  const CliResult undo = Run(restore);
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  EXPECT_TRUE(undo.out.starts_with("undo: putting back " + *backup + " (port " + link + ", taken "))
+      << undo.out;
+  EXPECT_NE(undo.out.find(", firmware revision 9)\n"), std::string::npos) << undo.out;
+  EXPECT_EQ(Parameters(again.state()), kBefore);
+
+  // Undo kept what it overwrote, and that puts the mix back.
+  const auto listed = store.List();
+  ASSERT_EQ(listed.size(), 1u);
+  ASSERT_EQ(listed[0].backups.size(), 2u);
+  EXPECT_EQ(BackupValues(listed[0].backups[0].path), mixed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WriteCutOff,
+    ::testing::Values(
+        CutOff{"silent_after_the_first_write", {"--silent-after-writes", "1"}, 1, 2, 1},
+        CutOff{"silent_after_six_writes", {"--silent-after-writes", "6"}, 6, 2, 6},
+        // The last write goes out unanswered; the read-back finds nobody.
+        CutOff{"silent_after_eleven_writes", {"--silent-after-writes", "11"}, 11, 1, 11},
+        // The device takes the third value and hangs up half-way through its answer.
+        CutOff{"hung_up_in_the_third_answer",
+               {"--fault", "hangup:0x105", "--silent-after-writes", "3"}, 2, 3, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Backups, AWriteWhoseBackupCannotBeSavedSendsNothing) {
+  Sim sim({"--firmware", kFirmware});
+  sim.State(kBefore);
+  sim.Start();
+  // A file where the state folder should be.
+  zal::test::WriteFile(stateHome / "zalconfig", "not a folder");
+  const std::string folder = store.PortFolder(sim.path());
+
+  const CliResult refused = Run({"set", "BeepTime=1s", "-p", sim.path()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("zalctl: " + sim.path() + ": no backup could be saved (cannot create " +
+                             folder + ": "),
+            std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("nothing was written, since the write could not be undone "
+                             "(--no-backup writes without one)"),
+            std::string::npos) << refused.err;
+  EXPECT_EQ(sim.Received(15), kReadSession) << "only the read went out";
+  EXPECT_EQ(Parameters(sim.state()), kBefore);
+
+  const CliResult anyway = Run({"set", "BeepTime=1s", "--no-backup", "-p", sim.path()});
+  EXPECT_EQ(anyway.status, 0) << anyway.err;
+  EXPECT_EQ(sim.state().at("BeepTime"), "1000");
+}
+
+TEST_F(Backups, AFullOrReadOnlyStateFolderIsRefusedToo) {
+  Sim sim({"--firmware", kFirmware});
+  sim.State(kBefore);
+  sim.Start();
+  // Full: every write of a file fails (SIGXFSZ ignored, so write() says EFBIG).
+  CliSettings full;
+  full.runAs = {"sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\""};
+  const CliResult r = Run({"set", "BeepTime=1s", "-p", sim.path()}, full);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no backup could be saved (cannot write the backup in " +
+                       store.PortFolder(sim.path())),
+            std::string::npos) << r.err;
+  EXPECT_EQ(sim.state().at("BeepTime"), "20000");
+
+  std::optional<CliSettings> nobody = AsNobody();
+  if (!nobody) GTEST_SKIP() << "read-only case: needs root and setpriv to run as nobody";
+  fs::permissions(stateHome.path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+  // The device is open to nobody too.
+  fs::permissions(fs::canonical(sim.path()), fs::perms::all);
+  const CliResult ro = Run({"set", "BeepTime=1s", "-p", sim.path()}, *nobody);
+  EXPECT_EQ(ro.status, 1) << ro.err;
+  // The folder is there from the case before; nobody may not add to it.
+  EXPECT_NE(ro.err.find("no backup could be saved (cannot create a file in " +
+                        store.PortFolder(sim.path()) + ": Permission denied)"),
+            std::string::npos) << ro.err;
+  EXPECT_EQ(sim.state().at("BeepTime"), "20000");
+}
+
+TEST_F(Backups, OnlyARealWriteKeepsOneAndBackupsListsThemNewestFirst) {
+  Sim one({"--firmware", kFirmware}), two;
+  one.State(kBefore);
+  one.Start();
+  two.Start();
+  EXPECT_EQ(Run({"--dry-run", "set", "BeepTime=1s", "-p", one.path()}).status, 0);
+  EXPECT_EQ(Run({"set", "BeepTime=20000", "-p", one.path()}).status, 0) << "the value it has";
+  EXPECT_TRUE(store.List().empty()) << "a dry run or a write of nothing keeps a backup";
+
+  EXPECT_EQ(Run({"set", "BeepTime=1s", "-p", one.path()}).status, 0);
+  EXPECT_EQ(Run({"set", "BeepTime=2s", "-p", one.path()}).status, 0);
+  const CliResult w = Run({"set", "Aux=2", "-p", two.path()});
+  EXPECT_EQ(w.status, 0);
+  const std::optional<std::string> newest = store.Newest(two.path());
+  ASSERT_TRUE(newest);
+  EXPECT_NE(w.out.find("  backup of the values before: " + *newest + "\n"), std::string::npos) << w.out;
+
+  std::vector<StoredBackup> ofOne;
+  for (const auto& p : store.List())
+    if (p.port == one.path()) ofOne = p.backups;
+  ASSERT_EQ(ofOne.size(), 2u);
+  EXPECT_EQ(BackupValues(ofOne[0].path).at("BeepTime"), "1000") << "newest first";
+  EXPECT_EQ(BackupValues(ofOne[1].path).at("BeepTime"), "20000");
+
+  const CliResult text = Run({"backups"});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_TRUE(text.out.starts_with("backups in " + store.directory() + ", newest first:\n")) << text.out;
+  const std::string section = "\n" + one.path() + "\n  " + ofOne[0].header.taken + "  firmware 9  " +
+                              ofOne[0].path + "\n  " + ofOne[1].header.taken + "  firmware 9  " +
+                              ofOne[1].path + "\n";
+  EXPECT_NE(text.out.find(section), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("\n" + two.path() + "\n  "), std::string::npos) << text.out;
+
+  const CliResult json = Run({"--json", "backups"});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_NE(json.out.find("{\"port\":\"" + one.path() + "\",\"backups\":[{\"file\":\"" +
+                          ofOne[0].path + "\",\"taken\":\"" + ofOne[0].header.taken +
+                          "\",\"device\":\"" + one.path() +
+                          "\",\"stableName\":null,\"firmware\":9,\"shortAnswers\":[],"
+                          "\"problem\":null},{\"file\":\"" + ofOne[1].path),
+            std::string::npos) << json.out;
+}
+
+TEST_F(Backups, UndoRefusesAnotherFirmwareRevisionUnlessForced) {
+  Sim sim({"--firmware", kFirmware});
+  sim.State(kBefore);
+  sim.Start();
+  const std::string file = WriteFile("old.ini", "; zalctl backup\n; Port: COM9\n; Firmware: 7\n"
+                                                "[ZAL]\nFirmwareRev=7\nBeepTime=1000\n");
+  const CliResult refused = Run({"undo", file, "-p", sim.path()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("the backup is of firmware revision 7, the device reports 9"),
+            std::string::npos) << refused.err;
+  EXPECT_EQ(sim.Received(15), kReadSession) << "only the read went out";
+  EXPECT_TRUE(store.List().empty());
+
+  const CliResult forced = Run({"undo", file, "--force", "-p", sim.path()});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(sim.state().at("BeepTime"), "1000");
+}
+
+TEST_F(Backups, UndoLeavesAValueReadShortAloneUnlessItIsNamed) {
+  Sim sim({"--firmware", kFirmware});
+  State now = kBefore;
+  now["BeepTime"] = "1000";
+  now["BootTime"] = "123000";
+  sim.State(now);
+  sim.Start();
+  // What a backup says of a BootTime read from two of its four bytes.
+  const std::string file = WriteFile(
+      "short.ini", "; zalctl backup\n; Port: " + sim.path() + "\n; Firmware: 9\n"
+                   "; Short answer: BootTime (2 of 4 bytes); undo writes it only when named\n"
+                   "[ZAL]\nFirmwareRev=9\nBeepTime=20000\nBootTime=57464\n");
+  const CliResult undo = Run({"undo", file, "-p", sim.path()});
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  EXPECT_NE(undo.out.find("note: BootTime: the backup read it from an answer of 2 of its 4 bytes"),
+            std::string::npos) << undo.out;
+  EXPECT_EQ(sim.state().at("BeepTime"), "20000");
+  EXPECT_EQ(sim.state().at("BootTime"), "123000");
+
+  EXPECT_EQ(Run({"undo", file, "BootTime", "-p", sim.path()}).status, 0);
+  EXPECT_EQ(sim.state().at("BootTime"), "57464");
+}
+
+TEST_F(Backups, UndoWithoutABackupOfThePortSendsNothing) {
+  Sim sim;
+  sim.Start();
+  const CliResult r = Run({"undo", "-p", sim.path()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "zalctl: there is no backup of " + sim.path() + " in " + store.directory() +
+                       " (zalctl backups lists the backups there are; undo FILE puts back another)\n");
+  EXPECT_TRUE(sim.Received(0).empty());
+}
+
+}  // namespace
+}  // namespace zalctl::test

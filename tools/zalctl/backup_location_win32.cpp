@@ -1,0 +1,26 @@
+#include <windows.h>
+
+#include "backup_location.h"
+#include "platform/system/text_win32.h"
+
+namespace zalctl {
+
+namespace {
+std::string Environment(const wchar_t* name) {
+  std::wstring value(32768, L'\0');
+  const DWORD got = ::GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+  value.resize(got < value.size() ? got : 0);
+  return zal::NarrowToUtf8(value);
+}
+}  // namespace
+
+std::string BackupDirectory() {
+  std::string base = Environment(L"LOCALAPPDATA");
+  if (base.empty()) {
+    const std::string home = Environment(L"USERPROFILE");
+    base = home.empty() ? "." : home + "\\AppData\\Local";
+  }
+  return base + "\\ZalConfig\\backups";
+}
+
+}  // namespace zalctl

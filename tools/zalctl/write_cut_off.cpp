@@ -1,0 +1,56 @@
+#include "write_cut_off.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "cut_off_report.h"
+
+namespace zalctl {
+namespace {
+
+bool AnythingSent(const PortReport& r) {
+  return std::ranges::any_of(r.writes, [](WriteState w) { return w != WriteState::NotSent; });
+}
+
+std::vector<std::string> Names(const std::vector<std::size_t>& indices) {
+  std::vector<std::string> names;
+  for (std::size_t i : indices) names.emplace_back(zal::Parameters()[i].key);
+  return names;
+}
+
+}  // namespace
+
+CutOffAccount AccountOf(const PortReport& r) {
+  const CutOffWrite w = SummarizeCutOff(r);
+  return {Names(w.confirmed), Names(w.unconfirmed), Names(w.notWritten)};
+}
+
+std::string ShellWord(const std::string& word) {
+  const bool plain = !word.empty() && std::ranges::all_of(word, [](unsigned char c) {
+    return std::isalnum(c) || std::string_view("/._-+%,:=@").find(c) != std::string_view::npos;
+  });
+  if (plain) return word;
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string RestoreCommand(const PortReport& r) {
+  return "zalctl -p " + ShellWord(r.port.name) + " undo " + ShellWord(r.backupFile);
+}
+
+std::vector<std::string> CutOffLines(const PortReport& r) {
+  std::vector<std::string> lines;
+  const bool failed = !r.problem.empty() || !r.errors.empty();
+  if (!failed || !AnythingSent(r)) return lines;
+  const std::string label = r.port.Label();
+  if (!r.backupFile.empty())
+    lines.push_back(label + ": to put back the values it held before: " + RestoreCommand(r));
+  else if (r.cutOff)
+    lines.push_back(label + ": no backup was taken (--no-backup): the values it held before are "
+                    "in this report only");
+  return lines;
+}
+
+}  // namespace zalctl

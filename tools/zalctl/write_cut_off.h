@@ -1,0 +1,32 @@
+// What a write that did not finish tells: which of the values it was to change the device
+// confirmed, which went out unconfirmed, which were never sent, and the command that puts
+// back the backup taken before it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "port_run.h"
+
+namespace zalctl {
+
+/// The parameters the write was to change, by how far each got, by name (the groups of
+/// SummarizeCutOff).
+struct CutOffAccount {
+  std::vector<std::string> confirmed, unconfirmed, notSent;
+};
+
+CutOffAccount AccountOf(const PortReport& report);
+
+/// The command that writes `backupFile` back to the port of `report`, quoted for a shell.
+std::string RestoreCommand(const PortReport& report);
+
+/// The lines for standard error after a failed write (each without "zalctl: " in front):
+/// the way back where something was sent (the report on standard output gives the
+/// account). None after a write that went well, or that sent nothing.
+std::vector<std::string> CutOffLines(const PortReport& report);
+
+/// `word` as one word for a POSIX shell: as it is when it needs no quotes.
+std::string ShellWord(const std::string& word);
+
+}  // namespace zalctl
