@@ -10,13 +10,17 @@
 #include <QVBoxLayout>
 
 #ifdef ZAL_BASELINE_APP_ICON
-#include "ui/config_dialog.h"
+#include <QIcon>
+
+#include "dialogs/resource.h"
+#include "framework/wnd.h"
 #endif
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
 #ifdef ZAL_BASELINE_APP_ICON
-  QApplication::setWindowIcon(zal::LoadAppIcon());
+  zal::AfxAddIconResource(zal::MainIcon());
+  QApplication::setWindowIcon(*static_cast<const QIcon*>(zal::AfxLoadIcon(zal::IDR_MAINFRAME).Handle()));
 #endif
   QDialog dialog;
   dialog.setWindowTitle(QStringLiteral("Baseline"));

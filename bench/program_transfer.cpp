@@ -31,6 +31,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDialog>
+#include <QIcon>
 #include <QEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -41,12 +43,14 @@
 #include "link/transact.h"
 #include "config/ports_section.h"
 #include "platform/serial/port_names.h"
-#include "app/win_app.h"
-#include "ui/config_dialog.h"
-#include "ui/dialog.h"
-#include "ui/main_window.h"
-#include "ui/transfer_dialog.h"
-#include "ui/window_system.h"
+#include "dialogs/config_dialog.h"
+#include "framework/dialog.h"
+#include "framework/qt/qt_handles.h"
+#include "framework/win_app.h"
+#include "framework/qt/popup_owner.h"
+#include "framework/window_registry.h"
+#include "dialogs/transfer_dialog.h"
+#include "framework/qt/window_system.h"
 
 namespace {
 
@@ -87,7 +91,7 @@ long VoluntarySwitches() {
 }
 
 // The progress window as the handlers make it, and its bar stepped on its own.
-void TimeSteps(QWidget* owner) {
+void TimeSteps(zal::CDialog* owner) {
   zal::CTransferDialog dlg(owner);
   dlg.Create(zal::CTransferDialog::IDD);
   dlg.CenterWindow();
@@ -145,7 +149,7 @@ int main(int argc, char* argv[]) {
     }
     actions.push_back(a.toStdString());
   }
-  QApplication::setWindowIcon(zal::LoadAppIcon());
+  QApplication::setWindowIcon(*static_cast<const QIcon*>(zal::AfxLoadIcon(zal::IDR_MAINFRAME).Handle()));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.zalconfig.ZalConfig"));
 
   ExchangeClock exchanges;
@@ -158,7 +162,8 @@ int main(int argc, char* argv[]) {
   QTimer driver;
   driver.setInterval(5);
   QObject::connect(&driver, &QTimer::timeout, [&] {
-    auto* dlg = qobject_cast<zal::CDialog*>(zal::AfxGetMainWnd());
+    auto* main = dynamic_cast<zal::CDialog*>(zal::AfxGetMainWnd());
+    QDialog* dlg = main ? zal::QtDialog(*main) : nullptr;
     if (!dlg || !dlg->windowHandle() || !dlg->windowHandle()->isExposed()) return;
     if (next == actions.size()) {
       driver.stop();
@@ -167,12 +172,12 @@ int main(int argc, char* argv[]) {
     }
     const std::string& action = actions[next++];
     if (action == "steps" || action == "lookup") {
-      action == "steps" ? TimeSteps(dlg) : TimeLookups();
+      action == "steps" ? TimeSteps(main) : TimeLookups();
       std::fflush(stdout);
       return;
     }
-    auto* button = dlg->findChild<QPushButton*>(action == "read" ? QStringLiteral("IDC_1014")
-                                                                 : QStringLiteral("IDC_1000"));
+    auto* button = dlg->findChild<QPushButton*>(action == "read" ? QStringLiteral("IDC_READ")
+                                                                 : QStringLiteral("IDC_WRITE"));
     if (!button) {
       std::fprintf(stderr, "program_transfer: no %s button\n", action.c_str());
       std::_Exit(1);

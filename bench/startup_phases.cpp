@@ -8,10 +8,12 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QIcon>
 
 #include "app/config_app.h"
-#include "ui/config_dialog.h"
-#include "ui/window_system.h"
+#include "dialogs/resource.h"
+#include "framework/wnd.h"
+#include "framework/qt/window_system.h"
 
 int main(int argc, char* argv[]) {
   using Clock = std::chrono::steady_clock;
@@ -20,9 +22,9 @@ int main(int argc, char* argv[]) {
   zal::PrepareWindowSystem();
   QApplication application(argc, argv);
   const Clock::time_point t1 = Clock::now();
-  QApplication::setWindowIcon(zal::LoadAppIcon());
+  QApplication::setWindowIcon(*static_cast<const QIcon*>(zal::AfxLoadIcon(zal::IDR_MAINFRAME).Handle()));
   const Clock::time_point t2 = Clock::now();
-  { const QIcon again = zal::LoadAppIcon(); }
+  { const zal::CIcon again = zal::AfxLoadIcon(zal::IDR_MAINFRAME); }
   const Clock::time_point t3 = Clock::now();
   std::printf("phases app_s %.6f icon_s %.6f icon_again_s %.6f\n", seconds(t1 - t0),
               seconds(t2 - t1), seconds(t3 - t2));

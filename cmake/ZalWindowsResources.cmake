@@ -6,7 +6,7 @@
 enable_language(RC)
 
 set(zal_resources_src ${PROJECT_SOURCE_DIR}/packaging/windows/resources)
-set(zal_artwork ${PROJECT_SOURCE_DIR}/src/ui/resources)
+set(zal_artwork ${PROJECT_SOURCE_DIR}/src/dialogs/resources)
 set(ZAL_WINDOWS_ICON ${CMAKE_BINARY_DIR}/resources/zalconfig.ico)
 
 # The sizes Windows asks for at 100 to 200 % (small icons 16 to 32, large ones 32 to 64,

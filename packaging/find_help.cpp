@@ -2,16 +2,13 @@
 // with 1 when it finds none. For the check of an installed tree.
 #include <cstdio>
 
-#include "ui/help.h"
-#include "app/win_app.h"
+#include "framework/help.h"
+#include "framework/win_app.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  const QString exe = QString::fromLocal8Bit(argv[1]);
-  const QString helpName =
-      QString::fromStdString(zal::BaseNameWithoutExtension(argv[1])) + QStringLiteral(".html");
-  const auto found = zal::FindHelpFile(exe, helpName);
+  const auto found = zal::FindHelpFile(argv[1], zal::BaseNameWithoutExtension(argv[1]) + ".html");
   if (!found) return 1;
-  std::printf("%s\n", found->toLocal8Bit().constData());
+  std::printf("%s\n", found->c_str());
   return 0;
 }

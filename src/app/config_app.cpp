@@ -6,15 +6,19 @@
 #include "config/port_assignments.h"
 #include "platform/profile/profile.h"
 #include "platform/serial/system_serial_port.h"
-#include "ui/config_dialog.h"
-#include "ui/main_window.h"
-#include "ui/message_box.h"
+#include "dialogs/config_dialog.h"
+#include "framework/message_box.h"
+#include "framework/window_registry.h"
 
 namespace zal {
 
 CConfigApp theApp;
 
-CConfigApp::CConfigApp() = default;
+CConfigApp::CConfigApp() {
+  AfxAddIconResource(MainIcon());
+  m_nAppIconId = IDR_MAINFRAME;
+  m_strDesktopId = "org.zalconfig.ZalConfig";
+}
 
 CConfigApp::~CConfigApp() = default;
 
@@ -47,7 +51,7 @@ bool CConfigApp::InitInstance() {
   // choice that the profile did not take is said once, now that the main dialog has gone.
   const std::string lost =
       SaveChoices(profile, m_portSetting, loadedPort, m_services.portAssignments);
-  if (!lost.empty()) AfxMessageBox(QString::fromStdString(lost));
+  if (!lost.empty()) AfxMessageBox(lost);
   return false;
 }
 

@@ -3,7 +3,7 @@
 // interactive life.
 #pragma once
 
-#include "app/win_app.h"
+#include "framework/win_app.h"
 #include "config/core_services.h"
 #include "config/port_setting.h"
 

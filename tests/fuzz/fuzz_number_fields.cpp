@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "fuzz_check.h"
-#include "ui/ddx_rules.h"
+#include "framework/ddx_rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zal::ddx;
@@ -16,17 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   }
-  const QString counted = text.left(kMaxFieldChars);
+  const std::string whole = text.toStdString();
+  const std::string counted = text.left(kMaxFieldChars).toStdString();
 
-  const auto i = ParseInt(text);
+  const auto i = ParseInt(whole);
   FUZZ_CHECK(i == ParseInt(counted));
   if (i) FUZZ_CHECK(ParseInt(FormatInt(*i)) == i);
 
-  const auto dw = ParseDWord(text);
+  const auto dw = ParseDWord(whole);
   FUZZ_CHECK(dw == ParseDWord(counted));
   if (dw) FUZZ_CHECK(ParseDWord(FormatDWord(*dw)) == dw);
 
-  const auto d = ParseDouble(text);
+  const auto d = ParseDouble(whole);
   FUZZ_CHECK(d.has_value() == ParseDouble(counted).has_value());
   if (d) {
     FUZZ_CHECK(std::isfinite(*d));

@@ -96,7 +96,7 @@ PROGRESS_WINDOW = [
 ABOUT_BOX = [
     ("image", "ZalConfig icon", None, set(), set()),
     ("label", "ZalConfig Version 1.0", None, set(), set()),
-    ("label", "Configuration of ZAL power-supply controllers", None, set(), set()),
+    ("label", "ZAL power-supply controller", None, set(), set()),
     ("push button", "OK", None, {"enabled", "focusable", "focused", "is default"}, set()),
 ]
 

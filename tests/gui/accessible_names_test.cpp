@@ -1,13 +1,15 @@
-// A number field's accessible description, as Qt's accessibility interface gives it: built
-// from the unit label beside the field and the range it accepts. The tree as a screen
-// reader reads it is accessibility_tree_test.py's.
+// What a screen reader hears of the main dialog's number fields besides their labels: the
+// unit beside each field in words and the range it takes, as Qt's accessibility interface
+// gives it. The unit comes from the dialog's field table, so a row with the wrong unit
+// shows here against the unit label drawn beside the field. The tree as a screen reader
+// reads it is accessibility_tree_test.py's.
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
+#include "dialogs/config_fields.h"
 #include "gui_support.h"
-#include "ui/accessible_names.h"
 
 using namespace zal;
 using namespace zal::test;
@@ -25,36 +27,38 @@ class AccessibleNamesTest : public QObject {
 void AccessibleNamesTest::cleanup() { CheckNothingLeftOver(); }
 
 void AccessibleNamesTest::fieldDescription_data() {
-  QTest::addColumn<QString>("unit");  // the unit label's text; empty: the field has none
-  QTest::addColumn<double>("minVal");
-  QTest::addColumn<double>("maxVal");
+  QTest::addColumn<int>("id");
   QTest::addColumn<QString>("description");
-  QTest::newRow("seconds") << "[s]" << 10.0 << 6000.0 << "seconds, 10 to 6000";
-  QTest::newRow("milliseconds") << "[ms]" << 0.0 << 65535.0 << "milliseconds, 0 to 65535";
-  QTest::newRow("minutes") << "[min]" << 0.0 << 71582.0 << "minutes, 0 to 71582";
-  QTest::newRow("volts, a fraction") << "[V]" << 0.0 << 6553.5 << "volts, 0 to 6553.5";
-  QTest::newRow("a 32-bit bound") << "[s]" << 0.0 << 4294967.0 << "seconds, 0 to 4294967";
-  QTest::newRow("a unit it has no words for") << "[Hz]" << 1.0 << 50.0 << "1 to 50";
-  QTest::newRow("no unit label") << "" << 0.0 << 255.0 << "0 to 255";
+  QTest::newRow("delay, its validated range") << 1002 << "seconds, 10 to 6000";
+  QTest::newRow("turn-on, 16-bit ms") << 1003 << "milliseconds, 0 to 65535";
+  QTest::newRow("turn-off, 16-bit ms") << 1004 << "milliseconds, 0 to 65535";
+  QTest::newRow("short press") << 1005 << "milliseconds, 0 to 65535";
+  QTest::newRow("long press") << 1006 << "milliseconds, 0 to 65535";
+  QTest::newRow("low battery settle, 16-bit ms in s") << 1007 << "seconds, 0 to 65";
+  QTest::newRow("threshold, tenths in volts") << 1008 << "volts, 0 to 6553.5";
+  QTest::newRow("beep, 32-bit ms in s") << 1009 << "seconds, 0 to 4294967";
+  QTest::newRow("on-time, 32-bit ms in min") << 1010 << "minutes, 0 to 71582";
+  QTest::newRow("min off time") << 1011 << "seconds, 0 to 4294967";
+  QTest::newRow("boot time") << 1012 << "seconds, 0 to 4294967";
 }
 
 void AccessibleNamesTest::fieldDescription() {
-  QFETCH(QString, unit);
-  QFETCH(double, minVal);
-  QFETCH(double, maxVal);
+  QFETCH(int, id);
   QFETCH(QString, description);
-  QWidget dialog;
-  auto* field = new QLineEdit(&dialog);
-  field->setObjectName("IDC_1099");
-  if (!unit.isEmpty()) (new QLabel(unit, &dialog))->setObjectName("IDC_STATIC_1099_UNIT");
-  // A unit label of another field is not this one's.
-  (new QLabel("[min]", &dialog))->setObjectName("IDC_STATIC_1098_UNIT");
-
-  DescribeField(&dialog, 1099, minVal, maxVal);
-  QCOMPARE(field->accessibleDescription(), description);
+  MainDialog m;
+  QLineEdit* field = m.field(id);
+  QVERIFY(field);
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(field);
   QVERIFY(iface);
   QCOMPARE(iface->text(QAccessible::Description), description);
+
+  // The words are those of the unit drawn beside the field.
+  const auto row = std::find_if(ConfigFields().begin(), ConfigFields().end(),
+                                [&](const ConfigField& f) { return f.nIDC == id; });
+  QVERIFY(row != ConfigFields().end());
+  const auto* unit = m.window()->findChild<QLabel*>(field->objectName().replace("IDC_", "IDC_STATIC_") + "_UNIT");
+  QVERIFY(unit);
+  QCOMPARE(unit->text().toStdString(), std::string(row->unit.text));
 }
 
 QTEST_MAIN(AccessibleNamesTest)

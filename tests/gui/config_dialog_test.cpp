@@ -19,11 +19,13 @@
 #include "app/config_app.h"
 #include "gui_support.h"
 #include "link/transact.h"
-#include "ui/about_box.h"
-#include "ui/com_setup_dialog.h"
-#include "ui/config_dialog.h"
-#include "ui/help.h"
-#include "ui/message_box.h"
+#include "dialogs/about_box.h"
+#include "dialogs/com_setup_dialog.h"
+#include "dialogs/config_dialog.h"
+#include "framework/help.h"
+#include "framework/qt/help_window.h"
+#include "framework/message_box.h"
+#include "framework/qt/message_box_hook.h"
 
 using namespace zal;
 using namespace zal::test;
@@ -42,7 +44,7 @@ void PasteInto(QLineEdit* edit, const QString& text) {
 
 QWidget* TransferWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("IDD_131") && w->isVisible()) return w;
+    if (w->objectName() == QLatin1String("IDD_TRANSFER") && w->isVisible()) return w;
   return nullptr;
 }
 
@@ -86,21 +88,21 @@ void ConfigDialogTest::cleanup() {
 
 void ConfigDialogTest::startsWithTheDefaults() {
   MainDialog m;
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   QCOMPARE(m.fieldTexts(), kDefaultTexts);
   QCOMPARE(m.field(1001)->text(), QStringLiteral("0"));
   // The focus is in the first field with its text selected.
   QTRY_COMPARE(QApplication::focusWidget(), m.field(1002));
   QCOMPARE(m.field(1002)->selectedText(), QStringLiteral("120"));
-  SaveScreenshot(&m.dlg, "main_dialog");
+  SaveScreenshot(m.window(), "main_dialog");
 }
 
 void ConfigDialogTest::layoutAndKeyboard() {
   MainDialog m;
-  QCOMPARE(m.dlg.windowTitle(), QStringLiteral("ZAL Configuration Utility"));
-  QVERIFY(!m.dlg.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-  QVERIFY(!m.dlg.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-  QVERIFY(!m.dlg.windowIcon().isNull());
+  QCOMPARE(m.window()->windowTitle(), QStringLiteral("ZAL Configuration Utility"));
+  QVERIFY(!m.window()->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(!m.window()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  QVERIFY(!m.window()->windowIcon().isNull());
 
   const QStringList labels = {"Delay between shut-down command and power-off",
                               "Control signal settling time for turn-on edge",
@@ -116,8 +118,9 @@ void ConfigDialogTest::layoutAndKeyboard() {
   const QStringList units = {"[s]", "[ms]", "[ms]", "[ms]", "[ms]", "[s]", "[V]", "[s]", "[min]", "[s]", "[s]"};
   for (int row = 0; row < kRowIds.size(); ++row) {
     const int id = kRowIds[row];
-    auto* label = m.dlg.findChild<QLabel*>(QStringLiteral("IDC_STATIC_%1").arg(id));
-    auto* unit = m.dlg.findChild<QLabel*>(QStringLiteral("IDC_STATIC_%1_UNIT").arg(id));
+    auto* label = m.window()->findChild<QLabel*>("IDC_STATIC_" + kRowNames[row]);
+    auto* unit = m.window()->findChild<QLabel*>("IDC_STATIC_" + kRowNames[row] + "_UNIT");
+    QCOMPARE(m.field(id)->objectName(), "IDC_" + kRowNames[row]);
     QLineEdit* edit = m.field(id);
     QVERIFY(label && unit && edit);
     QCOMPARE(label->text(), labels[row]);
@@ -134,11 +137,11 @@ void ConfigDialogTest::layoutAndKeyboard() {
   QLineEdit* firmware = m.field(1001);
   QVERIFY(!firmware->isEnabled());
   QVERIFY(firmware->alignment() & Qt::AlignRight);
-  QCOMPARE(m.dlg.findChild<QLabel*>("IDC_STATIC_1001")->text(), QStringLiteral("Firmware Rev."));
+  QCOMPARE(m.window()->findChild<QLabel*>("IDC_STATIC_FIRMWARE_REV")->text(), QStringLiteral("Firmware Rev."));
   QVERIFY(firmware->y() > m.field(1012)->y());
 
   // The buttons, left to right; none is the default or becomes it.
-  const QStringList names = {"IDOK", "IDC_1000", "IDC_1014", "IDC_1016"};
+  const QStringList names = {"IDOK", "IDC_WRITE", "IDC_READ", "IDC_COM_SETUP"};
   const QStringList texts = {"Exit", "&Write to ZAL", "&Read from ZAL", "COM &Setup..."};
   for (int i = 0; i < names.size(); ++i) {
     QPushButton* b = m.button(names[i]);
@@ -152,16 +155,16 @@ void ConfigDialogTest::layoutAndKeyboard() {
   }
 
   // Tab order: the fields top to bottom, then the buttons; the firmware field is skipped.
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   QTRY_COMPARE(QApplication::focusWidget(), m.field(1002));
   QStringList order;
   for (int i = 0; i < 16; ++i) {
     order << QApplication::focusWidget()->objectName();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
-  QCOMPARE(order, (QStringList{"IDC_1002", "IDC_1003", "IDC_1004", "IDC_1005", "IDC_1006", "IDC_1007",
-                               "IDC_1008", "IDC_1009", "IDC_1010", "IDC_1011", "IDC_1012", "IDOK",
-                               "IDC_1000", "IDC_1014", "IDC_1016", "IDC_1002"}));
+  QCOMPARE(order, (QStringList{"IDC_SHUTDOWN_DELAY", "IDC_TURN_ON_SETTLE", "IDC_TURN_OFF_SETTLE", "IDC_SHORT_PRESS", "IDC_LONG_PRESS", "IDC_LOW_BATT_SETTLE",
+                               "IDC_LOW_BATT_LEVEL", "IDC_BEEP_TIME", "IDC_ON_TIME_LIMIT", "IDC_MIN_OFF_TIME", "IDC_BOOT_TIME", "IDOK",
+                               "IDC_WRITE", "IDC_READ", "IDC_COM_SETUP", "IDC_SHUTDOWN_DELAY"}));
   // Tabbing into a field selects its text.
   QCOMPARE(QApplication::focusWidget(), m.field(1003));
   QCOMPARE(m.field(1003)->selectedText(), QStringLiteral("1000"));
@@ -174,7 +177,7 @@ void ConfigDialogTest::readThenWriteRoundTrip() {
                 {"LowBattLevel", "115"}, {"Aux", "3"}, {"BeepTime", "20000"},
                 {"OnTimeLimit", "1800000"}, {"MinOffTime", "7000"}, {"BootTime", "180000"}});
   MessageBoxRecorder boxes;
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
 
   QVERIFY(m.read());
   QCOMPARE(m.sim.waitForFrames(15), ReadTransferFrames());
@@ -195,7 +198,7 @@ void ConfigDialogTest::readThenWriteRoundTrip() {
   QCOMPARE(m.sim.sim().state().at("OnTimeLimit"), std::string("1200000"));
   QCOMPARE(m.fieldTexts(), typed);
   QVERIFY(boxes.boxes().empty());
-  QVERIFY(m.dlg.isVisible());
+  QVERIFY(m.window()->isVisible());
 }
 
 // Entries, typed or pasted as a user does, and what the dialog makes of them. Whether a text
@@ -290,7 +293,7 @@ void ConfigDialogTest::entry() {
   QFETCH(QString, deviceValue);
   QFETCH(QString, shownAfter);
   MainDialog m;
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   QLineEdit* edit = m.field(id);
   pasted ? PasteInto(edit, text) : TypeInto(edit, text);
   QCOMPARE(edit->text(), text);
@@ -300,7 +303,7 @@ void ConfigDialogTest::entry() {
   MessageBoxRecorder boxes([&](const ShownBox&) {
     if (QWidget* w = TransferWindow()) {
       windowDuringPrompt = true;
-      barDuringPrompt = w->findChild<QProgressBar*>("IDC_1018")->value();
+      barDuringPrompt = w->findChild<QProgressBar*>("IDC_PROGRESS")->value();
       if (QTest::currentDataTag() == QLatin1String("delay 9")) SaveScreenshot(w, "transfer_window_prompt");
     }
   });
@@ -321,7 +324,7 @@ void ConfigDialogTest::entry() {
   QCOMPARE(barDuringPrompt, 0);
   QVERIFY(!TransferWindow());
 
-  QCOMPARE(m.dlg.focusWidget(), edit);
+  QCOMPARE(m.window()->focusWidget(), edit);
   QCOMPARE(edit->selectedText(), text);
   QCOMPARE(edit->text(), text);
 
@@ -356,19 +359,19 @@ void ConfigDialogTest::firstRefusedFieldInExchangeOrder() {
   QFETCH(QString, firstPrompt);
   QFETCH(QString, secondPrompt);
   MainDialog m;
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   // Typed in the other order, so that the focus does not give the answer away.
   TypeInto(m.field(secondId), secondText);
   TypeInto(m.field(firstId), firstText);
   MessageBoxRecorder boxes;
   QVERIFY(m.write());
   QCOMPARE(boxes.texts(), QStringList{firstPrompt});
-  QCOMPARE(m.dlg.focusWidget(), m.field(firstId));
+  QCOMPARE(m.window()->focusWidget(), m.field(firstId));
 
   TypeInto(m.field(firstId), firstId == 1002 ? "120" : "1");
   QVERIFY(m.write());
   QCOMPARE(boxes.texts(), (QStringList{firstPrompt, secondPrompt}));
-  QCOMPARE(m.dlg.focusWidget(), m.field(secondId));
+  QCOMPARE(m.window()->focusWidget(), m.field(secondId));
   QCOMPARE(m.sim.frames(), QStringList());
 }
 
@@ -376,11 +379,11 @@ void ConfigDialogTest::failedReadChangesNoField() {
   // The long-press read (the fifth parameter) comes back damaged.
   MainDialog m({"--fault", "bad-checksum:7"},
                {{"ShutdownDelay", "60000"}, {"TurnOnSettle", "1500"}, {"BootTime", "100000"}});
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   int barAtMessage = -1, barMaximum = -1;
   MessageBoxRecorder boxes([&](const ShownBox&) {
     if (QWidget* w = TransferWindow()) {
-      auto* bar = w->findChild<QProgressBar*>("IDC_1018");
+      auto* bar = w->findChild<QProgressBar*>("IDC_PROGRESS");
       barAtMessage = bar->value();
       barMaximum = bar->maximum();
       SaveScreenshot(w, "transfer_window_progress");
@@ -405,13 +408,13 @@ void ConfigDialogTest::failedReadChangesNoField() {
 // parameter, one twelfth more after each, the whole bar at the end.
 void ConfigDialogTest::everyStepIsOnScreenAsItHappens() {
   MainDialog m;
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   // The highlighted share of the bar's width along its middle row, or -1 without a window.
   struct ScreenWatch : IExchangeObserver {
     std::vector<double> shares;
     void OnExchange(const ExchangeRecord&) override {
       QWidget* w = TransferWindow();
-      auto* bar = w ? w->findChild<QProgressBar*>("IDC_1018") : nullptr;
+      auto* bar = w ? w->findChild<QProgressBar*>("IDC_PROGRESS") : nullptr;
       if (!bar) {
         shares.push_back(-1);
         return;
@@ -442,7 +445,7 @@ void ConfigDialogTest::everyStepIsOnScreenAsItHappens() {
 
 void ConfigDialogTest::failedWriteKeepsTypedText() {
   MainDialog m({"--fault", "silent:263"});
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   TypeInto(m.field(1003), "007");
   TypeInto(m.field(1008), " 7.50");
   MessageBoxRecorder boxes;
@@ -455,7 +458,7 @@ void ConfigDialogTest::failedWriteKeepsTypedText() {
 
 void ConfigDialogTest::firmwareFieldRefreshedOnlyByRead() {
   MainDialog m({"--firmware", "9"});
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   MessageBoxRecorder boxes;
   TypeInto(m.field(1003), "007");
   QVERIFY(m.write());
@@ -470,7 +473,7 @@ void ConfigDialogTest::firmwareFieldRefreshedOnlyByRead() {
 
 void ConfigDialogTest::deviceValuesShownTruncatedAndUnchecked() {
   MainDialog m({}, {{"ShutdownDelay", "5000"}, {"OnTimeLimit", "89999"}, {"BeepTime", "120500"}});
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   MessageBoxRecorder boxes;
   QVERIFY(m.read());
   QCOMPARE(boxes.texts(), QStringList());  // shown without complaint
@@ -481,8 +484,8 @@ void ConfigDialogTest::deviceValuesShownTruncatedAndUnchecked() {
   // Exit refuses the delay and stays open; Esc still closes.
   QTest::keyClick(m.field(1003), Qt::Key_Return);
   QCOMPARE(boxes.texts(), QStringList{"Please enter an integer between 10 and 6000."});
-  QVERIFY(m.dlg.isVisible());
-  QCOMPARE(m.dlg.focusWidget(), m.field(1002));
+  QVERIFY(m.window()->isVisible());
+  QCOMPARE(m.window()->focusWidget(), m.field(1002));
 
   TypeInto(m.field(1002), "120");
   QVERIFY(m.write());
@@ -492,8 +495,8 @@ void ConfigDialogTest::deviceValuesShownTruncatedAndUnchecked() {
   QCOMPARE(state.at("OnTimeLimit"), std::string("60000"));
 
   QTest::keyClick(m.field(1002), Qt::Key_Escape);
-  QVERIFY(!m.dlg.isVisible());
-  QCOMPARE(m.dlg.result(), IDCANCEL);
+  QVERIFY(!m.window()->isVisible());
+  QCOMPARE(m.window()->result(), IDCANCEL);
 }
 
 void ConfigDialogTest::enterAndEscape_data() {
@@ -526,12 +529,12 @@ void ConfigDialogTest::enterAndEscape() {
   QFETCH(QStringList, prompts);
   QFETCH(int, frames);
   MainDialog m;
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   TypeInto(m.field(1003), entry);
   MessageBoxRecorder boxes;
   if (action == "enter-read") {
-    m.button("IDC_1014")->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(m.button("IDC_1014"), Qt::Key_Return);
+    m.button("IDC_READ")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m.button("IDC_READ"), Qt::Key_Return);
   }
   if (action == "enter-exit") {
     m.button("IDOK")->setFocus(Qt::TabFocusReason);
@@ -541,32 +544,32 @@ void ConfigDialogTest::enterAndEscape() {
   if (action == "keypad-enter") QTest::keyClick(m.field(1005), Qt::Key_Enter, Qt::KeypadModifier);
   if (action == "click-exit") QTest::mouseClick(m.button("IDOK"), Qt::LeftButton);
   if (action == "escape") QTest::keyClick(m.field(1005), Qt::Key_Escape);
-  if (action == "close") m.dlg.close();
+  if (action == "close") m.window()->close();
   QCOMPARE(boxes.texts(), prompts);
-  QCOMPARE(m.dlg.isVisible(), open);
-  if (!open) QCOMPARE(m.dlg.result(), result);
-  if (open && !prompts.isEmpty()) QCOMPARE(m.dlg.focusWidget(), m.field(1003));
+  QCOMPARE(m.window()->isVisible(), open);
+  if (!open) QCOMPARE(m.window()->result(), result);
+  if (open && !prompts.isEmpty()) QCOMPARE(m.window()->focusWidget(), m.field(1003));
   QCOMPARE(m.sim.waitForFrames(frames).size(), frames);
   if (frames == 0) QCOMPARE(m.sim.frames(), QStringList());
 }
 
 void ConfigDialogTest::inputDuringTransferIsDropped() {
   MainDialog m({"--fault", "bad-checksum:2"});
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   bool tried = false;
   MessageBoxRecorder boxes([&](const ShownBox&) {
     if (tried) return;
     tried = true;
     // The user clicks Read again, presses Enter in a field and Esc while the read runs.
-    QTest::mouseClick(m.button("IDC_1014"), Qt::LeftButton);
+    QTest::mouseClick(m.button("IDC_READ"), Qt::LeftButton);
     QTest::keyClick(m.field(1003), Qt::Key_Return);
     QTest::keyClick(m.field(1003), Qt::Key_Escape);
-    QTest::keyClick(m.dlg.windowHandle(), Qt::Key_W, Qt::AltModifier);
+    QTest::keyClick(m.window()->windowHandle(), Qt::Key_W, Qt::AltModifier);
   });
   QVERIFY(m.read());
   QVERIFY(tried);
   QCOMPARE(boxes.texts(), QStringList{"Checksum Error"});
-  QVERIFY(m.dlg.isVisible());
+  QVERIFY(m.window()->isVisible());
   // Once the read is over the dialog takes input again.
   QVERIFY(m.read());
   QCOMPARE(m.sim.waitForFrames(30).mid(15), ReadTransferFrames());
@@ -583,15 +586,15 @@ void ConfigDialogTest::progressWindowStaysOnScreen_data() {
 void ConfigDialogTest::progressWindowStaysOnScreen() {
   QFETCH(QString, where);
   MainDialog m({"--fault", "bad-checksum:2"});
-  QVERIFY(QTest::qWaitForWindowExposed(&m.dlg));
-  const QRect work = m.dlg.screen()->availableGeometry();
-  QRect frame = m.dlg.frameGeometry();
+  QVERIFY(QTest::qWaitForWindowExposed(m.window()));
+  const QRect work = m.window()->screen()->availableGeometry();
+  QRect frame = m.window()->frameGeometry();
   if (where == "centre") frame.moveCenter(work.center());
   if (where == "right") frame.moveLeft(work.right() - 40);
   if (where == "bottom-left") frame.moveTopRight(QPoint(work.left() + 40, work.bottom() - 40));
-  m.dlg.move(frame.topLeft());
-  QTRY_COMPARE(m.dlg.frameGeometry().topLeft(), frame.topLeft());
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  m.window()->move(frame.topLeft());
+  QTRY_COMPARE(m.window()->frameGeometry().topLeft(), frame.topLeft());
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
 
   QRect transfer;
   QString title;
@@ -606,7 +609,7 @@ void ConfigDialogTest::progressWindowStaysOnScreen() {
   QCOMPARE(title, QStringLiteral("ZAL Data Transfer"));
   QVERIFY(work.contains(transfer));
   if (where == "centre") {
-    const QPoint offset = transfer.center() - m.dlg.frameGeometry().center();
+    const QPoint offset = transfer.center() - m.window()->frameGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 3, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
   }
 }
@@ -624,7 +627,7 @@ void ConfigDialogTest::aboutFromContextMenu() {
   QFETCH(QString, open);
   QFETCH(QString, closeWith);
   MainDialog m;
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
 
   QStringList entries;
   bool aboutShown = false, mainBlockedMeanwhile = false;
@@ -635,31 +638,31 @@ void ConfigDialogTest::aboutFromContextMenu() {
     WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; }, [&] {
       CAboutBox* about = ActiveModal<CAboutBox>();
       aboutShown = true;
-      aboutTitle = about->windowTitle();
-      version = about->findChild<QLabel*>("IDC_STATIC_VERSION")->text();
-      SaveScreenshot(about, "about_box");
+      aboutTitle = W(about)->windowTitle();
+      version = W(about)->findChild<QLabel*>("IDC_STATIC_VERSION")->text();
+      SaveScreenshot(W(about), "about_box");
       // The main dialog takes no input while the box is up.
-      QTest::keyClick(m.dlg.windowHandle(), Qt::Key_Escape);
-      mainBlockedMeanwhile = m.dlg.isVisible();
-      if (closeWith == "ok") QTest::mouseClick(about->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
-      if (closeWith == "enter") QTest::keyClick(about, Qt::Key_Return);
-      if (closeWith == "escape") QTest::keyClick(about, Qt::Key_Escape);
-      if (closeWith == "close") about->close();
+      QTest::keyClick(m.window()->windowHandle(), Qt::Key_Escape);
+      mainBlockedMeanwhile = m.window()->isVisible();
+      if (closeWith == "ok") QTest::mouseClick(W(about)->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+      if (closeWith == "enter") QTest::keyClick(W(about), Qt::Key_Return);
+      if (closeWith == "escape") QTest::keyClick(W(about), Qt::Key_Escape);
+      if (closeWith == "close") W(about)->close();
     });
     QTest::keyClick(menu, Qt::Key_A);  // the mnemonic of "&About ZalConfig..."
   });
   if (open == "shift-f10") QTest::keyClick(m.field(1002), Qt::Key_F10, Qt::ShiftModifier);
   if (open == "right-button") {
-    QWidget* label = m.dlg.findChild<QWidget*>("IDC_STATIC_1005");
+    QWidget* label = m.window()->findChild<QWidget*>("IDC_STATIC_SHORT_PRESS");
     QContextMenuEvent event(QContextMenuEvent::Mouse, label->rect().center(),
                             label->mapToGlobal(label->rect().center()));
     QApplication::sendEvent(label, &event);
   }
   if (open == "menu-key") {
-    m.button("IDC_1014")->setFocus();
+    m.button("IDC_READ")->setFocus();
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2),
-                            m.button("IDC_1014")->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(m.button("IDC_1014"), &event);
+                            m.button("IDC_READ")->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(m.button("IDC_READ"), &event);
   }
   QTRY_VERIFY_WITH_TIMEOUT(aboutShown, kWait);
   QTRY_VERIFY_WITH_TIMEOUT(!ActiveModal<CAboutBox>(), kWait);
@@ -667,20 +670,20 @@ void ConfigDialogTest::aboutFromContextMenu() {
   QCOMPARE(aboutTitle, QStringLiteral("About ZalConfig"));
   QCOMPARE(version, QStringLiteral("ZalConfig Version 1.0"));
   QVERIFY(mainBlockedMeanwhile);
-  QVERIFY(m.dlg.isVisible());
+  QVERIFY(m.window()->isVisible());
 }
 
 void ConfigDialogTest::contextMenuCloseCancels() {
   MainDialog m;
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   TypeInto(m.field(1003), "not a number");
   MessageBoxRecorder boxes;
   WhenReady([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, [] {
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);  // "&Close"
   });
   QTest::keyClick(m.field(1002), Qt::Key_F10, Qt::ShiftModifier);
-  QTRY_VERIFY_WITH_TIMEOUT(!m.dlg.isVisible(), kWait);
-  QCOMPARE(m.dlg.result(), IDCANCEL);
+  QTRY_VERIFY_WITH_TIMEOUT(!m.window()->isVisible(), kWait);
+  QCOMPARE(m.window()->result(), IDCANCEL);
   QCOMPARE(boxes.texts(), QStringList());
 }
 
@@ -699,33 +702,33 @@ void ConfigDialogTest::comSetupChoosesNextTransfersPort() {
   QFETCH(int, portAfter);
   MainDialog m;  // its device is on COM3
   SimDevice com4(m.app, "COM4");
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
 
   QString shownAtOpen, focusAtOpen;
   bool handled = false;
   WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
     CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-    auto* combo = setup->findChild<QComboBox*>("IDC_1015");
+    auto* combo = W(setup)->findChild<QComboBox*>("IDC_COM_PORT");
     shownAtOpen = combo->currentText();
     (void)QTest::qWaitFor([&] {
-      return QApplication::focusWidget() && QApplication::focusWidget()->window() == setup;
+      return QApplication::focusWidget() && QApplication::focusWidget()->window() == W(setup);
     });
     focusAtOpen = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-    SaveScreenshot(setup, "com_setup");
+    SaveScreenshot(W(setup), "com_setup");
     // The main dialog takes no input meanwhile: a click on its Read button does nothing.
-    QPushButton* readButton = m.button("IDC_1014");
-    QTest::mouseClick(m.dlg.windowHandle(), Qt::LeftButton, {},
-                      readButton->mapTo(&m.dlg, readButton->rect().center()));
+    QPushButton* readButton = m.button("IDC_READ");
+    QTest::mouseClick(m.window()->windowHandle(), Qt::LeftButton, {},
+                      readButton->mapTo(m.window(), readButton->rect().center()));
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);  // COM4
-    if (closeWith == "ok") QTest::mouseClick(setup->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+    if (closeWith == "ok") QTest::mouseClick(W(setup)->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
     if (closeWith == "enter") QTest::keyClick(combo, Qt::Key_Return);
-    if (closeWith == "cancel") QTest::mouseClick(setup->findChild<QPushButton*>("IDCANCEL"), Qt::LeftButton);
+    if (closeWith == "cancel") QTest::mouseClick(W(setup)->findChild<QPushButton*>("IDCANCEL"), Qt::LeftButton);
     if (closeWith == "escape") QTest::keyClick(combo, Qt::Key_Escape);
-    if (closeWith == "close") setup->close();
+    if (closeWith == "close") W(setup)->close();
     handled = true;
   });
-  QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_1016"));
+  QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_COM_SETUP"));
   QVERIFY(handled);
   QCOMPARE(shownAtOpen, QStringLiteral("COM3"));
   QCOMPARE(focusAtOpen, QStringLiteral("IDOK"));
@@ -733,7 +736,7 @@ void ConfigDialogTest::comSetupChoosesNextTransfersPort() {
   // Choosing sends nothing; the next transfer goes to the port chosen.
   QCOMPARE(m.sim.frames(), QStringList());
   QCOMPARE(com4.frames(), QStringList());
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   QVERIFY(m.read());
   SimDevice& used = portAfter == 3 ? com4 : m.sim;
   SimDevice& unused = portAfter == 3 ? m.sim : com4;
@@ -762,7 +765,7 @@ void ConfigDialogTest::helpKey() {
   MainDialog m;
   theApp.SetExecutable(manual ? AppFixture::DefaultExePath().toStdString()
                               : elsewhere.filePath("ZalConfig").toStdString());
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   MessageBoxRecorder boxes;
   if (where == "main") {
     QTest::keyClick(m.field(1004), Qt::Key_F1);
@@ -771,7 +774,7 @@ void ConfigDialogTest::helpKey() {
     int scrolledFrom = -1, scrolledTo = -1;
     WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
       CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-      QTest::keyClick(setup->findChild<QWidget*>("IDC_1015"), Qt::Key_F1);
+      QTest::keyClick(W(setup)->findChild<QWidget*>("IDC_COM_PORT"), Qt::Key_F1);
       pressed = true;
       // The help window takes input while Communication Setup is up.
       if (QTextBrowser* help = AfxGetHelpWindow(); help && QTest::qWaitForWindowExposed(help)) {
@@ -779,9 +782,9 @@ void ConfigDialogTest::helpKey() {
         QTest::keyClick(help->window()->windowHandle(), Qt::Key_PageDown);
         scrolledTo = help->verticalScrollBar()->value();
       }
-      setup->close();
+      W(setup)->close();
     });
-    QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_1016"));
+    QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_COM_SETUP"));
     QVERIFY(pressed);
     if (manual) QVERIFY2(scrolledTo > scrolledFrom, qPrintable(QStringLiteral("%1 -> %2").arg(scrolledFrom).arg(scrolledTo)));
   }

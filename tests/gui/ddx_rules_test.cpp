@@ -7,11 +7,22 @@
 #include <limits>
 #include <optional>
 
-#include "ui/ddx_rules.h"
-#include "ui/display_units.h"
-#include "ui/help.h"
+#include "framework/ddx_rules.h"
+#include "dialogs/display_units.h"
+#include "framework/help.h"
+#include "framework/qt/help_window.h"
 
 using namespace zal;
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::uint32_t ToShownS(std::uint32_t ms) { return ToShown(ms, kSeconds); }
+std::uint32_t ToShownMin(std::uint32_t ms) { return ToShown(ms, kMinutes); }
+std::uint32_t ToDeviceS(std::uint32_t s) { return ToDevice(s, kSeconds); }
+std::uint32_t ToDeviceMin(std::uint32_t min) { return ToDevice(min, kMinutes); }
+double ToVolts(std::uint32_t tenths) { return ToShownFraction(tenths, kVolts); }
+std::uint32_t ToTenths(double volts) { return ToDeviceFromFraction(volts, kVolts); }
+}  // namespace
 
 Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(std::optional<std::uint32_t>)
@@ -69,7 +80,7 @@ void DdxRulesTest::parseInt_data() {
 void DdxRulesTest::parseInt() {
   QFETCH(QString, text);
   QFETCH(std::optional<int>, expected);
-  QCOMPARE(ddx::ParseInt(text), expected);
+  QCOMPARE(ddx::ParseInt(QString(text).toStdString()), expected);
 }
 
 void DdxRulesTest::parseDWord_data() {
@@ -115,7 +126,7 @@ void DdxRulesTest::parseDWord_data() {
 void DdxRulesTest::parseDWord() {
   QFETCH(QString, text);
   QFETCH(std::optional<std::uint32_t>, expected);
-  QCOMPARE(ddx::ParseDWord(text), expected);
+  QCOMPARE(ddx::ParseDWord(QString(text).toStdString()), expected);
 }
 
 void DdxRulesTest::parseDouble_data() {
@@ -154,7 +165,7 @@ void DdxRulesTest::parseDouble_data() {
 void DdxRulesTest::parseDouble() {
   QFETCH(QString, text);
   QFETCH(std::optional<double>, expected);
-  QCOMPARE(ddx::ParseDouble(text), expected);
+  QCOMPARE(ddx::ParseDouble(QString(text).toStdString()), expected);
 }
 
 void DdxRulesTest::formatDouble_data() {
@@ -171,28 +182,28 @@ void DdxRulesTest::formatDouble_data() {
 void DdxRulesTest::formatDouble() {
   QFETCH(double, value);
   QFETCH(QString, text);
-  QCOMPARE(ddx::FormatDouble(value), text);
+  QCOMPARE(Q(ddx::FormatDouble(value)), text);
 }
 
 void DdxRulesTest::prompts() {
-  QCOMPARE(ddx::PromptDWordRange(10, 6000), QStringLiteral("Please enter an integer between 10 and 6000."));
-  QCOMPARE(ddx::PromptDWordRange(0, 4294967), QStringLiteral("Please enter an integer between 0 and 4294967."));
-  QCOMPARE(ddx::PromptDoubleRange(0.0, 6553.5), QStringLiteral("Please enter a number between 0 and 6553.5."));
+  QCOMPARE(Q(ddx::PromptDWordRange(10, 6000)), QStringLiteral("Please enter an integer between 10 and 6000."));
+  QCOMPARE(Q(ddx::PromptDWordRange(0, 4294967)), QStringLiteral("Please enter an integer between 0 and 4294967."));
+  QCOMPARE(Q(ddx::PromptDoubleRange(0.0, 6553.5)), QStringLiteral("Please enter a number between 0 and 6553.5."));
 }
 
 // The dialog's conversions between device units and the units it shows, worked by hand.
 void DdxRulesTest::displayUnits() {
-  QCOMPARE(units::MsToSeconds(120000), 120u);
-  QCOMPARE(units::MsToSeconds(1999), 1u);  // cut, not rounded
-  QCOMPARE(units::MsToSeconds(999), 0u);
-  QCOMPARE(units::MsToSeconds(4294967295u), 4294967u);
-  QCOMPARE(units::MsToMinutes(900000), 15u);
-  QCOMPARE(units::MsToMinutes(119999), 1u);
-  QCOMPARE(units::MsToMinutes(4294967295u), 71582u);
-  QCOMPARE(units::SecondsToMs(4294967), 4294967000u);
-  QCOMPARE(units::SecondsToMs(65), 65000u);
-  QCOMPARE(units::MinutesToMs(71582), 4294920000u);
-  QCOMPARE(units::MinutesToMs(15), 900000u);
+  QCOMPARE(ToShownS(120000), 120u);
+  QCOMPARE(ToShownS(1999), 1u);  // cut, not rounded
+  QCOMPARE(ToShownS(999), 0u);
+  QCOMPARE(ToShownS(4294967295u), 4294967u);
+  QCOMPARE(ToShownMin(900000), 15u);
+  QCOMPARE(ToShownMin(119999), 1u);
+  QCOMPARE(ToShownMin(4294967295u), 71582u);
+  QCOMPARE(ToDeviceS(4294967), 4294967000u);
+  QCOMPARE(ToDeviceS(65), 65000u);
+  QCOMPARE(ToDeviceMin(71582), 4294920000u);
+  QCOMPARE(ToDeviceMin(15), 900000u);
 }
 
 void DdxRulesTest::thresholdShown_data() {
@@ -210,7 +221,7 @@ void DdxRulesTest::thresholdShown_data() {
 void DdxRulesTest::thresholdShown() {
   QFETCH(int, tenths);
   QFETCH(QString, shown);
-  QCOMPARE(ddx::FormatDouble(units::TenthsToVolts(static_cast<std::uint16_t>(tenths))), shown);
+  QCOMPARE(Q(ddx::FormatDouble(ToVolts(static_cast<std::uint16_t>(tenths)))), shown);
 }
 
 void DdxRulesTest::thresholdTaken_data() {
@@ -228,7 +239,7 @@ void DdxRulesTest::thresholdTaken_data() {
 void DdxRulesTest::thresholdTaken() {
   QFETCH(double, volts);
   QFETCH(int, tenths);
-  QCOMPARE(int(units::VoltsToTenths(volts)), tenths);
+  QCOMPARE(int(ToTenths(volts)), tenths);
 }
 
 // Every threshold the device can hold survives being shown and read back: the dialog's
@@ -236,14 +247,14 @@ void DdxRulesTest::thresholdTaken() {
 void DdxRulesTest::tenthsRoundTrip() {
   for (int tenths = 0; tenths <= 65535; ++tenths) {
     const auto t = static_cast<std::uint16_t>(tenths);
-    const QString shown = ddx::FormatDouble(units::TenthsToVolts(t));
-    const std::optional<double> read = ddx::ParseDouble(shown);
+    const QString shown = Q(ddx::FormatDouble(ToVolts(t)));
+    const std::optional<double> read = ddx::ParseDouble(QString(shown).toStdString());
     QVERIFY2(read, qPrintable(shown));
-    const int back = units::VoltsToTenths(*read);
+    const int back = int(ToTenths(*read));
     if (back != tenths) QFAIL(qPrintable(QStringLiteral("%1 tenths shown as %2 come back as %3").arg(tenths).arg(shown).arg(back)));
     // What a user types with one decimal gives that many tenths too.
     const QString typed = QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
-    if (units::VoltsToTenths(*ddx::ParseDouble(typed)) != tenths) QFAIL(qPrintable(typed));
+    if (ToTenths(*ddx::ParseDouble(QString(typed).toStdString())) != std::uint32_t(tenths)) QFAIL(qPrintable(typed));
   }
 }
 
@@ -275,12 +286,12 @@ void DdxRulesTest::findHelpFile() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("<html></html>");
   }
-  const auto found = FindHelpFile(dir.filePath("bin/ZalConfig"), "ZalConfig.html");
+  const auto found = FindHelpFile(dir.filePath("bin/ZalConfig").toStdString(), "ZalConfig.html");
   if (expected.isEmpty()) {
     QVERIFY(!found);
   } else {
     QVERIFY(found);
-    QCOMPARE(*found, QDir::cleanPath(dir.filePath(expected)));
+    QCOMPARE(Q(*found), QDir::cleanPath(dir.filePath(expected)));
   }
 }
 

@@ -10,12 +10,11 @@
 #include <QTimer>
 
 #include "app/config_app.h"
+#include "framework/help.h"
+#include "framework/qt/message_box_hook.h"
+#include "framework/window_registry.h"
 #include "link/transact.h"
 #include "support/session_frames.h"
-#include "ui/help.h"
-#include "ui/main_window.h"
-#include "ui/message_box.h"
-#include "ui/resource.h"
 
 namespace zal::test {
 
@@ -52,9 +51,9 @@ namespace {
 // About box, the main dialog run modally), else the main window; none once it has gone.
 QString OwnerByRule() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("IDD_131") && w->isVisible()) return w->objectName();
+    if (w->objectName() == QLatin1String("IDD_TRANSFER") && w->isVisible()) return w->objectName();
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal->objectName();
-  QWidget* main = AfxGetMainWnd();
+  QWidget* main = QtWidget(AfxGetMainWnd());
   return main && main->isVisible() ? main->objectName() : QString();
 }
 }  // namespace
@@ -151,6 +150,9 @@ QStringList SimDevice::waitForFrames(int count) const {
 }
 
 const QList<int> kRowIds = {1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012};
+const QStringList kRowNames = {"SHUTDOWN_DELAY", "TURN_ON_SETTLE", "TURN_OFF_SETTLE", "SHORT_PRESS",
+                               "LONG_PRESS",     "LOW_BATT_SETTLE", "LOW_BATT_LEVEL", "BEEP_TIME",
+                               "ON_TIME_LIMIT",  "MIN_OFF_TIME",   "BOOT_TIME"};
 const QStringList kDefaultTexts = {"120", "1000", "10000", "1000", "4000", "10",
                                    "7",   "10",   "15",    "5",    "240"};
 
@@ -158,7 +160,7 @@ MainDialog::MainDialog(std::vector<std::string> simArgs, const std::map<std::str
     : sim(app, "COM3", std::move(simArgs), state) {
   AfxSetMainWnd(&dlg);
   dlg.Create(CConfigDialog::IDD);
-  dlg.show();
+  window()->show();
 }
 
 MainDialog::~MainDialog() {
@@ -166,9 +168,9 @@ MainDialog::~MainDialog() {
   AfxSetMainWnd(nullptr);
 }
 
-QLineEdit* MainDialog::field(int id) { return dlg.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id)); }
+QLineEdit* MainDialog::field(int id) { return qobject_cast<QLineEdit*>(QtWidget(dlg.GetDlgItem(id))); }
 
-QPushButton* MainDialog::button(const QString& name) { return dlg.findChild<QPushButton*>(name); }
+QPushButton* MainDialog::button(const QString& name) { return window()->findChild<QPushButton*>(name); }
 
 QStringList MainDialog::fieldTexts() {
   QStringList texts;
@@ -179,7 +181,7 @@ QStringList MainDialog::fieldTexts() {
 bool MainDialog::pressMnemonic(Qt::Key key, const QString& buttonName) {
   bool done = false;
   const auto c = QObject::connect(button(buttonName), &QPushButton::clicked, [&] { done = true; });
-  QTest::keyClick(&dlg, key, Qt::AltModifier);
+  QTest::keyClick(window(), key, Qt::AltModifier);
   const bool ok = QTest::qWaitFor([&] { return done; }, kHandlerWait);
   QObject::disconnect(c);
   return ok;
@@ -187,7 +189,7 @@ bool MainDialog::pressMnemonic(Qt::Key key, const QString& buttonName) {
 
 bool NoTransferWindowLeft() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("IDD_131")) return false;
+    if (w->objectName() == QLatin1String("IDD_TRANSFER")) return false;
   return true;
 }
 

@@ -15,10 +15,12 @@
 #include <QTemporaryDir>
 
 #include "app/config_app.h"
+#include "dialogs/config_dialog.h"
+#include "framework/qt/qt_handles.h"
 #include "support/sim_process.h"
-#include "ui/config_dialog.h"
 
 class QWidget;
+class QDialog;
 class QLineEdit;
 class QPushButton;
 
@@ -90,8 +92,11 @@ class SimDevice {
   QString m_device;
 };
 
-/// The main dialog's eleven fields from top to bottom, and what they show at start.
+/// The main dialog's eleven fields from top to bottom: their ids, their symbolic names
+/// without "IDC_" (a label is "IDC_STATIC_<name>", a unit "IDC_STATIC_<name>_UNIT"), and
+/// what they show at start.
 extern const QList<int> kRowIds;
+extern const QStringList kRowNames;
 extern const QStringList kDefaultTexts;
 
 /// The main dialog, created and shown, with the device of `simArgs` (and its state file
@@ -109,8 +114,10 @@ class MainDialog {
 
   /// Presses a button by its mnemonic and waits (bounded) until its handler has returned.
   bool pressMnemonic(Qt::Key key, const QString& buttonName);
-  bool write() { return pressMnemonic(Qt::Key_W, "IDC_1000"); }
-  bool read() { return pressMnemonic(Qt::Key_R, "IDC_1014"); }
+  bool write() { return pressMnemonic(Qt::Key_W, "IDC_WRITE"); }
+  bool read() { return pressMnemonic(Qt::Key_R, "IDC_READ"); }
+  /// The main dialog's window.
+  QDialog* window() const { return QtDialog(dlg); }
 
   AppFixture app;
   SimDevice sim;
@@ -130,6 +137,8 @@ void WhenReady(std::function<bool()> ready, std::function<void()> action, int ti
 /// The visible modal dialog of class T (the innermost), or null.
 template <typename T>
 T* ActiveModal();
+/// The window of dialog `dlg`.
+inline QDialog* W(const CDialog* dlg) { return dlg ? QtDialog(*dlg) : nullptr; }
 
 /// Saves what `widget` shows as <name>.png among the test artefacts; returns the path.
 QString SaveScreenshot(QWidget* widget, const QString& name);
@@ -150,5 +159,5 @@ QString EndFrame();
 
 template <typename T>
 T* zal::test::ActiveModal() {
-  return qobject_cast<T*>(QApplication::activeModalWidget());
+  return dynamic_cast<T*>(zal::DialogOf(QApplication::activeModalWidget()));
 }

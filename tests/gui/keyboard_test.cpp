@@ -12,8 +12,8 @@
 #include "gui_support.h"
 #include "platform/serial/serial_devices.h"
 #include "support/fake_system.h"
-#include "ui/about_box.h"
-#include "ui/com_setup_dialog.h"
+#include "dialogs/about_box.h"
+#include "dialogs/com_setup_dialog.h"
 
 using namespace zal;
 using namespace zal::test;
@@ -99,20 +99,20 @@ void KeyboardTest::mnemonicLetters_data() {
   QTest::addColumn<QString>("pressed");  // the button pressed; empty: none
   QTest::addColumn<QString>("fieldText");  // what field 1003 shows afterwards
   const int none = Qt::NoModifier;
-  QTest::newRow("W on Exit writes") << "IDOK" << "w" << none << "IDC_1000" << "1000";
-  QTest::newRow("shift+W on COM Setup writes") << "IDC_1016" << "W" << int(Qt::ShiftModifier)
-                                               << "IDC_1000" << "1000";
-  QTest::newRow("R on Write reads") << "IDC_1000" << "r" << none << "IDC_1014" << "1000";
-  QTest::newRow("S on Read opens COM Setup") << "IDC_1014" << "s" << none << "IDC_1016" << "1000";
+  QTest::newRow("W on Exit writes") << "IDOK" << "w" << none << "IDC_WRITE" << "1000";
+  QTest::newRow("shift+W on COM Setup writes") << "IDC_COM_SETUP" << "W" << int(Qt::ShiftModifier)
+                                               << "IDC_WRITE" << "1000";
+  QTest::newRow("R on Write reads") << "IDC_WRITE" << "r" << none << "IDC_READ" << "1000";
+  QTest::newRow("S on Read opens COM Setup") << "IDC_READ" << "s" << none << "IDC_COM_SETUP" << "1000";
   QTest::newRow("X on Exit, no mnemonic") << "IDOK" << "x" << none << "" << "1000";
   QTest::newRow("E on Exit, no mnemonic") << "IDOK" << "e" << none << "" << "1000";
   QTest::newRow("w in a field types w") << "1003" << "w" << none << "" << "1000w";
   QTest::newRow("r in a field types r") << "1003" << "r" << none << "" << "1000r";
   QTest::newRow("S in a field types S") << "1003" << "S" << int(Qt::ShiftModifier) << "" << "1000S";
   QTest::newRow("alt+W in a field writes") << "1003" << "w" << int(Qt::AltModifier)
-                                           << "IDC_1000" << "1000";
+                                           << "IDC_WRITE" << "1000";
   QTest::newRow("alt+S on Exit opens COM Setup") << "IDOK" << "s" << int(Qt::AltModifier)
-                                                 << "IDC_1016" << "1000";
+                                                 << "IDC_COM_SETUP" << "1000";
 }
 
 void KeyboardTest::mnemonicLetters() {
@@ -123,17 +123,17 @@ void KeyboardTest::mnemonicLetters() {
   QFETCH(QString, fieldText);
   MainDialog m;
   MessageBoxRecorder boxes;
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
 
   QStringList clicked;
-  for (const QString name : {"IDOK", "IDC_1000", "IDC_1014", "IDC_1016"})
+  for (const QString name : {"IDOK", "IDC_WRITE", "IDC_READ", "IDC_COM_SETUP"})
     connect(m.button(name), &QPushButton::clicked, this, [&clicked, name] { clicked << name; });
   // Communication Setup, when it opens, is closed again.
   bool setupShown = false;
-  if (pressed == "IDC_1016")
+  if (pressed == "IDC_COM_SETUP")
     WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
       setupShown = true;
-      ActiveModal<CComSetupDialog>()->reject();
+      W(ActiveModal<CComSetupDialog>())->reject();
     });
 
   QWidget* target = focus.startsWith("ID") ? static_cast<QWidget*>(m.button(focus)) : m.field(focus.toInt());
@@ -143,7 +143,7 @@ void KeyboardTest::mnemonicLetters() {
   QTest::keyClick(target, key.at(0).toLatin1(), Qt::KeyboardModifiers(modifiers));
 
   if (pressed.isEmpty()) {
-    Sentinel sentinel(&m.dlg);
+    Sentinel sentinel(m.window());
     QVERIFY(sentinel.Pass());
     QCOMPARE(clicked, QStringList());
     QCOMPARE(m.sim.frames(), QStringList());
@@ -151,12 +151,12 @@ void KeyboardTest::mnemonicLetters() {
     QTRY_COMPARE_WITH_TIMEOUT(clicked, QStringList{pressed}, kWait);
   }
   // What each press did to the device: a write or a read of the whole set, or nothing.
-  if (pressed == "IDC_1000") QCOMPARE(m.sim.waitForFrames(15).value(2), QStringLiteral("02 01 04 C0 D4 01 00 9C"));
-  if (pressed == "IDC_1014") QCOMPARE(m.sim.waitForFrames(15), ReadTransferFrames());
-  if (pressed == "IDC_1016") QTRY_VERIFY_WITH_TIMEOUT(setupShown, kWait);
+  if (pressed == "IDC_WRITE") QCOMPARE(m.sim.waitForFrames(15).value(2), QStringLiteral("02 01 04 C0 D4 01 00 9C"));
+  if (pressed == "IDC_READ") QCOMPARE(m.sim.waitForFrames(15), ReadTransferFrames());
+  if (pressed == "IDC_COM_SETUP") QTRY_VERIFY_WITH_TIMEOUT(setupShown, kWait);
   QCOMPARE(m.field(1003)->text(), fieldText);
   QVERIFY(boxes.boxes().empty());
-  QVERIFY(m.dlg.isVisible());
+  QVERIFY(m.window()->isVisible());
 }
 
 void KeyboardTest::keysInCommunicationSetup_data() {
@@ -171,7 +171,7 @@ void KeyboardTest::keysInCommunicationSetup_data() {
   QTest::newRow("d on Cancel presses nothing") << "IDCANCEL" << "d" << none << "";
   QTest::newRow("d on Assign presses nothing") << "IDC_ASSIGN" << "d" << none << "";
   QTest::newRow("alt+D presses nothing") << "IDOK" << "d" << alt << "";
-  QTest::newRow("alt+A presses nothing") << "IDC_1015" << "a" << alt << "";
+  QTest::newRow("alt+A presses nothing") << "IDC_COM_PORT" << "a" << alt << "";
   QTest::newRow("space on Default presses it") << "IDC_DEFAULT" << "space" << none << "IDC_DEFAULT";
   QTest::newRow("space on Assign presses it") << "IDC_ASSIGN" << "space" << none << "IDC_ASSIGN";
 }
@@ -185,29 +185,29 @@ void KeyboardTest::keysInCommunicationSetup() {
   QFETCH(QString, pressed);
   MainDialog m;
   const OneAdapter adapter;
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   QStringList clicked;
   QString before, after;
   bool stillOpen = false, sentinelPassed = false;
   WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
     CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-    if (!QTest::qWaitForWindowActive(setup)) return setup->reject();
+    if (!QTest::qWaitForWindowActive(W(setup))) return W(setup)->reject();
     for (const QString name : {"IDOK", "IDCANCEL", "IDC_ASSIGN", "IDC_DEFAULT"})
-      connect(setup->findChild<QPushButton*>(name), &QPushButton::clicked, this,
+      connect(W(setup)->findChild<QPushButton*>(name), &QPushButton::clicked, this,
               [&clicked, name] { clicked << name; });
-    auto* device = setup->findChild<QLineEdit*>("IDC_PORT_DEVICE");
+    auto* device = W(setup)->findChild<QLineEdit*>("IDC_PORT_DEVICE");
     before = device->text();
-    QWidget* target = setup->findChild<QWidget*>(focus);
+    QWidget* target = W(setup)->findChild<QWidget*>(focus);
     target->setFocus(Qt::TabFocusReason);
     if (key == "space")
       QTest::keyClick(target, Qt::Key_Space);
     else
       QTest::keyClick(target, key.at(0).toLatin1(), Qt::KeyboardModifiers(modifiers));
-    Sentinel sentinel(setup);
+    Sentinel sentinel(W(setup));
     sentinelPassed = sentinel.Pass();
     after = device->text();
-    stillOpen = setup->isVisible();
-    if (stillOpen) setup->reject();
+    stillOpen = W(setup)->isVisible();
+    if (stillOpen) W(setup)->reject();
   });
   m.dlg.OnComSetup();
   QVERIFY(sentinelPassed);
@@ -225,16 +225,16 @@ void KeyboardTest::tabOrderOfCommunicationSetup() {
   QStringList forward, backward, wanted;
   WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
     CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-    if (QTest::qWaitForWindowActive(setup)) {
+    if (QTest::qWaitForWindowActive(W(setup))) {
       // The template's controls in its order, the focus starting on OK, then the device
       // rows, Assign and Default included (all enabled: an adapter is found, and COM3
       // stands for another device than its default).
-      wanted = QStringList{"IDOK", "IDCANCEL", "IDC_1015", "IDC_PORT_DEVICE",
+      wanted = QStringList{"IDOK", "IDCANCEL", "IDC_COM_PORT", "IDC_PORT_DEVICE",
                            "IDC_FOUND_DEVICES", "IDC_ASSIGN", "IDC_DEFAULT"};
       forward = FocusRound(Qt::Key_Tab, int(wanted.size()));
       backward = FocusRound(Qt::Key_Backtab, int(wanted.size()));
     }
-    setup->reject();
+    W(setup)->reject();
   });
   m.dlg.OnComSetup();
   QVERIFY(!wanted.isEmpty());
@@ -249,8 +249,8 @@ void KeyboardTest::tabOrderOfAboutBox() {
   QStringList order;
   WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; }, [&] {
     CAboutBox* about = ActiveModal<CAboutBox>();
-    if (QTest::qWaitForWindowActive(about)) order = FocusRound(Qt::Key_Tab, 2);
-    about->reject();
+    if (QTest::qWaitForWindowActive(W(about))) order = FocusRound(Qt::Key_Tab, 2);
+    W(about)->reject();
   });
   m.dlg.OnSysCommand(IDM_ABOUTBOX, 0);
   QCOMPARE(order, (QStringList{"IDOK", "IDOK", "IDOK"}));

@@ -21,11 +21,12 @@
 #include <QTest>
 
 #include "gui_support.h"
-#include "ui/about_box.h"
-#include "ui/com_setup_dialog.h"
-#include "ui/dialog_units.h"
-#include "ui/message_box.h"
-#include "ui/transfer_dialog.h"
+#include "dialogs/about_box.h"
+#include "dialogs/com_setup_dialog.h"
+#include "framework/qt/dialog_units.h"
+#include "framework/message_box.h"
+#include "framework/qt/message_box_hook.h"
+#include "dialogs/transfer_dialog.h"
 
 using namespace zal;
 using namespace zal::test;
@@ -259,8 +260,8 @@ void LayoutScaleTest::cleanup() {
 
 void LayoutScaleTest::mainDialog() {
   MainDialog m;
-  QVERIFY(QTest::qWaitForWindowExposed(&m.dlg));
-  CheckWindow(&m.dlg, 274, 231);
+  QVERIFY(QTest::qWaitForWindowExposed(m.window()));
+  CheckWindow(m.window(), 274, 231);
 }
 
 void LayoutScaleTest::comSetup() {
@@ -270,9 +271,9 @@ void LayoutScaleTest::comSetup() {
     CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
     // The template of 123 x 63 units has grown by the rows of the device behind the port:
     // 261 x 97 units in all.
-    CheckWindow(setup, 261, 97);
+    CheckWindow(W(setup), 261, 97);
     checked = true;
-    setup->reject();
+    W(setup)->reject();
   });
   m.dlg.OnComSetup();
   QVERIFY(checked);
@@ -284,8 +285,8 @@ void LayoutScaleTest::progressWindow() {
   dlg.Create(CTransferDialog::IDD);
   dlg.CenterWindow();
   dlg.ShowWindow(SW_SHOW);
-  QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-  CheckWindow(&dlg, 186, 47);
+  QVERIFY(QTest::qWaitForWindowExposed(W(&dlg)));
+  CheckWindow(W(&dlg), 186, 47);
 }
 
 void LayoutScaleTest::aboutBox() {
@@ -293,9 +294,9 @@ void LayoutScaleTest::aboutBox() {
   bool checked = false;
   WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; }, [&] {
     CAboutBox* about = ActiveModal<CAboutBox>();
-    CheckWindow(about, 235, 55);
+    CheckWindow(W(about), 235, 55);
     checked = true;
-    about->reject();
+    W(about)->reject();
   });
   m.dlg.OnSysCommand(IDM_ABOUTBOX, 0);
   QVERIFY(checked);
@@ -316,7 +317,7 @@ void LayoutScaleTest::messageBox() {
     box.hide();
     return IDOK;
   });
-  AfxMessageBox(QStringLiteral("Please enter an integer between 10 and 6000."), MB_ICONEXCLAMATION);
+  AfxMessageBox("Please enter an integer between 10 and 6000.", MB_ICONEXCLAMATION);
   QVERIFY(checked);
 }
 

@@ -5,7 +5,8 @@
 #include <QTest>
 #include <memory>
 
-#include "ui/main_window.h"
+#include "framework/qt/popup_owner.h"
+#include "framework/window_registry.h"
 
 using namespace zal;
 
@@ -46,7 +47,6 @@ class PopupOwnerTest : public QObject {
     QFETCH(QStringList, shown);
     QFETCH(QString, owner);
     const std::unique_ptr<QDialog> main(ShownInactive(nullptr, "main"));
-    AfxSetMainWnd(main.get());
     QWidget* last = main.get();
     for (const QString& name : shown) {
       QDialog* w = ShownInactive(last, qPrintable(name));
@@ -59,17 +59,16 @@ class PopupOwnerTest : public QObject {
     other.setAttribute(Qt::WA_ShowWithoutActivating);
     other.show();
     QVERIFY(!QApplication::activeWindow());
-    QCOMPARE(NameOf(AfxGetPopupOwner()), owner);
+    QCOMPARE(NameOf(PopupOwnerOf(main.get())), owner);
   }
 
   // The main window still active while the window above it waits for the activation.
   void topmostWindowWhileTheMainOneIsActive() {
     const std::unique_ptr<QDialog> main(ShownInactive(nullptr, "main"));
-    AfxSetMainWnd(main.get());
     main->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), main.get());
     ShownInactive(main.get(), "progress");
-    QCOMPARE(NameOf(AfxGetPopupOwner()), QStringLiteral("progress"));
+    QCOMPARE(NameOf(PopupOwnerOf(main.get())), QStringLiteral("progress"));
   }
 };
 

@@ -25,9 +25,11 @@
 #include "config/port_assignments.h"
 #include "link/transact.h"
 #include "support/fake_system.h"
-#include "ui/com_setup_dialog.h"
-#include "ui/main_window.h"
-#include "ui/message_box.h"
+#include "dialogs/com_setup_dialog.h"
+#include "framework/qt/popup_owner.h"
+#include "framework/window_registry.h"
+#include "framework/message_box.h"
+#include "framework/qt/message_box_hook.h"
 
 using namespace zal;
 using namespace zal::test;
@@ -63,9 +65,9 @@ int ReadAsUser() {
   CConfigDialog dlg(theApp.m_services);
   AfxSetMainWnd(&dlg);
   dlg.Create(CConfigDialog::IDD);
-  dlg.show();
+  W(&dlg)->show();
   MessageBoxRecorder boxes;
-  dlg.findChild<QPushButton*>("IDC_1014")->click();
+  W(&dlg)->findChild<QPushButton*>("IDC_READ")->click();
   std::printf("%s", qPrintable(boxes.texts().join("\n--\n")));
   AfxSetMainWnd(nullptr);
   return 0;
@@ -110,7 +112,7 @@ class LockHolder {
 // Mnemonics reach only the active window: Communication Setup is open and activated.
 bool SetupActive() {
   CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-  return setup && QApplication::activeWindow() == setup;
+  return setup && QApplication::activeWindow() == W(setup);
 }
 
 // The program's own port, which refuses the settings `refuse` from exchange `from` (counted
@@ -156,24 +158,24 @@ QStringList RunTheProgram(const std::function<void(CComSetupDialog*)>& inSetup, 
   QStringList shown;
   WhenReady([] {
     CConfigDialog* dlg = ActiveModal<CConfigDialog>();
-    return dlg && QApplication::activeWindow() == dlg;
+    return dlg && QApplication::activeWindow() == W(dlg);
   }, [&] {
     CConfigDialog* dlg = ActiveModal<CConfigDialog>();
     WhenReady(SetupActive, [&] {
       CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
       inSetup(setup);
-      setup->findChild<QPushButton*>("IDOK")->click();
+      W(setup)->findChild<QPushButton*>("IDOK")->click();
       WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr && !ActiveModal<CComSetupDialog>(); }, [&] {
-        QTest::keyClick(ActiveModal<CConfigDialog>()->findChild<QWidget*>("IDC_1005"), Qt::Key_Escape);
+        QTest::keyClick(W(ActiveModal<CConfigDialog>())->findChild<QWidget*>("IDC_SHORT_PRESS"), Qt::Key_Escape);
         *done = true;
       });
     });
-    QTest::keyClick(dlg, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(W(dlg), Qt::Key_S, Qt::AltModifier);
   });
   MessageBoxRecorder boxes([&](const ShownBox& b) {
     bool mainGone = true;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<CConfigDialog*>(w) && w->isVisible()) mainGone = false;
+      if (dynamic_cast<CConfigDialog*>(DialogOf(w)) && w->isVisible()) mainGone = false;
     shown << (mainGone ? "" : "(with the main dialog on screen) ") + b.text;
   });
   if (theApp.InitInstance()) shown << "(InitInstance returned true)";
@@ -182,7 +184,7 @@ QStringList RunTheProgram(const std::function<void(CComSetupDialog*)>& inSetup, 
 
 // Chooses COM`n` (1 to 4) in the list of Communication Setup.
 void ChoosePort(CComSetupDialog* setup, int n) {
-  auto* list = setup->findChild<QComboBox*>("IDC_1015");
+  auto* list = W(setup)->findChild<QComboBox*>("IDC_COM_PORT");
   list->setFocus();
   while (list->currentIndex() < n - 1) QTest::keyClick(list, Qt::Key_Down);
   while (list->currentIndex() > n - 1) QTest::keyClick(list, Qt::Key_Up);
@@ -244,7 +246,7 @@ void PortChoiceTest::openFailureSaidOnceAfterTheTransfer() {
     holder = std::make_unique<LockHolder>(device);
     QVERIFY(holder->locked());
   }
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
 
   const Transfer t = Run(m, write);
   const QString verb = write ? "write" : "read";
@@ -298,7 +300,7 @@ void PortChoiceTest::refusedSettingsSaidOnceAfterTheTransfer() {
   QFETCH(int, from);
   QFETCH(bool, write);
   MainDialog m;
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   Transfer t;
   {
     const RefusingLine refusing({line, timeouts}, from);
@@ -368,7 +370,7 @@ void PortChoiceTest::adapterPulledDuringARead() {
   const QString node = scratch.filePath("ttyUSB0");
   QVERIFY(QFile::link(m.sim.device(), node));
   m.app.writePorts({{"COM3", node}});
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   const Transfer t = Run(m, false, [&](const ShownBox& b) {
     if (b.text == "Read Error") QFile::remove(node);
   });
@@ -403,32 +405,32 @@ void PortChoiceTest::comSetupAssignsAFoundDevice() {
   QVERIFY(QFile::link(m.sim.device(), node));
   theApp.m_services.systemRoots = system.Roots();
   const QString byId = root.filePath(QString("dev/serial/by-id/") + kFtdiAId);
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
 
   QString before, after, found;
   bool handled = false;
   WhenReady(SetupActive, [&] {
     CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-    auto* list = setup->findChild<QComboBox*>("IDC_1015");
-    auto* shown = setup->findChild<QLineEdit*>("IDC_PORT_DEVICE");
+    auto* list = W(setup)->findChild<QComboBox*>("IDC_COM_PORT");
+    auto* shown = W(setup)->findChild<QLineEdit*>("IDC_PORT_DEVICE");
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);  // COM4
     before = shown->text();
-    QTest::keyClick(setup, Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(W(setup), Qt::Key_F, Qt::AltModifier);
     found = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() + ": " +
-                                              setup->findChild<QComboBox*>("IDC_FOUND_DEVICES")->currentText()
+                                              W(setup)->findChild<QComboBox*>("IDC_FOUND_DEVICES")->currentText()
                                         : QString();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    if (QApplication::focusWidget() == setup->findChild<QPushButton*>("IDC_ASSIGN"))
+    if (QApplication::focusWidget() == W(setup)->findChild<QPushButton*>("IDC_ASSIGN"))
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     after = shown->text();
-    SaveScreenshot(setup, "com_setup_device");
+    SaveScreenshot(W(setup), "com_setup_device");
     // Back on the list, where Enter is OK's (on a button without a default role it is not).
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), confirm ? Qt::Key_Return : Qt::Key_Escape);
     handled = true;
   });
-  QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_1016"));
+  QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_COM_SETUP"));
   QVERIFY(handled);
   QCOMPARE(before, QStringLiteral("/dev/ttyS3 (the default), not present"));
   QCOMPARE(found, "IDC_FOUND_DEVICES: " + node + ": FTDI FT232R USB UART, serial A10K5B3C (0403:6001, ftdi_sio)");
@@ -438,7 +440,7 @@ void PortChoiceTest::comSetupAssignsAFoundDevice() {
   QCOMPARE(m.sim.frames(), QStringList());  // choosing sends nothing
 
   // The next transfer goes to COM4, which now stands for the adapter: the same controller.
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   MessageBoxRecorder boxes;
   QVERIFY(m.read());
   if (confirm) {
@@ -454,22 +456,22 @@ void PortChoiceTest::comSetupWithNoAdapter() {
   QTemporaryDir root;
   FakeSystem system(root.path().toStdString());
   theApp.m_services.systemRoots = system.Roots();
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
   QString shown, found;
   bool assignEnabled = true, defaultEnabled = false;
   WhenReady(SetupActive, [&] {
     CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-    shown = setup->findChild<QLineEdit*>("IDC_PORT_DEVICE")->text();
-    found = setup->findChild<QComboBox*>("IDC_FOUND_DEVICES")->currentText();
-    assignEnabled = setup->findChild<QPushButton*>("IDC_ASSIGN")->isEnabled();
-    defaultEnabled = setup->findChild<QPushButton*>("IDC_DEFAULT")->isEnabled();
+    shown = W(setup)->findChild<QLineEdit*>("IDC_PORT_DEVICE")->text();
+    found = W(setup)->findChild<QComboBox*>("IDC_FOUND_DEVICES")->currentText();
+    assignEnabled = W(setup)->findChild<QPushButton*>("IDC_ASSIGN")->isEnabled();
+    defaultEnabled = W(setup)->findChild<QPushButton*>("IDC_DEFAULT")->isEnabled();
     // Back to the default for COM3, which the profile points at the simulator.
-    auto* device = setup->findChild<QLineEdit*>("IDC_PORT_DEVICE");
-    setup->findChild<QPushButton*>("IDC_DEFAULT")->click();
+    auto* device = W(setup)->findChild<QLineEdit*>("IDC_PORT_DEVICE");
+    W(setup)->findChild<QPushButton*>("IDC_DEFAULT")->click();
     shown += " | " + device->text();
-    QTest::keyClick(setup, Qt::Key_Return);
+    QTest::keyClick(W(setup), Qt::Key_Return);
   });
-  QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_1016"));
+  QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_COM_SETUP"));
   QCOMPARE(shown, m.sim.device() + ", present | /dev/ttyS2 (the default), " +
                       (QFileInfo::exists("/dev/ttyS2") ? "present" : "not present"));
   QCOMPARE(found, QStringLiteral("No serial devices found: is the adapter plugged in?"));
@@ -494,7 +496,7 @@ void PortChoiceTest::assignmentReachesTheProfileAtShutdown() {
   bool done = false;
   const QStringList boxes = RunTheProgram([](CComSetupDialog* setup) {
     ChoosePort(setup, 4);
-    setup->findChild<QPushButton*>("IDC_ASSIGN")->click();
+    W(setup)->findChild<QPushButton*>("IDC_ASSIGN")->click();
   }, &done);
   QVERIFY(done);
   QCOMPARE(boxes, QStringList());
@@ -546,7 +548,7 @@ void PortChoiceTest::failedSaveAtShutdownSaidOnce() {
   bool done = false;
   const QStringList boxes = RunTheProgram([&](CComSetupDialog* setup) {
     ChoosePort(setup, port);
-    if (assign) setup->findChild<QPushButton*>("IDC_ASSIGN")->click();
+    if (assign) W(setup)->findChild<QPushButton*>("IDC_ASSIGN")->click();
   }, &done);
   QVERIFY(done);
   if (lost.isEmpty()) {

@@ -12,11 +12,14 @@
 #include "app/config_app.h"
 #include "gui_support.h"
 #include "link/transact.h"
-#include "ui/com_setup_dialog.h"
-#include "ui/config_dialog.h"
-#include "ui/help.h"
-#include "ui/main_window.h"
-#include "ui/message_box.h"
+#include "dialogs/com_setup_dialog.h"
+#include "dialogs/config_dialog.h"
+#include "framework/help.h"
+#include "framework/qt/help_window.h"
+#include "framework/qt/popup_owner.h"
+#include "framework/window_registry.h"
+#include "framework/message_box.h"
+#include "framework/qt/message_box_hook.h"
 
 using namespace zal;
 using namespace zal::test;
@@ -89,19 +92,19 @@ void StartupTest::portSettingAroundTheMainDialog() {
   int portWhileOpen = -100;
   bool mainClosed = false;
   auto closeTheMainDialog = [&](CConfigDialog* dlg) {
-    if (closeMain == "escape") QTest::keyClick(dlg->findChild<QWidget*>("IDC_1005"), Qt::Key_Escape);
-    if (closeMain == "enter") QTest::keyClick(dlg->findChild<QWidget*>("IDC_1005"), Qt::Key_Return);
+    if (closeMain == "escape") QTest::keyClick(W(dlg)->findChild<QWidget*>("IDC_SHORT_PRESS"), Qt::Key_Escape);
+    if (closeMain == "enter") QTest::keyClick(W(dlg)->findChild<QWidget*>("IDC_SHORT_PRESS"), Qt::Key_Return);
     mainClosed = true;
   };
   // Mnemonics reach only the active window: wait until the window system has activated
   // the dialog, which on a slow machine comes well after it is shown.
   WhenReady([] {
     CConfigDialog* dlg = ActiveModal<CConfigDialog>();
-    return dlg && QApplication::activeWindow() == dlg;
+    return dlg && QApplication::activeWindow() == W(dlg);
   }, [&] {
     CConfigDialog* dlg = ActiveModal<CConfigDialog>();
     for (int id = 1002; id <= 1012; ++id)
-      firstTexts << dlg->findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id))->text();
+      firstTexts << qobject_cast<QLineEdit*>(QtWidget(dlg->GetDlgItem(id)))->text();
     portWhileOpen = theApp.m_portSetting.m_nPort;
     if (choose.isEmpty()) {
       closeTheMainDialog(dlg);
@@ -109,9 +112,9 @@ void StartupTest::portSettingAroundTheMainDialog() {
     }
     WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
       CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-      auto* combo = setup->findChild<QComboBox*>("IDC_1015");
+      auto* combo = W(setup)->findChild<QComboBox*>("IDC_COM_PORT");
       shown = combo->currentText();
-      focusInSetup = setup->focusWidget() ? setup->focusWidget()->objectName() : QString();
+      focusInSetup = W(setup)->focusWidget() ? W(setup)->focusWidget()->objectName() : QString();
       if (choose != "-") {
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Home);
@@ -120,14 +123,14 @@ void StartupTest::portSettingAroundTheMainDialog() {
       }
       // Pressed through the buttons themselves and the dialog's own key handling, so that
       // where the pointer or the focus happens to be on a slow machine does not matter.
-      if (closeSetup == "ok") setup->findChild<QPushButton*>("IDOK")->click();
-      if (closeSetup == "cancel") setup->findChild<QPushButton*>("IDCANCEL")->click();
-      if (closeSetup == "escape") QTest::keyClick(setup, Qt::Key_Escape);
-      if (closeSetup == "close") setup->close();
+      if (closeSetup == "ok") W(setup)->findChild<QPushButton*>("IDOK")->click();
+      if (closeSetup == "cancel") W(setup)->findChild<QPushButton*>("IDCANCEL")->click();
+      if (closeSetup == "escape") QTest::keyClick(W(setup), Qt::Key_Escape);
+      if (closeSetup == "close") W(setup)->close();
       WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr && !ActiveModal<CComSetupDialog>(); },
                 [&] { closeTheMainDialog(ActiveModal<CConfigDialog>()); });
     });
-    QTest::keyClick(dlg, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(W(dlg), Qt::Key_S, Qt::AltModifier);
   });
 
   MessageBoxRecorder boxes;
@@ -149,7 +152,7 @@ void StartupTest::otherSectionsOfTheProfileKept() {
       "; ZalConfig\n[Ports]\nCOM1=/dev/ttyUSB0\n\n[com]\ncomnum=0\nOther=x\n[Extra]\nKey=Value\n";
   app.writeProfile(before);
   WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; }, [] {
-    QTest::keyClick(ActiveModal<CConfigDialog>(), Qt::Key_Escape);
+    QTest::keyClick(W(ActiveModal<CConfigDialog>()), Qt::Key_Escape);
   });
   QCOMPARE(theApp.InitInstance(), false);
   QCOMPARE(theApp.m_portSetting.m_nPort, 0);
@@ -164,7 +167,7 @@ void StartupTest::executableNameNamesProfileAndCaption() {
   MessageBoxRecorder boxes([&](const ShownBox& box) { captions << box.caption; });
   WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; }, [] {
     CConfigDialog* dlg = ActiveModal<CConfigDialog>();
-    auto* edit = dlg->findChild<QLineEdit*>("IDC_1002");
+    auto* edit = W(dlg)->findChild<QLineEdit*>("IDC_SHUTDOWN_DELAY");
     TypeInto(edit, "5");
     QTest::keyClick(edit, Qt::Key_Return);  // refused: the dialog stays
     QTest::keyClick(edit, Qt::Key_F1);      // no manual beside OtherName
@@ -173,7 +176,7 @@ void StartupTest::executableNameNamesProfileAndCaption() {
   QCOMPARE(theApp.InitInstance(), false);
   QCOMPARE(boxes.texts(), (QStringList{"Please enter an integer between 10 and 6000.", "Failed to launch help."}));
   QCOMPARE(captions, (QStringList{"OtherName", "OtherName"}));
-  QCOMPARE(boxes.boxes().front().owner, QStringLiteral("IDD_102"));
+  QCOMPARE(boxes.boxes().front().owner, QStringLiteral("IDD_ZALCONFIG_DIALOG"));
   QCOMPARE(app.profileText().trimmed(), QStringLiteral("[Com]\nComNum=2"));
   QVERIFY(!QFile::exists(QFileInfo(app.profilePath()).dir().filePath("ZalConfig.INI")));
 }
@@ -226,8 +229,8 @@ void StartupTest::startedThroughASymbolicLink() {
   MessageBoxRecorder boxes([&](const ShownBox& box) { captions << box.caption; });
   WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; }, [&] {
     CConfigDialog* dlg = ActiveModal<CConfigDialog>();
-    auto* edit = dlg->findChild<QLineEdit*>("IDC_1002");
-    dlg->findChild<QPushButton*>("IDC_1014")->click();  // Read from ZAL, within the handler
+    auto* edit = W(dlg)->findChild<QLineEdit*>("IDC_SHUTDOWN_DELAY");
+    W(dlg)->findChild<QPushButton*>("IDC_READ")->click();  // Read from ZAL, within the handler
     TypeInto(edit, "5");
     QTest::keyClick(edit, Qt::Key_Return);  // refused: the dialog stays
     QTest::keyClick(edit, Qt::Key_F1);

@@ -58,7 +58,7 @@ void FaultMatrixDialogTest::row() {
   // Through the device's link, so that it is found again after a hang-up.
   m.app.writePorts({{"COM3", QString::fromStdString(m.sim.sim().linkPath())}});
   if (DependsOnTime(row)) theApp.m_services.link.timeouts = PortTimeouts{};
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
 
   int framesBefore = 0;
   if (row.transfer == Transfer::Write) {

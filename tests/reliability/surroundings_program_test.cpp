@@ -19,7 +19,7 @@
 
 #include "app/config_app.h"
 #include "gui_support.h"
-#include "ui/config_dialog.h"
+#include "dialogs/config_dialog.h"
 
 using namespace zal;
 using namespace zal::test;
@@ -46,9 +46,9 @@ ProgramRun StartAndClose() {
     CConfigDialog* dlg = ActiveModal<CConfigDialog>();
     run.shown = true;
     run.loaded = theApp.m_portSetting.m_nPort;
-    for (int id : kRowIds) run.fields << dlg->findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id))->text();
+    for (int id : kRowIds) run.fields << qobject_cast<QLineEdit*>(QtWidget(dlg->GetDlgItem(id)))->text();
     theApp.m_portSetting.m_nPort = kChosenPort;
-    QTest::keyClick(dlg, Qt::Key_Escape);
+    QTest::keyClick(W(dlg), Qt::Key_Escape);
   });
   if (theApp.InitInstance()) run.shown = false;  // it always returns false
   run.boxes = boxes.texts();
@@ -230,7 +230,7 @@ void SurroundingsProgramTest::portsEntry() {
   if (target == "directory") QVERIFY(QDir().mkpath(path));
   m.app.writePorts({{"COM3", target == "empty" ? QString() : path}});
   const QString profileBefore = m.app.profileText();
-  QVERIFY(QTest::qWaitForWindowActive(&m.dlg));
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
 
   MessageBoxRecorder boxes;
   QVERIFY(m.read());

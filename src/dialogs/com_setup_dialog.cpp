@@ -1,0 +1,96 @@
+#include "dialogs/com_setup_dialog.h"
+
+#include "config/port_setting.h"
+#include "config/ports_section.h"
+#include "dialogs/templates.h"
+#include "framework/ddx.h"
+#include "platform/serial/port_names.h"
+#include "platform/profile/profile.h"
+
+namespace zal {
+
+CComSetupDialog::CComSetupDialog(CoreServices& services, CWnd* pParent)
+    : CDialog(ComSetupTemplate(), pParent), m_services(services) {
+  OnSelChange(IDC_COM_PORT, [this] { ShowSelectedDevice(); });
+  OnCommandId(IDC_ASSIGN, [this] { OnAssign(); });
+  OnCommandId(IDC_DEFAULT, [this] { OnDefault(); });
+}
+
+CComSetupDialog::~CComSetupDialog() = default;
+
+void CComSetupDialog::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_CBIndex(pDX, IDC_COM_PORT, m_nPort);
+}
+
+bool CComSetupDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_nPort = m_services.portSetting.m_nPort;
+  // An index outside the list shows as COM2; the application's index stays as it is.
+  if (m_nPort < 0 || m_nPort > 3) m_nPort = 1;
+
+  m_assignments = m_services.portAssignments;
+  m_found = FindSerialDevices(m_services.systemRoots);
+  if (!m_services.profilePath.empty()) m_profile = std::make_unique<ProfileFile>(m_services.profilePath);
+  CComboBox* found = FoundList();
+  for (const SerialDevice& d : m_found) {
+    // Assigned by the stable name where there is one: it follows the adapter to another socket.
+    found->AddString(d.Description(), d.StablePath(), d.StablePath());
+  }
+  if (m_found.empty()) {
+    found->AddString("No serial devices found: is the adapter plugged in?");
+    found->EnableWindow(false);
+    GetDlgItem(IDC_ASSIGN)->EnableWindow(false);
+  }
+  found->SetCurSel(0);  // the first device, or the line that says there is none
+  UpdateData(false);
+  ShowSelectedDevice();
+  return true;
+}
+
+void CComSetupDialog::ShowSelectedDevice() {
+  auto* shown = static_cast<CEdit*>(GetDlgItem(IDC_PORT_DEVICE));
+  const int index = PortList()->GetCurSel();
+  if (index < 0) {
+    shown->SetWindowText("");
+    return;
+  }
+  const std::string name = PortName(index);
+  const std::optional<std::string> device = m_assignments.Resolve(name, m_profile.get());
+  const std::optional<std::string> standard = ResolvePortDevice(name, nullptr);
+  std::string text;
+  if (!device) {
+    text = "no device";
+  } else {
+    text = *device;
+    if (device == standard) text += " (the default)";
+    text += DevicePresent(m_found, *device) ? ", present" : ", not present";
+  }
+  shown->SetWindowText(text);
+  shown->SetSel(0, 0);
+  GetDlgItem(IDC_DEFAULT)->EnableWindow(device != standard);
+}
+
+void CComSetupDialog::OnAssign() {
+  const int index = PortList()->GetCurSel();
+  const int chosen = FoundList()->GetCurSel();
+  if (index < 0 || chosen < 0 || m_found.empty()) return;
+  m_assignments.Assign(PortName(index), FoundList()->GetItemDataString(chosen));
+  ShowSelectedDevice();
+}
+
+void CComSetupDialog::OnDefault() {
+  const int index = PortList()->GetCurSel();
+  if (index < 0) return;
+  m_assignments.Assign(PortName(index), std::string());
+  ShowSelectedDevice();
+}
+
+void CComSetupDialog::OnOK() {
+  UpdateData(true);
+  m_services.portSetting.m_nPort = m_nPort;
+  m_services.portAssignments = m_assignments;
+  CDialog::OnOK();
+}
+
+}  // namespace zal

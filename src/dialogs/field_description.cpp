@@ -1,0 +1,12 @@
+#include "dialogs/field_description.h"
+
+#include "framework/ddx_rules.h"
+
+namespace zal {
+
+std::string FieldDescription(const ConfigField& field) {
+  return std::string(field.unit.words) + ", " + ddx::FormatDouble(field.minEntry) + " to " +
+         ddx::FormatDouble(field.MaxEntry());
+}
+
+}  // namespace zal

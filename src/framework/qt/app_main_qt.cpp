@@ -1,0 +1,27 @@
+// The framework's start-up on Qt: the application object of Qt, the program's icon and
+// desktop entry, then the application's InitInstance.
+#include <QApplication>
+#include <QIcon>
+
+#include "framework/qt/window_system.h"
+#include "framework/win_app.h"
+#include "framework/wnd.h"
+
+namespace zal {
+
+int AfxWinMain(CWinApp& theApp, int argc, char* argv[]) {
+  CWinApp* app = &theApp;
+  PrepareWindowSystem();
+  QApplication application(argc, argv);
+  if (const CIcon icon = AfxLoadIcon(app->m_nAppIconId); !icon.IsNull())
+    QApplication::setWindowIcon(*static_cast<const QIcon*>(icon.Handle()));
+  // Lets the desktop match the windows to the installed desktop entry and its icon.
+  if (!app->m_strDesktopId.empty()) QGuiApplication::setDesktopFileName(QString::fromStdString(app->m_strDesktopId));
+  // Named after the command it was started under; the manual is the real executable's.
+  app->SetExecutableFromProcess(argc > 0 ? argv[0] : nullptr);
+  // The main dialog's modal loop is the program's only loop.
+  app->InitInstance();
+  return 0;
+}
+
+}  // namespace zal

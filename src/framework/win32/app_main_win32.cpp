@@ -1,0 +1,19 @@
+// The framework's start-up on Win32: the common controls, then the application's
+// InitInstance. The manifest gives common controls 6 and per-monitor DPI awareness.
+#include "framework/win32/windows_h.h"
+
+#include "framework/win_app.h"
+
+namespace zal {
+
+int AfxWinMain(CWinApp& theApp, int argc, char* argv[]) {
+  CWinApp* app = &theApp;
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&controls);
+  // Named after the command it was started under; the manual is the real executable's.
+  app->SetExecutableFromProcess(argc > 0 ? argv[0] : nullptr);
+  app->InitInstance();
+  return 0;
+}
+
+}  // namespace zal

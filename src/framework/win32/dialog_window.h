@@ -1,0 +1,39 @@
+// The Win32 window of a framework dialog: the dialog template built in memory as a
+// DLGTEMPLATEEX from the dialog's description, run by the system's dialog manager, and
+// the dialog procedure that forwards its messages to the CDialog.
+#pragma once
+
+#include "framework/win32/windows_h.h"
+
+#include <vector>
+
+#include "framework/dialog.h"
+
+namespace zal {
+
+class CDialogWindow {
+ public:
+  explicit CDialogWindow(CDialog& dialog) : m_dialog(dialog) {}
+
+  /// Runs the dialog modal to `owner`; the result it ended with, or -1.
+  INT_PTR RunModal(::HWND owner);
+  /// Makes the dialog modeless and hidden, owned by `owner`; false when it could not.
+  bool CreateModeless(::HWND owner);
+
+  ::HWND Handle() const { return m_hWnd; }
+  bool IsModal() const { return m_modal; }
+
+ private:
+  static INT_PTR CALLBACK DialogProc(::HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+  /// The template's controls as the dialog addresses them, once the window exists.
+  void BindControls();
+
+  CDialog& m_dialog;
+  ::HWND m_hWnd = nullptr;
+  bool m_modal = false;
+};
+
+/// The in-memory DLGTEMPLATEEX of `tmpl`, DWORD-aligned as the dialog manager reads it.
+std::vector<WORD> BuildDialogTemplate(const DialogTemplate& tmpl);
+
+}  // namespace zal

@@ -1,0 +1,19 @@
+#include "framework/win32/windows_h.h"
+
+#include "framework/app_identity.h"
+#include "framework/message_box.h"
+#include "framework/win32/owner_win32.h"
+#include "framework/win32/utf16.h"
+
+namespace zal {
+
+int AfxMessageBox(const std::string& text, unsigned nType, unsigned /*nIDHelp*/) {
+  // The exclamation icon unless another is asked for.
+  if ((nType & MB_ICONMASK) == 0) nType |= MB_ICONEXCLAMATION;
+  // Owned by the topmost window of ours, which it disables while it is up.
+  const int result = MessageBoxW(AfxGetPopupOwner(), Widen(text).c_str(), Widen(AfxGetAppIdentity().name).c_str(),
+                                 nType | MB_OK);
+  return result == 0 ? IDOK : result;
+}
+
+}  // namespace zal

@@ -1,0 +1,2 @@
+// A dialog that names Qt.
+#include <QDialog>

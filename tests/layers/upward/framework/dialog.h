@@ -1,0 +1,3 @@
+// A framework header that reaches up into the program.
+#pragma once
+#include "dialogs/resource.h"
