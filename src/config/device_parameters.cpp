@@ -104,16 +104,16 @@ bool P::WriteBootTime() { return WriteParameter(rows::RowOf<&P::m_dwBootTime>())
 namespace {
 using Step = bool (CDeviceParameters::*)();
 
-// A parameter's read and write step, with the member they move.
+// A parameter's read and write step, with the row of the member they move.
 struct ParameterSteps {
-  std::uint32_t (*member)(const CDeviceParameters&);
+  std::size_t row;
   Step read;
   Step write;
 };
 
 template <auto Member>
 constexpr ParameterSteps StepsOf(Step read, Step write) {
-  return {&rows::Get<Member>, read, write};
+  return {rows::RowOf<Member>(), read, write};
 }
 
 // The transfers' steps: entry i runs row i of the command table.
@@ -134,7 +134,7 @@ constexpr auto kSteps = std::to_array<ParameterSteps>({
 
 consteval bool StepsFollowTable() {
   for (std::size_t i = 0; i < kSteps.size(); ++i)
-    if (kSteps[i].member != rows::kParameters[i].get) return false;
+    if (kSteps[i].row != i) return false;
   return true;
 }
 static_assert(kSteps.size() == rows::kParameters.size(),

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -24,43 +25,60 @@ void Set(CDeviceParameters& p, std::uint32_t value) {
   p.*Member = static_cast<T>(value);
 }
 
-/// A row: the member it moves gives the width and the accessors.
+/// A row: the member it moves gives the width and the accessors, and names the row's type,
+/// so that a member's row is found by type (GCC's null-pointer checks make comparing
+/// function addresses no constant expression).
 template <auto Member>
-constexpr ParameterInfo Param(std::string_view key, std::uint16_t code, DeviceUnit unit,
-                              std::uint32_t def) {
-  using T = std::remove_reference_t<decltype(std::declval<CDeviceParameters&>().*Member)>;
-  static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4,
-                "a parameter travels in 1, 2 or 4 bytes");
-  return {key, code, static_cast<int>(sizeof(T)), unit, def, &Get<Member>, &Set<Member>};
-}
+struct Row {
+  std::string_view key;
+  std::uint16_t readCode;
+  DeviceUnit unit;
+  std::uint32_t defaultValue;
+
+  constexpr ParameterInfo Info() const {
+    using T = std::remove_reference_t<decltype(std::declval<CDeviceParameters&>().*Member)>;
+    static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4,
+                  "a parameter travels in 1, 2 or 4 bytes");
+    return {key, readCode, static_cast<int>(sizeof(T)), unit, defaultValue, &Get<Member>,
+            &Set<Member>};
+  }
+};
 
 using P = CDeviceParameters;
 using U = DeviceUnit;
 
 /// The parameters in the order in which every read and write sends them.
-inline constexpr auto kParameters = std::to_array<ParameterInfo>({
-    Param<&P::m_dwShutdownDelay>("ShutdownDelay", 2, U::Milliseconds, 120000),
-    Param<&P::m_wTurnOnSettle>("TurnOnSettle", 4, U::Milliseconds, 1000),
-    Param<&P::m_wTurnOffSettle>("TurnOffSettle", 5, U::Milliseconds, 10000),
-    Param<&P::m_wShortPress>("ShortPress", 6, U::Milliseconds, 1000),
-    Param<&P::m_wLongPress>("LongPress", 7, U::Milliseconds, 4000),
-    Param<&P::m_wLowBattSettle>("LowBattSettle", 9, U::Milliseconds, 10000),
-    Param<&P::m_wLowBattLevel>("LowBattLevel", 10, U::TenthsOfVolt, 70),
-    Param<&P::m_byAux>("Aux", 11, U::None, 1),
-    Param<&P::m_dwBeepTime>("BeepTime", 12, U::Milliseconds, 10000),
-    Param<&P::m_dwOnTimeLimit>("OnTimeLimit", 13, U::Milliseconds, 900000),
-    Param<&P::m_dwMinOffTime>("MinOffTime", 14, U::Milliseconds, 5000),
-    Param<&P::m_dwBootTime>("BootTime", 15, U::Milliseconds, 240000),
-});
+inline constexpr std::tuple kRows{
+    Row<&P::m_dwShutdownDelay>{"ShutdownDelay", 2, U::Milliseconds, 120000},
+    Row<&P::m_wTurnOnSettle>{"TurnOnSettle", 4, U::Milliseconds, 1000},
+    Row<&P::m_wTurnOffSettle>{"TurnOffSettle", 5, U::Milliseconds, 10000},
+    Row<&P::m_wShortPress>{"ShortPress", 6, U::Milliseconds, 1000},
+    Row<&P::m_wLongPress>{"LongPress", 7, U::Milliseconds, 4000},
+    Row<&P::m_wLowBattSettle>{"LowBattSettle", 9, U::Milliseconds, 10000},
+    Row<&P::m_wLowBattLevel>{"LowBattLevel", 10, U::TenthsOfVolt, 70},
+    Row<&P::m_byAux>{"Aux", 11, U::None, 1},
+    Row<&P::m_dwBeepTime>{"BeepTime", 12, U::Milliseconds, 10000},
+    Row<&P::m_dwOnTimeLimit>{"OnTimeLimit", 13, U::Milliseconds, 900000},
+    Row<&P::m_dwMinOffTime>{"MinOffTime", 14, U::Milliseconds, 5000},
+    Row<&P::m_dwBootTime>{"BootTime", 15, U::Milliseconds, 240000},
+};
+using Rows = std::remove_cv_t<decltype(kRows)>;
+
+inline constexpr auto kParameters = std::apply(
+    [](const auto&... row) { return std::array<ParameterInfo, sizeof...(row)>{row.Info()...}; },
+    kRows);
 static_assert(kParameters.size() == kParameterCount,
               "kParameterCount in command_table.h counts the rows of the table");
 
 /// The row of the parameter kept in `Member`; a member without a row does not compile.
 template <auto Member>
 consteval std::size_t RowOf() {
-  for (std::size_t i = 0; i < kParameters.size(); ++i)
-    if (kParameters[i].get == &Get<Member>) return i;
-  throw "this member has no row in the command table";  // not a constant: refused when compiling
+  return []<std::size_t... I>(std::index_sequence<I...>) {
+    std::size_t row = sizeof...(I);
+    ((std::is_same_v<std::tuple_element_t<I, Rows>, Row<Member>> ? (row = I) : row), ...);
+    if (row == sizeof...(I)) throw "this member has no row in the command table";
+    return row;
+  }(std::make_index_sequence<std::tuple_size_v<Rows>>{});
 }
 
 }  // namespace zal::rows
