@@ -196,11 +196,16 @@ class Session:
         # strndup() from buffers that hold no terminating zero, which AddressSanitizer's
         # strict string checks report as an overflow inside that library. Everything else
         # stays checked.
+        # Leaks are not counted in this run: on a real X display with the AT-SPI bridge on,
+        # Qt Gui now and then leaves one object of its own unfreed at exit (88 bytes,
+        # allocated inside libQt6Gui, seen in one sanitizer run of four). The dialogs' own
+        # leaks are checked by every offscreen dialog test of the sanitizer build, and
+        # memory errors stay checked here.
         asan = env.get("ASAN_OPTIONS")
         if asan:
             env["ASAN_OPTIONS"] = ":".join(
                 "strict_string_checks=0" if o.startswith("strict_string_checks=") else o
-                for o in asan.split(":"))
+                for o in asan.split(":")) + ":detect_leaks=0"
         self.app = subprocess.Popen([os.path.join(self.bin_dir, "ZalConfig")], env=env,
                                     start_new_session=True)
         self.procs.append(self.app)
