@@ -65,7 +65,8 @@ class CDeviceParameters {
   /// shorter than its parameter still gives a value (its missing high bytes zero).
   bool ReadAll(IProgressSink* pProgress, AnswerLengths& lengths);
   /// Writes only the `chosen` parameters, in transfer order, one exchange each; a failure
-  /// stops nothing, a stop asked for does, as for WriteAll. `pProgress` gets the range 0..(number chosen) and one step per write.
+  /// stops nothing, a stop asked for does, as for WriteAll. `pProgress` gets the range
+  /// 0..(number chosen) and one step per write.
   bool WriteChosen(IProgressSink* pProgress, ParameterChoice chosen);
 
   /// One exchange for the parameter at `index` of the transfer order (0..11).
