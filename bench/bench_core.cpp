@@ -1,17 +1,20 @@
 // The cost of the core's own work per exchange: building and checking frames, and a whole
 // transaction on an in-memory port that answers at once. Two kinds of in-memory port: the
 // tests' scripted port and in-process device, which record everything they see (their
-// bookkeeping is part of those figures), and lean ones here that record nothing, so that
-// what is left is the core's own work, the making of the port object included.
+// bookkeeping, and for the in-process device zalsim's responder, are part of those
+// figures), and lean ones here that record nothing and replay the device's answers, so
+// that what is left is the core's own work, the making of the port object included.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 
 #include "config/command_table.h"
 #include "config/device_parameters.h"
 #include "config/port_setting.h"
+#include "device/serve.h"
 #include "link/frame.h"
 #include "link/transact.h"
 #include "support/fake_device.h"
@@ -38,8 +41,11 @@ void BM_BuildRequestViewChecksum(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildRequestViewChecksum);
 
+// The answer to a read of ShutdownDelay: 60000 ms.
+const Frame kReadAnswer = BuildFrame(2, std::array<std::uint8_t, 4>{0x60, 0xEA, 0x00, 0x00});
+
 void BM_CheckResponse(benchmark::State& state) {
-  const std::uint8_t response[8] = {0x02, 0x00, 0x04, 0x60, 0xEA, 0x00, 0x00, 0x50};
+  const std::span<const std::uint8_t> response = kReadAnswer.view();
   for (auto _ : state) benchmark::DoNotOptimize(FrameView(response).checksumOk());
 }
 BENCHMARK(BM_CheckResponse);
@@ -50,7 +56,7 @@ struct NoMessages : IMessageSink {
 
 // One read exchange, the port object made and released as for every exchange.
 void BM_TransactScripted(benchmark::State& state) {
-  const std::vector<std::uint8_t> answer = {0x02, 0x00, 0x04, 0x60, 0xEA, 0x00, 0x00, 0x50};
+  const std::span<const std::uint8_t> answer = kReadAnswer.view();
   test::Script script;
   NoMessages quiet;
   LinkContext link;
@@ -113,52 +119,75 @@ class ReplayPort : public ISerialPort {
 
 // One read exchange on a port that records nothing: the transaction's own cost.
 void BM_TransactLean(benchmark::State& state) {
-  static constexpr std::uint8_t answer[] = {0x02, 0x00, 0x04, 0x60, 0xEA, 0x00, 0x00, 0x50};
   NoMessages quiet;
   LinkContext link;
-  link.makePort = [] { return std::make_unique<ReplayPort>(answer); };
+  link.makePort = [] { return std::make_unique<ReplayPort>(kReadAnswer.view()); };
   link.messages = &quiet;
   std::uint8_t buffer[8] = {};
   for (auto _ : state) benchmark::DoNotOptimize(Transact(link, 0, 2, 4, buffer));
 }
 BENCHMARK(BM_TransactLean);
 
-// A device in memory with no containers: it answers each request once its last byte is
-// written, as the controller does, from the defaults.
-struct LeanDevice {
-  std::array<std::uint8_t, 4 + kMaxRequestPayload> request{};
-  std::size_t requestSize = 0;
-  Frame answer;
-  std::size_t answerPos = 0;
-
+// zalsim's device (tools/device) behind a port that records nothing. The device's own work
+// (its responder writes zalsim's log line for every answer) stays out of the figure: each
+// distinct request is served once, and its answer replayed for as long as the device keeps
+// the same values; a kept write that changes one starts the replay over. What is timed is
+// the core's work and a lookup among the transfer's fifteen requests.
+class ReplayingDevice {
+ public:
   void Take(const std::uint8_t* data, std::size_t size) {
-    size = std::min(size, request.size() - requestSize);
-    std::memcpy(request.data() + requestSize, data, size);
-    requestSize += size;
-    const FrameView received({request.data(), requestSize});
-    if (!received.complete()) return;
-    const std::uint16_t code = received.code();
-    std::uint8_t payload[4] = {};
-    std::size_t length = 0;
-    if (code == kBeginSession) {
-      std::copy(kSessionTag.begin(), kSessionTag.end(), payload);
-      length = kSessionTag.size();
-    } else if (code == kReadFirmwareRev) {
-      payload[0] = 7;
-      length = 1;
-    } else if (const ParameterInfo* p = FindParameterByCode(code); p && code == p->readCode) {
-      PutValue(payload, p->defaultValue, p->width);
-      length = static_cast<std::size_t>(p->width);
-    }
-    answer = BuildFrame(code, {payload, length});
-    answerPos = 0;
-    requestSize = 0;
+    size = std::min(size, request_.bytes.size() - request_.size);
+    std::memcpy(request_.bytes.data() + request_.size, data, size);
+    request_.size += size;
+    if (!FrameView(request_.view()).complete()) return;
+    answer_ = &AnswerTo(request_);
+    answerPos_ = 0;
+    request_.size = 0;
   }
+
+  std::size_t Give(std::uint8_t* data, std::size_t size) {
+    if (!answer_) return 0;
+    const std::size_t n = std::min(size, answer_->size - answerPos_);
+    std::memcpy(data, answer_->bytes.data() + answerPos_, n);
+    answerPos_ += n;
+    return n;
+  }
+
+ private:
+  struct Known {
+    Frame request;
+    Frame answer;
+  };
+
+  const Frame& AnswerTo(const Frame& request) {
+    const auto same = [&](const Known& k) {
+      return k.request.size == request.size &&
+             std::memcmp(k.request.bytes.data(), request.bytes.data(), request.size) == 0;
+    };
+    for (std::size_t i = 0; i < knownCount_; ++i)
+      if (same(known_[i])) return known_[i].answer;
+
+    const sim::DeviceModel before = model_;
+    const sim::Served served = sim::ServeRequest(model_, request.view(), {});
+    if (!(model_ == before) || knownCount_ == known_.size()) knownCount_ = 0;
+    Known& k = known_[knownCount_++];
+    k.request = request;
+    k.answer.size = std::min(served.transmission.bytes.size(), k.answer.bytes.size());
+    std::copy_n(served.transmission.bytes.begin(), k.answer.size, k.answer.bytes.begin());
+    return k.answer;
+  }
+
+  sim::DeviceModel model_;
+  std::array<Known, 32> known_{};
+  std::size_t knownCount_ = 0;
+  Frame request_;
+  const Frame* answer_ = nullptr;
+  std::size_t answerPos_ = 0;
 };
 
 class LeanDevicePort : public ISerialPort {
  public:
-  explicit LeanDevicePort(LeanDevice& device) : d_(device) {}
+  explicit LeanDevicePort(ReplayingDevice& device) : d_(device) {}
   bool Open(const std::string&) override { return true; }
   bool ApplyLineSettings() override { return true; }
   bool ApplyTimeouts(const PortTimeouts&) override { return true; }
@@ -168,9 +197,7 @@ class LeanDevicePort : public ISerialPort {
   }
   ReadResult Read(std::uint8_t* data, std::size_t size) override {
     ReadResult r;
-    r.count = std::min(size, d_.answer.size - d_.answerPos);
-    std::memcpy(data, d_.answer.bytes.data() + d_.answerPos, r.count);
-    d_.answerPos += r.count;
+    r.count = d_.Give(data, size);
     r.end = r.count == size ? ReadEnd::Complete : ReadEnd::TotalTimeout;
     return r;
   }
@@ -178,14 +205,14 @@ class LeanDevicePort : public ISerialPort {
   OpenError LastOpenError() const override { return {}; }
 
  private:
-  LeanDevice& d_;
+  ReplayingDevice& d_;
 };
 
-// A whole transfer (15 exchanges) against the lean device: the core's own cost of a
+// A whole transfer (15 exchanges) against the replaying device: the core's own cost of a
 // transfer; items per second counts exchanges.
 template <bool Write>
 void BM_TransferLean(benchmark::State& state) {
-  LeanDevice device;
+  ReplayingDevice device;
   NoMessages quiet;
   LinkContext link;
   link.makePort = [&] { return std::make_unique<LeanDevicePort>(device); };

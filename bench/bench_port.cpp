@@ -101,10 +101,10 @@ class Responder {
       const ssize_t n = ::read(master_, frame + have, sizeof frame - have);
       if (n <= 0) continue;
       have += static_cast<std::size_t>(n);
-      if (have < 4 || have < 4u + frame[2]) continue;
+      const FrameView request({frame, have});
+      if (!request.hasLength() || have < kFrameOverhead + request.length()) continue;
       const std::uint8_t payload[4] = {0x60, 0xEA, 0x00, 0x00};
-      const Frame answer =
-          BuildFrame(static_cast<std::uint16_t>(frame[0] | frame[1] << 8), payload);
+      const Frame answer = BuildFrame(request.code(), payload);
       if (::write(master_, answer.bytes.data(), answer.size) < 0) std::perror("write");
       have = 0;
     }

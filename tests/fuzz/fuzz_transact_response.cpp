@@ -61,8 +61,10 @@ struct ScriptedLine {
 // A response frame that Transact may call a success: length at most 8, all bytes there,
 // checksum right.
 bool WellFormed(const Bytes& r) {
-  if (r.size() < 4 || r[2] > kMaxResponsePayload || r.size() < 4u + r[2]) return false;
-  return Checksum({r.data(), 3u + r[2]}) == r[3 + r[2]];
+  const std::size_t length = FrameView(r).length();
+  if (!FrameView(r).hasLength() || length > kMaxResponsePayload || r.size() < kFrameOverhead + length)
+    return false;
+  return FrameView(std::span(r).first(kFrameOverhead + length)).checksumOk();
 }
 
 void CheckTransaction(std::uint8_t requestLength, const Bytes& chunks, const Bytes& response) {
@@ -83,8 +85,9 @@ void CheckTransaction(std::uint8_t requestLength, const Bytes& chunks, const Byt
   FUZZ_CHECK(line.sink.shown == (ok ? 0 : 1));
   if (ok) {
     FUZZ_CHECK(WellFormed(response));
-    const std::size_t len = response[2];
-    FUZZ_CHECK(std::equal(buffer, buffer + len, response.begin() + 3));
+    const auto payload = FrameView(response).payload();
+    const std::size_t len = payload.size();
+    FUZZ_CHECK(std::equal(buffer, buffer + len, payload.begin()));
     for (std::size_t i = len; i < requestLength; ++i) FUZZ_CHECK(buffer[i] == 0);
   }
 }
@@ -105,7 +108,8 @@ void CheckParameterRead(std::size_t index, const Bytes& chunks, const Bytes& res
   }
   FUZZ_CHECK(WellFormed(response));
   std::uint8_t expected[kMaxResponsePayload] = {};
-  std::copy_n(response.begin() + 3, response[2], expected);
+  const auto payload = FrameView(response).payload();
+  std::copy(payload.begin(), payload.end(), expected);
   FUZZ_CHECK(after == GetValue(expected, p.width));
 }
 

@@ -25,9 +25,7 @@ struct DeviceSetup {
   std::vector<std::string> ports = {"COM1"};
   std::map<std::string, std::string> state = {};  ///< parameter values other than the defaults
   int firmware = 7;
-  bool silent = false;                                ///< no code is answered
-  std::optional<std::uint16_t> silentCode = {};       ///< this code is not answered
-  std::optional<std::uint16_t> badChecksumCode = {};  ///< this code's answers are damaged
+  std::vector<std::string> faults = {};  ///< as zalsim's --fault takes them, in order
 };
 
 // The in-process device, one for each port name.
@@ -37,11 +35,9 @@ class InProcess {
     for (const std::string& name : setup.ports) {
       test::FakeDevice& d = devices_[name];
       for (const auto& [key, value] : setup.state)
-        d.values[FindParameter(key)->readCode] = static_cast<std::uint32_t>(std::stoul(value));
-      d.firmware = static_cast<std::uint8_t>(setup.firmware);
-      d.silent = setup.silent;
-      if (setup.silentCode) d.override[*setup.silentCode] = std::nullopt;
-      if (setup.badChecksumCode) d.badChecksum.insert(*setup.badChecksumCode);
+        d.SetValue(key, static_cast<std::uint32_t>(std::stoul(value)));
+      d.model.setFirmwareRev(static_cast<std::uint8_t>(setup.firmware));
+      for (const std::string& rule : setup.faults) d.AddFault(rule);
     }
     LinkContext link;
     link.makePort = [this] { return std::make_unique<RoutingPort>(devices_); };
@@ -54,7 +50,7 @@ class InProcess {
     return frames;
   }
   std::string Value(const std::string& port, const std::string& key) {
-    return std::to_string(devices_.at(port).values[FindParameter(key)->readCode]);
+    return std::to_string(devices_.at(port).Value(key));
   }
 
  private:
@@ -90,10 +86,7 @@ class Simulated {
     std::map<std::string, std::string> devices;
     for (const std::string& name : setup.ports) {
       std::vector<std::string> args = {"-q", "--firmware", std::to_string(setup.firmware)};
-      const auto fault = [&](const std::string& rule) { args.insert(args.end(), {"--fault", rule}); };
-      if (setup.silent) fault("silent:all");
-      if (setup.silentCode) fault("silent:" + std::to_string(*setup.silentCode));
-      if (setup.badChecksumCode) fault("bad-checksum:" + std::to_string(*setup.badChecksumCode));
+      for (const std::string& rule : setup.faults) args.insert(args.end(), {"--fault", rule});
       test::SimProcess& sim = sims_.emplace_back(args);
       if (!setup.state.empty()) sim.writeState(setup.state);
       devices[name] = sim.start();
@@ -195,7 +188,7 @@ TYPED_TEST(Transfers, ReadThenWriteRoundTrip) {
 
 TYPED_TEST(Transfers, AFailedExchangeInTheMiddleLeavesItsMemberAndTheRestIsRead) {
   CDeviceParameters& params =
-      this->Start({.state = {{"LowBattLevel", "99"}, {"BeepTime", "7000"}}, .silentCode = 10});
+      this->Start({.state = {{"LowBattLevel", "99"}, {"BeepTime", "7000"}}, .faults = {"silent:10"}});
   Steps progress;
   EXPECT_FALSE(this->Transfer(false, &progress));
   EXPECT_EQ(this->devices.Received("COM1", 15), test::kReadSession) << "nothing stops early";
@@ -206,7 +199,7 @@ TYPED_TEST(Transfers, AFailedExchangeInTheMiddleLeavesItsMemberAndTheRestIsRead)
 }
 
 TYPED_TEST(Transfers, FirmwareIsStoredOnlyWhenBothBeginExchangesSucceed) {
-  CDeviceParameters& params = this->Start({.firmware = 4, .badChecksumCode = kReadFirmwareRev});
+  CDeviceParameters& params = this->Start({.firmware = 4, .faults = {"bad-checksum:1"}});
   params.m_byFirmwareRev = 77;
   EXPECT_FALSE(params.Session(true));
   EXPECT_EQ(params.m_byFirmwareRev, 77);
@@ -241,7 +234,7 @@ TYPED_TEST(Transfers, WithNoDeviceEveryExchangeFailsOnItsOwn) {
       outcomes.push_back(r.outcome);
     }
   } observed;
-  this->Start({.silent = true});
+  this->Start({.faults = {"silent:all"}});
   this->link_.observer = &observed;
   EXPECT_FALSE(this->Transfer(true));
   EXPECT_EQ(observed.codes, (std::vector<std::uint16_t>{0xFFFE, 1, 258, 260, 261, 262, 263, 265, 266,

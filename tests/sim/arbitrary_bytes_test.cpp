@@ -3,14 +3,13 @@
 // fault says it does.
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <random>
 
 #include "config/command_table.h"
-#include "faults.h"
+#include "device/faults.h"
 #include "frame_reader.h"
 #include "link/frame.h"
-#include "responder.h"
+#include "device/responder.h"
 
 namespace zal::sim {
 namespace {
@@ -28,11 +27,13 @@ std::string FaultProblem(FaultKind kind, const FaultContext& context, const Byte
   const Bytes& b = t.bytes;
   const bool timingUntouched = t.firstByteDelay == 0ms && !t.byteGap && !t.hangUpAfter;
   const auto prefix = [&](std::size_t n) { return Bytes(answer.begin(), answer.begin() + n); };
-  // The last byte is the low byte of the sum of all before it.
-  const auto sealed = [](const Bytes& f) {
-    return !f.empty() && static_cast<std::uint8_t>(std::accumulate(f.begin(), f.end() - 1, 0u)) == f.back();
+  const auto sealed = [](const Bytes& f) { return FrameView(f).checksumOk(); };
+  const auto payloadOf = [](const Bytes& f) {
+    const auto p = FrameView(f).payload();
+    return Bytes(p.begin(), p.end());
   };
-  const std::size_t payload = answer[2];
+  const std::size_t payload = FrameView(answer).length();
+  const bool sameCode = FrameView(b).code() == FrameView(answer).code();
   if (kind != FaultKind::Late && kind != FaultKind::Trickle && kind != FaultKind::Hangup &&
       !timingUntouched)
     return "the timing changed";
@@ -49,10 +50,9 @@ std::string FaultProblem(FaultKind kind, const FaultContext& context, const Byte
     case FaultKind::NoChecksum:
       return b == prefix(answer.size() - 1) ? "" : "no-checksum did not drop the checksum alone";
     case FaultKind::Overlong: {
-      Bytes payload9(answer.begin() + 3, answer.end() - 1);
+      Bytes payload9 = payloadOf(answer);
       payload9.resize(9, 0);
-      const bool ok = b.size() == 13 && b[0] == answer[0] && b[1] == answer[1] && b[2] == 9 &&
-                      Bytes(b.begin() + 3, b.end() - 1) == payload9 && sealed(b);
+      const bool ok = sameCode && FrameView(b).length() == 9 && payloadOf(b) == payload9 && sealed(b);
       return ok ? "" : "overlong is not nine payload bytes under a good checksum";
     }
     case FaultKind::Late:
@@ -75,15 +75,14 @@ std::string FaultProblem(FaultKind kind, const FaultContext& context, const Byte
       return b == answer && !t.keepWrite ? "" : "forget changed the answer or kept the write";
     case FaultKind::WrongCode: {
       const auto other = static_cast<std::uint16_t>(code + 1);
-      const bool ok = b.size() == answer.size() && b[0] == (other & 0xFF) && b[1] == (other >> 8) &&
-                      Bytes(b.begin() + 2, b.end() - 1) == Bytes(answer.begin() + 2, answer.end() - 1) &&
-                      sealed(b);
+      const bool ok = FrameView(b).code() == other && FrameView(b).length() == payload &&
+                      payloadOf(b) == payloadOf(answer) && sealed(b);
       return ok ? "" : "wrong-code is not the next code under a good checksum";
     }
     case FaultKind::Narrow: {
       const std::size_t keep = std::min(context.narrowBytes, payload);
-      const bool ok = b.size() == 4 + keep && b[0] == answer[0] && b[1] == answer[1] && b[2] == keep &&
-                      Bytes(b.begin() + 3, b.end() - 1) == Bytes(answer.begin() + 3, answer.begin() + 3 + keep) &&
+      const Bytes kept = payloadOf(answer);
+      const bool ok = sameCode && FrameView(b).length() == keep && payloadOf(b) == Bytes(kept.begin(), kept.begin() + keep) &&
                       sealed(b);
       return ok ? "" : "narrow is not the answer's first payload bytes under their own length and checksum";
     }
@@ -120,7 +119,7 @@ TEST(ArbitraryBytes, AreFramedWithoutLossAndAnsweredWithinTheLimits) {
     ASSERT_EQ(frame->bytes.size(), frame->view().length() + 4);
     received.insert(received.end(), frame->bytes.begin(), frame->bytes.end());
 
-    const Reply reply = Respond(model, *frame);
+    const Reply reply = Respond(model, frame->bytes);
     if (!reply.answers) return;
     ++answered;
     EXPECT_TRUE(frame->view().checksumOk());

@@ -1,4 +1,4 @@
-#include "device_model.h"
+#include "device/device_model.h"
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "state_file.h"
 #include "support/temp_dir.h"
 
 namespace zal::sim {

@@ -1,4 +1,4 @@
-#include "faults.h"
+#include "device/faults.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "responder.h"
+#include "device/responder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ namespace {
 using test::HexBytes;
 using test::ParseHexBytes;
 
-ReceivedFrame Frame(std::string_view hex) { return {ParseHexBytes(hex), Clock::now()}; }
+std::vector<std::uint8_t> Frame(std::string_view hex) { return ParseHexBytes(hex); }
 
 TEST(Responder, StaysSilentOnMalformedRequests) {
   struct Case {

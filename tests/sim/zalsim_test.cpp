@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "faults.h"
+#include "device/faults.h"
 #include "support/as_nobody.h"
 #include "sim_fixture.h"
 

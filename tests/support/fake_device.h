@@ -1,17 +1,21 @@
-// An in-process device behind the port interface: it parses each request as the writes
-// deliver it and answers as a ZAL controller does, or as a test tells it to.
+// An in-process device behind the port interface: zalsim's own device (its model,
+// responder and faults, tools/device) with no pseudo-terminal in between, and the hooks a
+// test needs on top: an answer of the test's own for a code, and a record of every request
+// and every port opened.
 #pragma once
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <optional>
-#include <set>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "config/command_table.h"
+#include "device/serve.h"
 #include "link/frame.h"
 #include "platform/serial/serial_port.h"
 
@@ -19,55 +23,63 @@ namespace zal::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
+/// The bytes of the frame for `code` with `payload`, built by the codec.
+inline Bytes FrameBytes(std::uint16_t code, const Bytes& payload) {
+  const auto frame = BuildFrame(code, payload);
+  return {frame.view().begin(), frame.view().end()};
+}
+
 struct FakeDevice {
-  std::map<std::uint16_t, std::uint32_t> values;  // by read code
-  std::uint8_t firmware = 7;
-  Bytes beginAnswerPayload = {'Z', 'A', 'L'};
-  /// An answer of a test's own for a code: the exact bytes, or nothing for silence.
+  /// What the device keeps: the twelve values (the command table's defaults to begin with)
+  /// and its firmware revision.
+  sim::DeviceModel model;
+  /// An answer of a test's own for a code: the exact bytes, or nothing for silence. The
+  /// device does nothing else with such a request: a write in it is not kept.
   std::map<std::uint16_t, std::optional<Bytes>> override;
-  /// Codes whose answers get a checksum one too high; whether every code goes unanswered.
-  std::set<std::uint16_t> badChecksum;
-  bool silent = false;
 
   std::vector<Bytes> requests;     ///< every request frame received, in order
   std::vector<std::string> ports;  ///< the port each exchange opened
 
-  FakeDevice() {
-    for (const auto& p : Parameters()) values[p.readCode] = p.defaultValue;
+  /// A fault as zalsim's --fault takes it ("silent:all", "bad-checksum:1"), applied after
+  /// those added before. The faults of time (late, trickle) need a line and are refused.
+  void AddFault(std::string_view text) {
+    auto rule = sim::ParseFaultRule(text);
+    if (auto* error = std::get_if<std::string>(&rule)) throw std::invalid_argument(*error);
+    const sim::FaultKind kind = std::get<sim::FaultRule>(rule).kind;
+    if (kind == sim::FaultKind::Late || kind == sim::FaultKind::Trickle)
+      throw std::invalid_argument(std::string(text) + ": the in-process device has no time; use zalsim");
+    faults_.push_back(std::get<sim::FaultRule>(rule));
   }
 
-  static Bytes Frame(std::uint16_t code, const Bytes& payload) {
-    const auto f = BuildFrame(code, payload);
-    return {f.bytes.begin(), f.bytes.begin() + static_cast<long>(f.size)};
-  }
+  std::uint32_t Value(std::string_view key) const { return model.value(IndexOf(key)); }
+  void SetValue(std::string_view key, std::uint32_t value) { model.setValue(IndexOf(key), value); }
 
-  Bytes Answer(const Bytes& request) {
-    const std::uint16_t code = FrameView(request).code();
-    Bytes answer = Acting(code, request);  // a silent device still does what it is asked
-    if (silent) return {};
-    if (badChecksum.contains(code) && !answer.empty()) ++answer.back();
-    return answer;
+  /// What goes back on the line for one whole request frame.
+  struct Answer {
+    Bytes bytes;
+    bool hangUpAfter = false;  ///< the line is gone once the bytes are read
+  };
+
+  Answer Respond(const Bytes& request) {
+    requests.push_back(request);
+    if (auto it = override.find(FrameView(request).code()); it != override.end())
+      return {it->second.value_or(Bytes{}), false};
+    const sim::Served served = sim::ServeRequest(model, request, {faults_});
+    return {served.transmission.bytes, served.transmission.hangUpAfter};
   }
 
  private:
-  // Does what the request asks and returns the answer a ZAL controller gives.
-  Bytes Acting(std::uint16_t code, const Bytes& request) {
-    if (auto it = override.find(code); it != override.end()) return it->second.value_or(Bytes{});
-    if (code == kBeginSession) return Frame(code, beginAnswerPayload);
-    if (code == kEndSession) return Frame(code, {});
-    if (code == kReadFirmwareRev) return Frame(code, {firmware});
-    const ParameterInfo* p = FindParameterByCode(code);
-    if (!p) return {};
-    if (code == p->readCode) {
-      Bytes payload(static_cast<std::size_t>(p->width));
-      PutValue(payload.data(), values[code], p->width);
-      return Frame(code, payload);
-    }
-    values[p->readCode] = GetValue(FrameView(request).payload().data(), p->width);
-    return Frame(code, {});
+  static std::size_t IndexOf(std::string_view key) {
+    const ParameterInfo* p = FindParameter(key);
+    if (!p) throw std::invalid_argument("no parameter " + std::string(key));
+    return static_cast<std::size_t>(p - Parameters().data());
   }
+
+  std::vector<sim::FaultRule> faults_;
 };
 
+/// One line to the device, opened for one exchange: the request goes to the device once
+/// its last byte is written, and the answer waits to be read.
 class FakeDevicePort : public ISerialPort {
  public:
   explicit FakeDevicePort(FakeDevice& device) : d_(device) {}
@@ -80,9 +92,9 @@ class FakeDevicePort : public ISerialPort {
   std::size_t Write(const std::uint8_t* data, std::size_t size) override {
     pending_.insert(pending_.end(), data, data + size);
     if (FrameView(pending_).complete()) {
-      d_.requests.push_back(pending_);
-      const Bytes answer = d_.Answer(pending_);
-      out_.insert(out_.end(), answer.begin(), answer.end());
+      FakeDevice::Answer answer = d_.Respond(pending_);
+      out_.insert(out_.end(), answer.bytes.begin(), answer.bytes.end());
+      hungUp_ = hungUp_ || answer.hangUpAfter;
       pending_.clear();
     }
     return size;
@@ -93,7 +105,9 @@ class FakeDevicePort : public ISerialPort {
       data[r.count++] = out_.front();
       out_.pop_front();
     }
-    r.end = r.count == size ? ReadEnd::Complete : ReadEnd::TotalTimeout;
+    r.end = r.count == size ? ReadEnd::Complete
+            : hungUp_       ? ReadEnd::Disconnected
+                            : ReadEnd::TotalTimeout;
     return r;
   }
   void Close(bool) override {}
@@ -103,6 +117,7 @@ class FakeDevicePort : public ISerialPort {
   FakeDevice& d_;
   Bytes pending_;
   std::deque<std::uint8_t> out_;
+  bool hungUp_ = false;
 };
 
 }  // namespace zal::test

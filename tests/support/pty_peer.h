@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+#include "link/frame.h"
+
 namespace zal::test {
 
 struct Pause { int ms; };
@@ -74,14 +76,12 @@ class PtyPeer {
  private:
   std::vector<std::uint8_t> ReadFrame() {
     std::vector<std::uint8_t> frame;
-    std::size_t want = 3;
-    while (frame.size() < want) {
+    while (!FrameView(frame).complete()) {
       pollfd p{master_, POLLIN, 0};
       if (::poll(&p, 1, 5000) <= 0) break;
       std::uint8_t b;
       if (::read(master_, &b, 1) != 1) break;
       frame.push_back(b);
-      if (frame.size() == 3) want = 4u + frame[2];
     }
     return frame;
   }

@@ -20,6 +20,13 @@ namespace {
 
 using test::Bytes;
 using test::FakeDevice;
+using test::FrameBytes;
+
+// `frame` with its checksum one too high.
+Bytes BadChecksum(Bytes frame) {
+  ++frame.back();
+  return frame;
+}
 
 struct ProgressLog : IProgressSink {
   std::vector<std::string> calls;
@@ -86,14 +93,14 @@ TEST_F(DeviceParametersTest, CommandTableHasTheDeviceCodesWidthsAndOrder) {
 
 // The per-parameter operations, each one exchange with its own code and width.
 TEST_F(DeviceParametersTest, EachParametersOwnReadAndWrite) {
-  device.values[2] = 60000;
+  device.SetValue("ShutdownDelay", 60000);
   EXPECT_TRUE(params.ReadShutdownDelay());
   EXPECT_EQ(params.m_dwShutdownDelay, 60000u);
   params.m_dwShutdownDelay = 120000;
   EXPECT_TRUE(params.WriteShutdownDelay());
   params.m_wLowBattLevel = 65535;
   EXPECT_TRUE(params.WriteLowBattLevel());
-  device.values[11] = 200;
+  device.SetValue("Aux", 200);
   EXPECT_TRUE(params.ReadAux());
   EXPECT_TRUE(params.WriteAux());
   EXPECT_EQ(Requests(), (test::Frames{"02 00 04 00 00 00 00 06", "02 01 04 C0 D4 01 00 9C",
@@ -102,9 +109,9 @@ TEST_F(DeviceParametersTest, EachParametersOwnReadAndWrite) {
 }
 
 TEST_F(DeviceParametersTest, ReadTransferSendsTheFifteenFramesInOrder) {
-  device.values[2] = 60000;
-  device.values[11] = 9;
-  device.firmware = 42;
+  device.SetValue("ShutdownDelay", 60000);
+  device.SetValue("Aux", 9);
+  device.model.setFirmwareRev(42);
   ProgressLog progress;
 
   EXPECT_TRUE(params.Session(true));
@@ -130,7 +137,7 @@ TEST_F(DeviceParametersTest, WriteTransferSendsEveryValueAtItsWidth) {
 
   // The hidden value keeps its default 1.
   EXPECT_EQ(Requests(), test::Replacing(test::kDefaultWriteFrames, {{6, "0A 01 02 FF FF 0B"}}));
-  EXPECT_EQ(device.values[10], 65535u);
+  EXPECT_EQ(device.Value("LowBattLevel"), 65535u);
 }
 
 // A stop asked for while an exchange is on the line: that exchange finishes, the transfer
@@ -171,9 +178,9 @@ INSTANTIATE_TEST_SUITE_P(ReadAndWrite, StopAfter,
 
 TEST_F(DeviceParametersTest, ReadStoresWhatArrivesWithoutMaskingOrSign) {
   // Two payload bytes for a 4-byte value; eight for a 2-byte one.
-  device.override[2] = Bytes{0x02, 0x00, 0x02, 0x10, 0x27, 0x3B};
-  device.override[4] = Bytes{0x04, 0x00, 0x08, 0x34, 0x12, 9, 9, 9, 9, 9, 9, 0x88};
-  device.override[5] = Bytes{0x05, 0x00, 0x02, 0xFF, 0xFF, 0x05};
+  device.override[2] = FrameBytes(2, {0x10, 0x27});
+  device.override[4] = FrameBytes(4, {0x34, 0x12, 9, 9, 9, 9, 9, 9});
+  device.override[5] = FrameBytes(5, {0xFF, 0xFF});
   EXPECT_TRUE(params.ReadAll(nullptr));
   EXPECT_EQ(params.m_dwShutdownDelay, 10000u);
   EXPECT_EQ(params.m_wTurnOnSettle, 0x1234);
@@ -197,10 +204,10 @@ TEST_F(DeviceParametersTest, ChosenWritesGoInTransferOrderAndAFailureStopsNone) 
 }
 
 TEST_F(DeviceParametersTest, ReadTellsHowManyPayloadBytesEachAnswerCarried) {
-  device.override[2] = Bytes{0x02, 0x00, 0x02, 0x10, 0x27, 0x3B};                       // 2 of 4
-  device.override[4] = Bytes{0x04, 0x00, 0x08, 0x34, 0x12, 9, 9, 9, 9, 9, 9, 0x88};  // 8 of 2
-  device.override[5] = std::nullopt;                                                 // silence
-  device.override[15] = Bytes{0x0F, 0x00, 0x00, 0x0F};                                 // 0 of 4
+  device.override[2] = FrameBytes(2, {0x10, 0x27});                     // 2 of 4
+  device.override[4] = FrameBytes(4, {0x34, 0x12, 9, 9, 9, 9, 9, 9});  // 8 of 2
+  device.override[5] = std::nullopt;                                   // silence
+  device.override[15] = FrameBytes(15, {});                            // 0 of 4
   params.m_wTurnOffSettle = 77;
   AnswerLengths lengths;
   lengths.fill(99);
@@ -236,7 +243,7 @@ class SessionBegin : public DeviceParametersTest, public testing::WithParamInter
 
 TEST_P(SessionBegin, QueriesWithTheBeginsFirstByteAndStoresOnlyOnSuccess) {
   const BeginCase& c = GetParam();
-  device.firmware = 5;
+  device.model.setFirmwareRev(5);
   params.m_byFirmwareRev = 99;
   device.override[kBeginSession] = c.beginAnswer;
   if (c.firmwareAnswer) device.override[kReadFirmwareRev] = c.firmwareAnswer;
@@ -249,15 +256,15 @@ TEST_P(SessionBegin, QueriesWithTheBeginsFirstByteAndStoresOnlyOnSuccess) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionBegin,
     testing::Values(
-        BeginCase{"TagEchoed", Bytes{0xFE, 0xFF, 0x03, 'Z', 'A', 'L', 0xE7}, {}, "01 00 01 5A 5C", 5, true},
-        BeginCase{"NoBeginPayload", Bytes{0xFE, 0xFF, 0x00, 0xFD}, {}, "01 00 01 00 02", 5, true},
+        BeginCase{"TagEchoed", FrameBytes(kBeginSession, {'Z', 'A', 'L'}), {}, "01 00 01 5A 5C", 5, true},
+        BeginCase{"NoBeginPayload", FrameBytes(kBeginSession, {}), {}, "01 00 01 00 02", 5, true},
         BeginCase{"NoBeginAnswer", std::nullopt, {}, "01 00 01 00 02", 99, false},
-        BeginCase{"BadChecksumStillLendsItsFirstByte", Bytes{0xFE, 0xFF, 0x01, 0x33, 0x00},
+        BeginCase{"BadChecksumStillLendsItsFirstByte", BadChecksum(FrameBytes(kBeginSession, {0x33})),
                   {}, "01 00 01 33 35", 99, false},
-        BeginCase{"FirmwareAnswerWithoutPayloadGivesZero", Bytes{0xFE, 0xFF, 0x00, 0xFD},
-                  Bytes{0x01, 0x00, 0x00, 0x01}, "01 00 01 00 02", 0, true},
-        BeginCase{"FailedQueryKeepsTheRevision", Bytes{0xFE, 0xFF, 0x00, 0xFD},
-                  Bytes{0x01, 0x00, 0x01, 0x05, 0x00}, "01 00 01 00 02", 99, false}),
+        BeginCase{"FirmwareAnswerWithoutPayloadGivesZero", FrameBytes(kBeginSession, {}),
+                  FrameBytes(kReadFirmwareRev, {}), "01 00 01 00 02", 0, true},
+        BeginCase{"FailedQueryKeepsTheRevision", FrameBytes(kBeginSession, {}),
+                  BadChecksum(FrameBytes(kReadFirmwareRev, {5})), "01 00 01 00 02", 99, false}),
     [](const auto& info) { return info.param.name; });
 
 // A set made without services talks to nothing: it does not find a link or a port setting

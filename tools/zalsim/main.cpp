@@ -3,10 +3,11 @@
 #include <string_view>
 #include <vector>
 
-#include "device_model.h"
+#include "device/device_model.h"
 #include "print_error.h"
 #include "sim_options.h"
 #include "simulator.h"
+#include "state_file.h"
 
 int main(int argc, char** argv) {
   using namespace zal::sim;

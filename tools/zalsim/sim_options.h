@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "faults.h"
+#include "device/faults.h"
 
 namespace zal::sim {
 

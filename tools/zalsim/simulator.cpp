@@ -11,12 +11,12 @@
 #include <ctime>
 
 #include "config/command_table.h"
-#include "faults.h"
+#include "device/serve.h"
 #include "line_check.h"
 #include "platform/system/text.h"
 #include "print_error.h"
-#include "responder.h"
 #include "sender.h"
+#include "state_file.h"
 #include "stop_signal.h"
 
 namespace zal::sim {
@@ -188,30 +188,22 @@ void Simulator::Serve(const ReceivedFrame& frame) {
         zal::HexBytes(frame.bytes));
     return;
   }
-  const Reply reply = Respond(model_, frame);
-  if (!reply.answers) {
-    Say("ignored " + zal::HexBytes(frame.bytes) + ": " + reply.summary);
+  const Served served =
+      ServeRequest(model_, frame.bytes, {options_.faults, options_.lateDelay, options_.narrowBytes});
+  if (!served.reply.answers) {
+    Say("ignored " + zal::HexBytes(frame.bytes) + ": " + served.reply.summary);
     return;
   }
+  const Transmission& t = served.transmission;
+  std::string summary = served.reply.summary;
+  for (FaultKind kind : served.faults) summary += " [fault " + std::string(Describe(kind).name) + "]";
 
-  Transmission t;
-  t.bytes = reply.frame();
-  const std::vector<FaultKind> applied =
-      ApplyFaults(options_.faults,
-                  {frame.view().code(), options_.lateDelay, options_.narrowBytes, frame.bytes}, t);
-  std::string summary = reply.summary;
-  for (FaultKind kind : applied) summary += " [fault " + std::string(Describe(kind).name) + "]";
-
-  if (reply.write) {
-    if (t.keepWrite) {
-      model_.setValue(reply.write->index, reply.write->value);
-      ++writesKept_;
-      if (!options_.statePath.empty())
-        if (const auto error = SaveStateFile(options_.statePath, model_))
-          PrintError(*error);
-    } else {
-      summary += ", keeping " + std::to_string(model_.value(reply.write->index));
-    }
+  if (served.kept) {
+    ++writesKept_;
+    if (!options_.statePath.empty())
+      if (const auto error = SaveStateFile(options_.statePath, model_)) PrintError(*error);
+  } else if (served.reply.write) {
+    summary += ", keeping " + std::to_string(model_.value(served.reply.write->index));
   }
   Say(summary);
 

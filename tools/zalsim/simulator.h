@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "device_model.h"
+#include "device/device_model.h"
 #include "frame_reader.h"
 #include "pty.h"
 #include "sim_options.h"

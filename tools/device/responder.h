@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "device_model.h"
-#include "frame_reader.h"
+#include "device/device_model.h"
 
 namespace zal::sim {
 
@@ -32,8 +32,9 @@ struct Reply {
   std::vector<std::uint8_t> frame() const;
 };
 
-/// The device's reply to `request`. Does not change `model`: a write comes back in
-/// Reply::write for the caller to keep (or not, when it simulates a forgetful device).
-Reply Respond(const DeviceModel& model, const ReceivedFrame& request);
+/// The device's reply to `request`, one whole frame as received (its checksum not yet
+/// judged). Does not change `model`: a write comes back in Reply::write for the caller to
+/// keep (or not, when it simulates a forgetful device).
+Reply Respond(const DeviceModel& model, std::span<const std::uint8_t> request);
 
 }  // namespace zal::sim

@@ -1,4 +1,4 @@
-#include "faults.h"
+#include "device/faults.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,9 +12,21 @@ namespace {
 // The answers these work on are frames: code (2 bytes), length, payload, checksum. Faults
 // can follow one another, so each copes with whatever an earlier one left.
 
+// The payload bytes that came before the last byte, at most as many as the length byte says.
 std::size_t PayloadLength(const std::vector<std::uint8_t>& b) {
-  if (b.size() < 4) return 0;
-  return std::min<std::size_t>(b[2], b.size() - 4);
+  if (b.size() < kFrameOverhead) return 0;
+  return std::min<std::size_t>(FrameView(b).length(), b.size() - kFrameOverhead);
+}
+
+// A frame of the answer's code with `payloadBytes` payload bytes: the first of those the
+// answer carried before its checksum, then zeros.
+std::vector<std::uint8_t> Reframe(const std::vector<std::uint8_t>& b, std::size_t payloadBytes) {
+  const auto payload =
+      FrameView(b).payload().first(std::min(payloadBytes, PayloadLength(b)));
+  std::vector<std::uint8_t> padded(payload.begin(), payload.end());
+  padded.resize(payloadBytes, 0);
+  const Frame frame = BuildFrame(FrameView(b).code(), padded);
+  return {frame.view().begin(), frame.view().end()};
 }
 
 void Reseal(std::vector<std::uint8_t>& b) {
@@ -42,14 +54,7 @@ void NoChecksum(Transmission& t, const FaultContext&) {
 // than a response may carry.
 void Overlong(Transmission& t, const FaultContext&) {
   if (t.bytes.size() < 4) return;
-  std::vector<std::uint8_t> payload(t.bytes.begin() + 3,
-                                    t.bytes.begin() + 3 + PayloadLength(t.bytes));
-  payload.resize(9, 0);
-  std::vector<std::uint8_t> b = {t.bytes[0], t.bytes[1], 9};
-  b.insert(b.end(), payload.begin(), payload.end());
-  b.push_back(0);
-  Reseal(b);
-  t.bytes = std::move(b);
+  t.bytes = Reframe(t.bytes, 9);
 }
 
 void Late(Transmission& t, const FaultContext& c) { t.firstByteDelay += c.lateDelay; }
@@ -83,12 +88,7 @@ void WrongCode(Transmission& t, const FaultContext& c) {
 // the checksum agree with what is sent.
 void Narrow(Transmission& t, const FaultContext& c) {
   if (t.bytes.size() < 4) return;
-  const std::size_t keep = std::min(c.narrowBytes, PayloadLength(t.bytes));
-  std::vector<std::uint8_t> b(t.bytes.begin(), t.bytes.begin() + 3 + keep);
-  b[2] = static_cast<std::uint8_t>(keep);
-  b.push_back(0);
-  Reseal(b);
-  t.bytes = std::move(b);
+  t.bytes = Reframe(t.bytes, std::min(c.narrowBytes, PayloadLength(t.bytes)));
 }
 
 // What a loopback plug, or a modem that echoes, sends back; it keeps nothing.

@@ -1,4 +1,4 @@
-#include "responder.h"
+#include "device/responder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,8 +42,8 @@ std::vector<std::uint8_t> Reply::frame() const {
   return {built.view().begin(), built.view().end()};
 }
 
-Reply Respond(const DeviceModel& model, const ReceivedFrame& received) {
-  const FrameView request = received.view();
+Reply Respond(const DeviceModel& model, std::span<const std::uint8_t> received) {
+  const FrameView request(received);
   if (!request.checksumOk()) {
     char why[64];
     std::snprintf(why, sizeof why, "bad checksum %02X, expected %02X", request.checksum(),

@@ -1,4 +1,4 @@
-#include "device_model.h"
+#include "state_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,37 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "config/config_text.h"
-
 namespace zal::sim {
-DeviceModel::DeviceModel() {
-  for (std::size_t i = 0; i < kParameterCount; ++i) values_[i] = Parameters()[i].defaultValue;
-}
-
-void DeviceModel::setValue(std::size_t index, std::uint32_t value) {
-  values_.at(index) = value & Parameters()[index].maxValue();
-}
-
-StateParse ParseState(std::string_view text, DeviceModel& model, std::string_view source) {
-  StateParse result;
-  auto parsed = ParseConfigText(text, source);
-  if (auto* e = std::get_if<TextError>(&parsed)) {
-    result.error = std::move(e->message);
-    return result;
-  }
-  const ConfigText& state = std::get<ConfigText>(parsed);
-  for (std::size_t i = 0; i < kParameterCount; ++i)
-    if (state.values[i]) model.setValue(i, *state.values[i]);
-  if (state.firmwareRev) model.setFirmwareRev(*state.firmwareRev);
-  result.firmwareGiven = state.firmwareRev.has_value();
-  return result;
-}
-
-std::string RenderState(const DeviceModel& model) {
-  std::array<std::uint32_t, kParameterCount> values{};
-  for (std::size_t i = 0; i < kParameterCount; ++i) values[i] = model.value(i);
-  return FormatConfigText(values, model.firmwareRev());
-}
 
 StateLoad LoadStateFile(const std::string& path, DeviceModel& model) {
   StateLoad result;
