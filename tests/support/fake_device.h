@@ -41,31 +41,26 @@ struct FakeDevice {
   std::vector<std::string> ports;  ///< the port each exchange opened
 
   /// A fault as zalsim's --fault takes it ("silent:all", "bad-checksum:1"), applied after
-  /// those added before. The faults of time (late, trickle) need a line and are refused.
+  /// those added before. The faults of the line (late, trickle, hangup) need zalsim's
+  /// pseudo-terminal and are refused.
   void AddFault(std::string_view text) {
     auto rule = sim::ParseFaultRule(text);
     if (auto* error = std::get_if<std::string>(&rule)) throw std::invalid_argument(*error);
     const sim::FaultKind kind = std::get<sim::FaultRule>(rule).kind;
-    if (kind == sim::FaultKind::Late || kind == sim::FaultKind::Trickle)
-      throw std::invalid_argument(std::string(text) + ": the in-process device has no time; use zalsim");
+    if (kind == sim::FaultKind::Late || kind == sim::FaultKind::Trickle || kind == sim::FaultKind::Hangup)
+      throw std::invalid_argument(std::string(text) + ": the in-process device has no line; use zalsim");
     faults_.push_back(std::get<sim::FaultRule>(rule));
   }
 
   std::uint32_t Value(std::string_view key) const { return model.value(IndexOf(key)); }
   void SetValue(std::string_view key, std::uint32_t value) { model.setValue(IndexOf(key), value); }
 
-  /// What goes back on the line for one whole request frame.
-  struct Answer {
-    Bytes bytes;
-    bool hangUpAfter = false;  ///< the line is gone once the bytes are read
-  };
-
-  Answer Respond(const Bytes& request) {
+  /// What goes back for one whole request frame; nothing when the device stays silent.
+  Bytes Respond(const Bytes& request) {
     requests.push_back(request);
     if (auto it = override.find(FrameView(request).code()); it != override.end())
-      return {it->second.value_or(Bytes{}), false};
-    const sim::Served served = sim::ServeRequest(model, request, {faults_});
-    return {served.transmission.bytes, served.transmission.hangUpAfter};
+      return it->second.value_or(Bytes{});
+    return sim::ServeRequest(model, request, {faults_}).transmission.bytes;
   }
 
  private:
@@ -92,9 +87,8 @@ class FakeDevicePort : public ISerialPort {
   std::size_t Write(const std::uint8_t* data, std::size_t size) override {
     pending_.insert(pending_.end(), data, data + size);
     if (FrameView(pending_).complete()) {
-      FakeDevice::Answer answer = d_.Respond(pending_);
-      out_.insert(out_.end(), answer.bytes.begin(), answer.bytes.end());
-      hungUp_ = hungUp_ || answer.hangUpAfter;
+      const Bytes answer = d_.Respond(pending_);
+      out_.insert(out_.end(), answer.begin(), answer.end());
       pending_.clear();
     }
     return size;
@@ -105,9 +99,7 @@ class FakeDevicePort : public ISerialPort {
       data[r.count++] = out_.front();
       out_.pop_front();
     }
-    r.end = r.count == size ? ReadEnd::Complete
-            : hungUp_       ? ReadEnd::Disconnected
-                            : ReadEnd::TotalTimeout;
+    r.end = r.count == size ? ReadEnd::Complete : ReadEnd::TotalTimeout;
     return r;
   }
   void Close(bool) override {}
@@ -117,7 +109,6 @@ class FakeDevicePort : public ISerialPort {
   FakeDevice& d_;
   Bytes pending_;
   std::deque<std::uint8_t> out_;
-  bool hungUp_ = false;
 };
 
 }  // namespace zal::test
