@@ -37,6 +37,11 @@ std::string WrongLength(std::uint16_t code, std::size_t expected, std::size_t go
 
 }  // namespace
 
+bool AnswersCode(std::uint16_t code) {
+  return code == kBeginSession || code == kEndSession || code == kReadFirmwareRev ||
+         FindParameterByCode(code) != nullptr;
+}
+
 std::vector<std::uint8_t> Reply::frame() const {
   const auto built = BuildFrame(code, payload);
   return {built.view().begin(), built.view().end()};

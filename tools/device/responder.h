@@ -32,6 +32,10 @@ struct Reply {
   std::vector<std::uint8_t> frame() const;
 };
 
+/// The device answers well-formed requests with this code: the session's begin and end, the
+/// firmware query, and the reads and writes of the command table.
+bool AnswersCode(std::uint16_t code);
+
 /// The device's reply to `request`, one whole frame as received (its checksum not yet
 /// judged). Does not change `model`: a write comes back in Reply::write for the caller to
 /// keep (or not, when it simulates a forgetful device).

@@ -31,9 +31,8 @@ constexpr std::chrono::milliseconds kHangupLinger{500};
 std::string RuleNote(const FaultRule& rule) {
   if (!rule.code) return "";
   const std::uint16_t code = *rule.code;
+  if (!AnswersCode(code)) return " (the device never answers this code)";
   const ParameterInfo* p = FindParameterByCode(code);
-  const bool known = p || code == kBeginSession || code == kEndSession || code == kReadFirmwareRev;
-  if (!known) return " (the device never answers this code)";
   if (rule.kind == FaultKind::Forget && !(p && p->writeCode() == code))
     return " (no effect: not a write code)";
   return "";
