@@ -11,7 +11,6 @@
 #include <cstring>
 #include <span>
 
-#include "config/command_table.h"
 #include "config/device_parameters.h"
 #include "config/port_setting.h"
 #include "device/serve.h"
