@@ -10,7 +10,7 @@
 #   zal_com3 TARGET                points COM3 at TARGET instead; "" for no COM3 at all
 #   zal_profile TEXT               the whole text of %APPDATA%\ZalConfig.INI
 #   zal_program_start [ARGS...]    starts ZalConfig.exe; $main is its main dialog's handle
-#   zal_program_wait               waits until it has ended; its exit status
+#   zal_program_wait               waits (30 s at most) until it has ended; its exit status
 #   drive ARGS...                  the UI driver (ui_driver.exe)
 #   expect ARGS... -- LINES...     drive, whose output must be exactly LINES
 #   eventually COMMAND...          COMMAND, again for a few seconds until it succeeds
@@ -107,6 +107,11 @@ zal_program_start() {
 zal_program_wait() {
   local status=0
   [ -n "$zal_program_pid" ] || return 0
+  for _ in $(seq 150); do
+    kill -0 "$zal_program_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -0 "$zal_program_pid" 2>/dev/null && fail "the program is still running 30 s later"
   wait "$zal_program_pid" || status=$?
   zal_program_pid=
   return $status
