@@ -43,13 +43,13 @@ int Number(const std::string& text) {
   return static_cast<int>(value);
 }
 
-// WM_GETTEXT itself, which the system carries across processes: GetWindowTextW gives a
-// window of another process only the text it was created with, never what an edit shows.
+// GetDlgItemTextW sends WM_GETTEXT, which the system carries across processes;
+// GetWindowTextW gives a control of another process only the text it was created with,
+// never what an edit shows now.
 std::wstring ControlText(HWND window, int id) {
-  HWND control = Control(window, id);
-  const LRESULT length = SendMessageW(control, WM_GETTEXTLENGTH, 0, 0);
+  const LRESULT length = SendMessageW(Control(window, id), WM_GETTEXTLENGTH, 0, 0);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  GetDlgItemTextW(window, id, text.data(), static_cast<int>(text.size()));
   return text.c_str();
 }
 
