@@ -13,7 +13,6 @@
 #   zal_program_wait               waits (30 s at most) until it has ended; its exit status
 #   drive ARGS...                  the UI driver (ui_driver.exe)
 #   expect ARGS... -- LINES...     drive, whose output must be exactly LINES
-#   eventually COMMAND...          COMMAND, again for a few seconds until it succeeds
 #   fail TEXT                      the test fails with TEXT
 # wine_desktop has set WINEPREFIX and DISPLAY.
 
@@ -31,14 +30,6 @@ expect() {
   wanted=$(printf '%s\n' "$@")
   got=$(drive "${args[@]}") || fail "ui_driver ${args[*]} failed"
   [ "$got" = "$wanted" ] || fail "ui_driver ${args[*]} gave \"$got\", not \"$wanted\""
-}
-eventually() {
-  local i
-  for i in $(seq 20); do
-    ("$@") 2>/dev/null && return
-    sleep 0.25
-  done
-  "$@"
 }
 
 zal_sim_pid=
