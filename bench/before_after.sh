@@ -178,10 +178,10 @@ startup_count() {  # NAME EXE: "syscalls libraries"
   awk '!/^[0-9]+ +<\.\.\./ { n++ } /openat\(.*\.so[.0-9]*"/ && !/= -1 / { libs++ } END { print n, libs }' \
     "$out/strace_startup_$1.txt"
 }
-read -r bs bl_ < <(startup_count before "$bin_before/zalconfig_first_paint")
-read -r as al < <(startup_count after "$bin_after/zalconfig_first_paint")
-read -r bbs bbl < <(startup_count before_baseline "$bin_before/baseline_first_paint")
-line "   to the first paint: system calls before $bs, after $as (baseline $bbs); shared libraries opened before $bl_, after $al (baseline $bbl)"
+read -r calls_before libs_before < <(startup_count before "$bin_before/zalconfig_first_paint")
+read -r calls_after libs_after < <(startup_count after "$bin_after/zalconfig_first_paint")
+read -r calls_baseline libs_baseline < <(startup_count before_baseline "$bin_before/baseline_first_paint")
+line "   to the first paint: system calls before $calls_before, after $calls_after (baseline $calls_baseline); shared libraries opened before $libs_before, after $libs_after (baseline $libs_baseline)"
 if command -v valgrind >/dev/null; then
   instructions() {  # NAME EXE: the instructions run to the first paint
     valgrind --tool=callgrind --callgrind-out-file="$out/callgrind_$1.out" "$2" >/dev/null 2>"$out/callgrind_$1.err" || true
