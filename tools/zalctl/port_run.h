@@ -46,6 +46,10 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
                           const char* phase);
   /// The read of the device's values, noting the answers shorter than their parameter.
   TransferResult Read(const char* phase, bool readBack);
+  /// The first read of a command: the report's values before and the firmware revision.
+  /// Empty when the values could not all be read, with the problem set, or when a stop was
+  /// asked for, noted with `whenStopped`.
+  std::optional<TransferResult> ReadBefore(const char* whenStopped);
   /// True, with the problem noted, when every exchange since the watch was reset got its
   /// own request back.
   bool LineEchoes();

@@ -62,4 +62,19 @@ PortRun::TransferResult PortRun::Read(const char* phase, bool readBack) {
   return t;
 }
 
+std::optional<PortRun::TransferResult> PortRun::ReadBefore(const char* whenStopped) {
+  const TransferResult t = Read("read", false);
+  if (StopRequested()) {
+    NoteStop(whenStopped);
+    return std::nullopt;
+  }
+  if (!t.transferred) {
+    if (report_.problem.empty()) report_.problem = "the device's values could not all be read";
+    return std::nullopt;
+  }
+  report_.before = ValuesOf(params_);
+  if (t.begun) report_.firmware = params_.m_byFirmwareRev;
+  return t;
+}
+
 }  // namespace zalctl

@@ -4,15 +4,8 @@
 namespace zalctl {
 
 void PortRun::RunVerify() {
-  const TransferResult t = Read("read", false);
-  if (StopRequested()) return NoteStop(" before the comparison had finished");
-  if (!t.transferred) {
-    if (report_.problem.empty()) report_.problem = "the device's values could not all be read";
-    return;
-  }
-  const zal::ParameterValues before = ValuesOf(params_);
-  report_.before = before;
-  if (t.begun) report_.firmware = params_.m_byFirmwareRev;
+  if (!ReadBefore(" before the comparison had finished")) return;
+  const zal::ParameterValues before = *report_.before;
   const zal::ParameterValues wanted = job_.file.Over(before);
   for (std::size_t i = 0; i < zal::kParameterCount; ++i)
     if (wanted[i] != before[i]) report_.differences.push_back(i);

@@ -7,16 +7,12 @@
 namespace zalctl {
 
 void PortRun::RunWrite() {
-  const TransferResult first = Read("read", false);
-  if (StopRequested()) return NoteStop(" before anything was written");
-  if (!first.transferred) {
-    if (report_.problem.empty()) report_.problem = "the device's values could not all be read";
-    report_.problem += "; nothing was written";
+  const std::optional<TransferResult> first = ReadBefore(" before anything was written");
+  if (!first) {
+    if (!report_.stoppedBy) report_.problem += "; nothing was written";
     return;
   }
-  const zal::ParameterValues before = ValuesOf(params_);
-  report_.before = before;
-  if (first.begun) report_.firmware = params_.m_byFirmwareRev;
+  const zal::ParameterValues before = *report_.before;
 
   // Only what the user named, with a value the device does not hold already, is written:
   // a value read is only as good as its answer, and is never sent back unasked.
@@ -41,33 +37,28 @@ void PortRun::RunWrite() {
     // The device holds every value named: nothing to write, nothing to read back.
     report_.after = before;
     report_.outcomes.fill(ParameterOutcome::Unchanged);
-    if (!first.begun) report_.problem = "an exchange failed";
+    if (!first->begun) report_.problem = "an exchange failed";
     return;
   }
 
   if (!job_.noBackup && !SaveBackup(before)) return;
 
+  // A write stopped before its read-back is through is cut off; the report tells how far
+  // it got.
+  auto cutOff = [this](const char* whenStopped, const char* whenFailed) {
+    if (!StopRequested() && !stopped_) return false;
+    report_.cutOff = true;
+    if (StopRequested()) NoteStop(whenStopped);
+    else report_.problem += whenFailed;
+    return true;
+  };
   SetValues(params_, target);
   const TransferResult written = Transfer(params_, &writes, "write");
-  if (StopRequested()) {
-    report_.cutOff = true;
-    return NoteStop(" before the write was complete");
-  }
-  if (stopped_) {
-    report_.problem += "; the write did not finish";
-    report_.cutOff = true;
-    return;
-  }
+  if (cutOff(" before the write was complete", "; the write did not finish")) return;
   const TransferResult back = Read("verify", true);
-  if (StopRequested()) {
-    report_.cutOff = true;
-    return NoteStop(" while the values written were read back");
-  }
-  if (stopped_) {
-    report_.problem += "; the values written could not be read back";
-    report_.cutOff = true;
+  if (cutOff(" while the values written were read back",
+             "; the values written could not be read back"))
     return;
-  }
   // What a failed read-back leaves in the set is the target, not the device's value.
   const zal::ParameterValues after = ValuesOf(params_);
   report_.after = after;
@@ -94,7 +85,7 @@ void PortRun::RunWrite() {
   if (!mismatched.empty()) problem = "the device kept other values for " + join(mismatched);
   if (!unverified.empty())
     problem += (problem.empty() ? "" : "; ") + std::string("could not read back ") + join(unverified);
-  if (problem.empty() && (!written.transferred || !back.transferred || !first.begun))
+  if (problem.empty() && (!written.transferred || !back.transferred || !first->begun))
     problem = "an exchange failed";
   report_.problem = problem;
 }
