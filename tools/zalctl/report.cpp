@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "config/parameter_values.h"
-#include "cut_off_report.h"
 #include "config_file.h"
+#include "cut_off_report.h"
 #include "json_writer.h"
 #include "write_cut_off.h"
 
