@@ -27,11 +27,11 @@ expect() {
   [ "$got" = "$wanted" ] || fail "ui_driver ${args[*]} gave \"$got\", not \"$wanted\""
 }
 
-# Starts the program (a copy of another name when given) and waits for its main dialog,
-# whose handle is then in $main.
+# Starts the program (a copy elsewhere when its path is given) and waits for its main
+# dialog, whose handle is then in $main.
 start_program() {
-  local exe=${1:-ZalConfig.exe}
-  wine "$bin/$exe" &
+  local exe=${1:-$bin/ZalConfig.exe}
+  wine "$exe" &
   program=$!
   main=$(drive find "$main_caption" "#32770") || fail "the main dialog of $exe did not appear"
 }
