@@ -1,6 +1,6 @@
-# Sourced by the tests that work ZalConfig.exe with the UI driver under wine_desktop: the
-# driver's steps, the program started and ended, and the places of its profiles in the
-# prefix.
+# Sourced by the tests that work a program with the UI driver under wine_desktop: the
+# driver's steps (fail, drive, expect, with $test_name and $bin set), and for ZalConfig.exe
+# the program started and ended and the places of its profiles in the prefix.
 #   source program_steps.bash; zal_program_steps NAME BIN_DIR
 # NAME prefixes the test's failures; BIN_DIR holds ZalConfig.exe and ui_driver.exe.
 
