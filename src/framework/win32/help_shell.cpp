@@ -5,7 +5,6 @@
 
 #include <cwchar>
 #include <filesystem>
-#include <vector>
 
 #include "framework/help.h"
 #include "framework/win32/utf16.h"
@@ -17,8 +16,8 @@ bool MustEncode(wchar_t c) { return c < 0x20 || c == 0x7F || std::wcschr(L" \"#%
 
 // The open command of .html files, environment variables expanded; empty when there is none.
 std::wstring HtmlOpenCommand() {
-  // A buffer of a size that holds any command; asked for the size instead, Wine answers
-  // otherwise than Windows.
+  // A buffer that holds any command, as Wine does not answer a query for the size as
+  // Windows does.
   DWORD size = 4096;
   std::wstring command(size, L'\0');
   if (FAILED(AssocQueryStringW(ASSOCF_NOTRUNCATE, ASSOCSTR_COMMAND, L".html", L"open", command.data(), &size)))
