@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <termios.h>
+#include <filesystem>
+#include <iterator>
 #include <sys/wait.h>
 
 #include "platform/serial/line_settings_posix.h"
@@ -82,8 +84,14 @@ TEST_P(OwnTerminal, IsRefusedWithNothingSentOrSet) {
     const int stdioFd = own == Own::Stdin ? 0 : own == Own::Stdout ? 1 : own == Own::Stderr ? 2 : -1;
     if (stdioFd >= 0 && ::dup2(fd, stdioFd) < 0) ::_exit(13);
     TermiosSerialPort port = PortFor(own == Own::DevTty ? "/dev/tty" : slave);
+    const auto openFiles = [] {
+      return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                           std::filesystem::directory_iterator{});
+    };
+    const auto filesBefore = openFiles();
     if (port.Open("COM1")) ::_exit(1);
     if (port.LastOpenError().failure != OpenFailure::OwnTerminal) ::_exit(2);
+    if (openFiles() != filesBefore) ::_exit(5);  // a file it opened to ask was left open
     termios after{};
     ::tcgetattr(fd, &after);
     if (after.c_lflag != before.c_lflag || cfgetospeed(&after) != cfgetospeed(&before)) ::_exit(3);
@@ -95,7 +103,8 @@ TEST_P(OwnTerminal, IsRefusedWithNothingSentOrSet) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: another failure, 3: settings changed, "
-                                       "4: bytes sent, 10 and above: the set-up failed";
+                                       "4: bytes sent, 5: a file left open, "
+                                       "10 and above: the set-up failed";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayIn, OwnTerminal,

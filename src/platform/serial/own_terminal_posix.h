@@ -6,9 +6,13 @@
 
 namespace zal {
 
-/// True when the character device `device` (a stat's st_rdev) is the terminal this process
-/// runs in: /dev/tty, the process's controlling terminal, or the terminal of its standard
-/// input, output or error.
+/// True when the character device `device` (a stat's st_rdev) is /dev/tty or the terminal
+/// of this process's standard input, output or error: asked before the device is opened.
 bool IsOwnTerminal(dev_t device);
+
+/// True when the open file `fd` is this process's controlling terminal. Asked of the file
+/// just opened (O_NOCTTY, nothing read, written or set yet): the system says which session
+/// a terminal controls only through an open file of it.
+bool IsControllingTerminal(int fd);
 
 }  // namespace zal

@@ -102,6 +102,10 @@ bool TermiosSerialPort::OpenDevice(const std::string& path) {
 
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Fail(FailureOf(errno), path, errno);
+  if (IsControllingTerminal(fd)) {
+    ::close(fd);
+    return Fail(OpenFailure::OwnTerminal, path, 0);
+  }
   if (!::isatty(fd)) {
     ::close(fd);
     return Fail(OpenFailure::NotATerminal, path, 0);

@@ -43,9 +43,14 @@ int Number(const std::string& text) {
   return static_cast<int>(value);
 }
 
+// GetDlgItemTextW sends WM_GETTEXT, which the system carries across processes;
+// GetWindowTextW gives a control of another process only the text it was created with,
+// never what an edit shows now.
 std::wstring ControlText(HWND window, int id) {
-  HWND control = Control(window, id);
-  return WindowText(control);
+  const LRESULT length = SendMessageW(Control(window, id), WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  GetDlgItemTextW(window, id, text.data(), static_cast<int>(text.size()));
+  return text.c_str();
 }
 
 // Polls `read` until it gives `wanted`; throws with the last value when it does not.
@@ -112,11 +117,7 @@ const std::map<std::string, Command>& Commands() {
                    }}},
       {"text", {2, "text WINDOW ID   a control's text (GetDlgItemTextW)",
                 [](const Arguments& a) {
-                  HWND w = WindowFromArgument(a[0]);
-                  Control(w, Number(a[1]));
-                  wchar_t text[4096] = L"";
-                  GetDlgItemTextW(w, Number(a[1]), text, 4096);
-                  Print(text);
+                  Print(ControlText(WindowFromArgument(a[0]), Number(a[1])));
                 }}},
       {"wait-text", {3, "wait-text WINDOW ID TEXT   until the control shows TEXT",
                      [](const Arguments& a) {

@@ -43,7 +43,8 @@ HWND Poll(Search s, const std::string& what) {
 }  // namespace
 
 std::wstring WindowText(HWND window) {
-  // WM_GETTEXT is carried across processes by the system, as a UI test relies on.
+  // A window's caption, which the system keeps for windows of every process; what a control
+  // of another process shows takes WM_GETTEXT itself.
   const int length = GetWindowTextLengthW(window);
   std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
   GetWindowTextW(window, text.data(), length + 1);
