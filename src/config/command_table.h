@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "config/device_units.h"
+
 namespace zal {
 
 class CDeviceParameters;
@@ -19,9 +21,6 @@ inline constexpr std::uint16_t kReadFirmwareRev = 1;
 inline constexpr std::uint16_t kWriteOffset = 0x0100;
 /// The session tag "ZAL", without a terminating zero.
 inline constexpr std::array<std::uint8_t, 3> kSessionTag = {'Z', 'A', 'L'};
-
-/// What a parameter's device value counts.
-enum class DeviceUnit { Milliseconds, TenthsOfVolt, None };
 
 /// Largest value that `width` bytes (1, 2 or 4) hold.
 constexpr std::uint32_t MaxValueOfWidth(int width) {
@@ -52,6 +51,11 @@ inline constexpr std::size_t kParameterCount = 12;
 
 /// The twelve parameters in the order in which every read and write sends them.
 const std::array<ParameterInfo, kParameterCount>& Parameters();
+
+/// The place of `p`, one of Parameters(), in the transfer order.
+inline std::size_t IndexOf(const ParameterInfo& p) {
+  return static_cast<std::size_t>(&p - Parameters().data());
+}
 
 /// The parameter with this configuration key, matched without regard to case.
 const ParameterInfo* FindParameter(std::string_view key);

@@ -31,14 +31,17 @@ bool ConfigText::NamesParameter() const {
   return std::ranges::any_of(values, [](const auto& v) { return v.has_value(); });
 }
 
+ParameterValues ConfigText::Over(const ParameterValues& base) const {
+  ParameterValues result = base;
+  for (std::size_t i = 0; i < kParameterCount; ++i)
+    if (values[i]) result[i] = *values[i];
+  return result;
+}
+
 std::string DeviceRange(const TextEntry& e) {
   const std::string range = "0 to " + std::to_string(e.maxValue());
-  switch (e.unit) {
-    case DeviceUnit::Milliseconds: return range + " ms";
-    case DeviceUnit::TenthsOfVolt: return range + " tenths of a volt";
-    case DeviceUnit::None: return range + ", without a unit";
-  }
-  return range;
+  const std::string_view unit = WordsOf(e.unit).name;
+  return unit.empty() ? range + ", without a unit" : range + " " + std::string(unit);
 }
 
 std::variant<std::uint32_t, TextError> ParseDeviceValue(const TextEntry& e, std::string_view text) {
@@ -104,23 +107,20 @@ std::variant<ConfigText, TextError> ParseConfigText(std::string_view text, std::
     if (!entry->parameter) {
       result.firmwareRev = static_cast<std::uint8_t>(std::get<std::uint32_t>(v));
     } else {
-      result.values[static_cast<std::size_t>(entry->parameter - Parameters().data())] =
-          std::get<std::uint32_t>(v);
+      result.values[IndexOf(*entry->parameter)] = std::get<std::uint32_t>(v);
     }
   }
   return result;
 }
 
-std::string FormatConfigText(const std::array<std::uint32_t, kParameterCount>& values,
-                             std::optional<std::uint8_t> firmwareRev) {
+std::string FormatConfigText(const ParameterValues& values, std::optional<std::uint8_t> firmwareRev) {
   std::string out = "[" + std::string(kSection) + "]\n";
   for (const auto& e : TextEntries()) {
     if (!e.parameter) {
       if (firmwareRev) out += std::string(e.key) + "=" + std::to_string(*firmwareRev) + "\n";
       continue;
     }
-    const auto i = static_cast<std::size_t>(e.parameter - Parameters().data());
-    out += std::string(e.key) + "=" + std::to_string(values[i]) + "\n";
+    out += std::string(e.key) + "=" + std::to_string(values[*e.parameter]) + "\n";
   }
   return out;
 }

@@ -22,6 +22,7 @@
 #include <variant>
 
 #include "config/command_table.h"
+#include "config/parameter_values.h"
 
 namespace zal {
 
@@ -34,6 +35,8 @@ struct ConfigText {
   /// Names at least one of the twelve parameters: a value that a write can send. The
   /// firmware revision alone is none.
   bool NamesParameter() const;
+  /// `base` with the values this text names in their place.
+  ParameterValues Over(const ParameterValues& base) const;
 };
 
 /// Why a text or a value was refused, in words that say what is allowed.
@@ -45,9 +48,8 @@ struct TextError {
 /// input"), which begin "<source>, line <n>: ".
 std::variant<ConfigText, TextError> ParseConfigText(std::string_view text, std::string_view source);
 
-/// The text of these values (in transfer order); the FirmwareRev line only when given.
-std::string FormatConfigText(const std::array<std::uint32_t, kParameterCount>& values,
-                             std::optional<std::uint8_t> firmwareRev);
+/// The text of these values; the FirmwareRev line only when given.
+std::string FormatConfigText(const ParameterValues& values, std::optional<std::uint8_t> firmwareRev);
 
 /// A plain decimal device value of `entry`: digits only, within its width.
 std::variant<std::uint32_t, TextError> ParseDeviceValue(const TextEntry& entry,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/parameter_rows.h"
+#include "config/parameter_values.h"
 #include "config/port_setting.h"
 #include "link/frame.h"
 #include "link/transact.h"
@@ -15,9 +16,7 @@ using PayloadBuffer = std::uint8_t[kMaxResponsePayload];
 const LinkContext kNoLink;
 }  // namespace
 
-CDeviceParameters::CDeviceParameters() {
-  for (const ParameterInfo& p : Parameters()) p.set(*this, p.defaultValue);
-}
+CDeviceParameters::CDeviceParameters() { SetValues(*this, kDefaultValues); }
 
 CDeviceParameters::CDeviceParameters(const LinkContext& link, const CPortSetting& port)
     : CDeviceParameters() {

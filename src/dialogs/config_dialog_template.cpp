@@ -1,7 +1,10 @@
 // Template 102: rows of label, field and unit, the firmware revision below them, and the
 // buttons Exit, Write, Read and COM Setup, none of them the default button.
 #include <array>
+#include <cstdlib>
 
+#include "dialogs/config_fields.h"
+#include "dialogs/display_units.h"
 #include "dialogs/resource.h"
 #include "dialogs/templates.h"
 
@@ -13,24 +16,29 @@ struct Row {
   const char* name;  ///< the field's symbolic name; its label's and unit's follow from it
   const char* label;
   int labelWidth;
-  const char* unit;
-  int unitWidth;
+  int unitWidth;  ///< of the unit's label; the unit is the field table's
 };
 
 // Top to bottom.
 constexpr std::array<Row, 11> kRows = {{
-    {IDC_SHUTDOWN_DELAY, "SHUTDOWN_DELAY", "Delay between shut-down command and power-off", 161, "[s]", 8},
-    {IDC_TURN_ON_SETTLE, "TURN_ON_SETTLE", "Control signal settling time for turn-on edge", 134, "[ms]", 14},
-    {IDC_TURN_OFF_SETTLE, "TURN_OFF_SETTLE", "Control signal settling time for turn-off edge", 134, "[ms]", 14},
-    {IDC_SHORT_PRESS, "SHORT_PRESS", "Button settling time for short presses", 114, "[ms]", 14},
-    {IDC_LONG_PRESS, "LONG_PRESS", "Button settling time for long presses", 112, "[ms]", 14},
-    {IDC_LOW_BATT_SETTLE, "LOW_BATT_SETTLE", "Low battery condition settling time", 107, "[s]", 8},
-    {IDC_LOW_BATT_LEVEL, "LOW_BATT_LEVEL", "Low battery thershold", 68, "[V]", 10},
-    {IDC_BEEP_TIME, "BEEP_TIME", "Acoustic signals before power will be turned off", 148, "[s]", 8},
-    {IDC_ON_TIME_LIMIT, "ON_TIME_LIMIT", "Limited on-time in ms", 66, "[min]", 16},
-    {IDC_MIN_OFF_TIME, "MIN_OFF_TIME", "Minimum time between turning off and re-turning on", 161, "[s]", 8},
-    {IDC_BOOT_TIME, "BOOT_TIME", "Time the OS needs to boot", 86, "[s]", 8},
+    {IDC_SHUTDOWN_DELAY, "SHUTDOWN_DELAY", "Delay between shut-down command and power-off", 161, 8},
+    {IDC_TURN_ON_SETTLE, "TURN_ON_SETTLE", "Control signal settling time for turn-on edge", 134, 14},
+    {IDC_TURN_OFF_SETTLE, "TURN_OFF_SETTLE", "Control signal settling time for turn-off edge", 134, 14},
+    {IDC_SHORT_PRESS, "SHORT_PRESS", "Button settling time for short presses", 114, 14},
+    {IDC_LONG_PRESS, "LONG_PRESS", "Button settling time for long presses", 112, 14},
+    {IDC_LOW_BATT_SETTLE, "LOW_BATT_SETTLE", "Low battery condition settling time", 107, 8},
+    {IDC_LOW_BATT_LEVEL, "LOW_BATT_LEVEL", "Low battery thershold", 68, 10},
+    {IDC_BEEP_TIME, "BEEP_TIME", "Acoustic signals before power will be turned off", 148, 8},
+    {IDC_ON_TIME_LIMIT, "ON_TIME_LIMIT", "Limited on-time in ms", 66, 16},
+    {IDC_MIN_OFF_TIME, "MIN_OFF_TIME", "Minimum time between turning off and re-turning on", 161, 8},
+    {IDC_BOOT_TIME, "BOOT_TIME", "Time the OS needs to boot", 86, 8},
 }};
+
+const ValueUnit& UnitOf(int id) {
+  for (const ConfigField& f : ConfigFields())
+    if (f.nIDC == id) return f.unit;
+  std::abort();  // a row of the template with no field in the field table: a build fault
+}
 
 DialogTemplate Make() {
   using namespace ctl;
@@ -43,7 +51,8 @@ DialogTemplate Make() {
     t.controls.push_back({-1, "IDC_STATIC_" + name, ControlClass::Static, r.label, 7, y + 2, r.labelWidth, 8, 0, r.id});
     t.controls.push_back({r.id, "IDC_" + name, ControlClass::Edit, "", 201, y, 40, 12,
                           kBorder | kTabStop | kRightAlign | kAutoHScroll});
-    t.controls.push_back({-1, "IDC_STATIC_" + name + "_UNIT", ControlClass::Static, r.unit, 247, y + 2, r.unitWidth, 8});
+    t.controls.push_back({-1, "IDC_STATIC_" + name + "_UNIT", ControlClass::Static, UnitLabel(UnitOf(r.id)), 247,
+                          y + 2, r.unitWidth, 8});
   }
   t.controls.push_back({-1, "IDC_STATIC_FIRMWARE_REV", ControlClass::Static, "Firmware Rev.", 7, 187, 46, 8, 0,
                         IDC_FIRMWARE_REV});

@@ -14,7 +14,7 @@ const ParameterInfo& ConfigField::Parameter() const {
 }
 
 double ConfigField::MaxEntry() const {
-  const std::uint32_t perShown = unit.devicePerShown;
+  const std::uint32_t perShown = unit.devicePerUnit;
   const double fits = dMember ? Parameter().maxValue() / double(perShown) : double(Parameter().maxValue() / perShown);
   return std::min(fits, double(maxEntry));
 }

@@ -20,7 +20,7 @@ class CConfigDialog;
 struct ConfigField {
   int nIDC;                 ///< the field's control
   std::string_view key;     ///< its parameter in the command table
-  const DisplayUnit& unit;
+  const ValueUnit& unit;  ///< shown beside the field; one of its parameter's UnitsOf
   std::uint32_t CConfigDialog::*dwMember;  ///< a whole-number field's display member
   double CConfigDialog::*dMember;          ///< a fractional field's (the threshold's)
   /// The range the dialog validates, before the device member's own limit: 10 to 6000 s for

@@ -14,7 +14,7 @@ ConfigFile Parsed(std::string_view text) {
 }
 
 TEST(ConfigFile, TheDefaultsPrintAsTheDocumentedFile) {
-  zal::CDeviceParameters defaults;
+  const zal::ParameterValues defaults = ValuesOf(zal::CDeviceParameters{});
   EXPECT_EQ(FormatConfigFile(defaults, 7),
             "[ZAL]\nFirmwareRev=7\nShutdownDelay=120000\nTurnOnSettle=1000\nTurnOffSettle=10000\n"
             "ShortPress=1000\nLongPress=4000\nLowBattSettle=10000\nLowBattLevel=70\nAux=1\n"
@@ -28,7 +28,7 @@ TEST(ConfigFile, WhatReadPrintsReadsBackWhole) {
   p.m_wTurnOnSettle = 65535;
   p.m_byAux = 255;
   p.m_wLowBattLevel = 0;
-  const ConfigFile f = Parsed(FormatConfigFile(p, 3));
+  const ConfigFile f = Parsed(FormatConfigFile(ValuesOf(p), 3));
   EXPECT_EQ(f.firmwareRev, 3);
   for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
     SCOPED_TRACE(zal::Parameters()[i].key);

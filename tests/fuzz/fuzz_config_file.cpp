@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "config/command_table.h"
-#include "config/device_parameters.h"
+#include "config/parameter_values.h"
 #include "config_file.h"
 #include "fuzz_check.h"
 #include "values.h"
@@ -17,18 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto parsed = zalctl::ParseConfigFile(text, "fuzz.ini");
   if (const auto* file = std::get_if<zalctl::ConfigFile>(&parsed)) {
-    CDeviceParameters values;
-    for (std::size_t i = 0; i < kParameterCount; ++i) {
-      if (!file->values[i]) continue;
-      FUZZ_CHECK(*file->values[i] <= Parameters()[i].maxValue());
-      Parameters()[i].set(values, *file->values[i]);
-    }
+    for (std::size_t i = 0; i < kParameterCount; ++i)
+      FUZZ_CHECK(!file->values[i] || *file->values[i] <= Parameters()[i].maxValue());
+    const ParameterValues values = file->Over(kDefaultValues);
     const auto again = zalctl::ParseConfigFile(zalctl::FormatConfigFile(values, file->firmwareRev),
                                                "again.ini");
     const auto* back = std::get_if<zalctl::ConfigFile>(&again);
     FUZZ_CHECK(back != nullptr);
     for (std::size_t i = 0; i < kParameterCount; ++i)
-      FUZZ_CHECK(back->values[i] == Parameters()[i].get(values));
+      FUZZ_CHECK(back->values[i] == values[i]);
     FUZZ_CHECK(back->firmwareRev == file->firmwareRev);
   } else {
     FUZZ_CHECK(!std::get<zalctl::InputError>(parsed).message.empty());

@@ -3,11 +3,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 #include "framework/ddx_rules.h"
+#include "dialogs/config_fields.h"
 #include "dialogs/display_units.h"
 #include "framework/help.h"
 #include "framework/qt/help_window.h"
@@ -42,6 +44,7 @@ class DdxRulesTest : public QObject {
   void formatDouble();
   void prompts();
   void displayUnits();
+  void fieldUnits();
   void thresholdShown_data();
   void thresholdShown();
   void thresholdTaken_data();
@@ -204,6 +207,20 @@ void DdxRulesTest::displayUnits() {
   QCOMPARE(ToDeviceS(65), 65000u);
   QCOMPARE(ToDeviceMin(71582), 4294920000u);
   QCOMPARE(ToDeviceMin(15), 900000u);
+}
+
+// A field shows its value in a unit of its parameter's device unit, one that zalctl takes
+// for the same parameter, so that what the dialog shows can be typed to zalctl as it is.
+void DdxRulesTest::fieldUnits() {
+  for (const ConfigField& f : ConfigFields()) {
+    const ParameterInfo& p = f.Parameter();
+    const QString row = QString::fromUtf8(p.key.data(), qsizetype(p.key.size()));
+    QVERIFY2(f.unit.deviceUnit == p.unit, qPrintable(row));
+    const auto taken = UnitsOf(p.unit);
+    QVERIFY2(std::any_of(taken.begin(), taken.end(),
+                         [&](const ValueUnit& u) { return u.symbol == f.unit.symbol && u.devicePerUnit == f.unit.devicePerUnit; }),
+             qPrintable(row));
+  }
 }
 
 void DdxRulesTest::thresholdShown_data() {

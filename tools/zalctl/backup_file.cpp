@@ -45,8 +45,7 @@ void ReadHeaderLine(std::string_view line, BackupHeader& h) {
 
 }  // namespace
 
-std::string FormatBackup(const BackupHeader& h,
-                         const std::array<std::uint32_t, zal::kParameterCount>& values) {
+std::string FormatBackup(const BackupHeader& h, const zal::ParameterValues& values) {
   std::string text(kTitle);
   text += "\n";
   text += Comment(kTaken, h.taken);

@@ -25,6 +25,7 @@
 
 #include "config/command_table.h"
 #include "config/config_text.h"
+#include "config/parameter_values.h"
 
 namespace zalctl {
 
@@ -48,8 +49,7 @@ struct Backup {
 };
 
 /// The text of a backup of `values` (all twelve, in transfer order).
-std::string FormatBackup(const BackupHeader& header,
-                         const std::array<std::uint32_t, zal::kParameterCount>& values);
+std::string FormatBackup(const BackupHeader& header, const zal::ParameterValues& values);
 
 /// Reads a backup; `source` names it in messages. The comment lines are read where they
 /// are a backup's, and any other [ZAL] file is a backup of nobody knows what (its header

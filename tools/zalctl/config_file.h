@@ -10,11 +10,8 @@
 
 #include "config/command_table.h"
 #include "config/config_text.h"
+#include "config/parameter_values.h"
 #include "values.h"
-
-namespace zal {
-class CDeviceParameters;
-}
 
 namespace zalctl {
 
@@ -27,10 +24,9 @@ using ConfigFile = zal::ConfigText;
 std::variant<ConfigFile, InputError> ParseConfigFile(std::string_view text, std::string_view source);
 
 /// The file for these values; the firmware revision line only when it is known.
-std::string FormatConfigFile(const zal::CDeviceParameters& values,
+std::string FormatConfigFile(const zal::ParameterValues& values,
                              std::optional<std::uint8_t> firmwareRev);
 
-/// Index of a parameter in the transfer order.
-std::size_t IndexOf(const zal::ParameterInfo& p);
+using zal::IndexOf;
 
 }  // namespace zalctl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/command_table.h"
 #include "platform/system/terminal.h"
 
 namespace zalctl {
@@ -19,7 +20,9 @@ std::string RenderProgress(const std::vector<ProgressEntry>& entries, int width)
   std::string line;
   if (entries.size() == 1) {
     const ProgressEntry& e = entries.front();
-    line = e.label + " " + e.phase + " " + Bar(e.pos, e.range, e.range > 0 ? e.range : 12) +
+    // A cell per step; with no steps, as wide as a transfer of every parameter.
+    const int cells = e.range > 0 ? e.range : static_cast<int>(zal::kParameterCount);
+    line = e.label + " " + e.phase + " " + Bar(e.pos, e.range, cells) +
            " " + std::to_string(e.pos) + "/" + std::to_string(e.range);
   } else {
     for (const ProgressEntry& e : entries) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "json_writer.h"
-#include "port_run.h"
+#include "port_report.h"
 
 namespace zalctl {
 

@@ -1,5 +1,9 @@
 // One device's run: its own link, port setting and parameter set, so that the ports of a
-// batch share nothing but the console.
+// batch share nothing but the console. The run is spread over files by job:
+// port_run.cpp (making the run, its end and exit status), port_run_transfer.cpp (a
+// session's transfer), port_run_exchange.cpp (what each exchange tells), one file per
+// command (port_run_read.cpp, _write.cpp, _dry_run.cpp, _verify.cpp, _probe.cpp) and
+// port_run_backup.cpp.
 #pragma once
 
 #include <array>
@@ -9,93 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "config/port_setting.h"
-#include "backup_file.h"
 #include "config/device_parameters.h"
-#include "config_file.h"
+#include "config/parameter_values.h"
+#include "config/port_setting.h"
 #include "console.h"
+#include "job.h"
 #include "link/echo_watch.h"
 #include "link/transact.h"
-#include "options.h"
 #include "platform/serial/held_serial_port.h"
+#include "port_report.h"
 #include "port_target.h"
 
 namespace zalctl {
-
-using Values = std::array<std::uint32_t, zal::kParameterCount>;
-
-Values ValuesOf(const zal::CDeviceParameters& p);
-void SetValues(zal::CDeviceParameters& p, const Values& v);
-
-/// What a run does to each device.
-struct Job {
-  Command command = Command::Read;
-  ConfigFile file;  ///< write, set: the values to change; verify: the values to compare
-  bool dryRun = false;
-  bool trace = false;
-  bool quiet = false;
-  std::string profilePath;  ///< for messages about [Ports]
-  bool noBackup = false;     ///< write without saving a backup first
-  std::string backupDirectory;
-  /// undo: the backup being put back; its firmware revision must be the device's
-  std::optional<BackupHeader> undoing;
-  std::string undoFile;
-  std::vector<std::string> undoNotes;  ///< undo: the values of the backup left alone, and why
-  bool force = false;  ///< undo: another firmware revision is written too
-  /// A stop asked for (a signal): each run ends its session at the next gap between two
-  /// exchanges and sends nothing more. Null: runs go to their end.
-  const zal::Cancellation* cancel = nullptr;
-};
-
-enum class ParameterOutcome {
-  Unchanged,    ///< the device had the value already, and still has it
-  Changed,      ///< written, and read back as written
-  Mismatch,     ///< the device answered, but holds another value than was written
-  NotVerified,  ///< the read-back of this value failed
-};
-
-/// What became of one parameter's write frame.
-enum class WriteState {
-  NotSent,      ///< it did not go out
-  Confirmed,    ///< the device answered it as a write is answered
-  Unconfirmed,  ///< it went out, and no good answer came back
-};
-
-struct FrameLine {
-  std::string hex, words;
-};
-
-/// A read whose answer carried fewer payload bytes than its parameter is wide: the value
-/// was taken with the missing high bytes zero.
-struct ShortAnswer {
-  std::size_t parameter;  ///< place in the transfer order
-  std::uint8_t length;    ///< payload bytes the answer carried
-  bool readBack;          ///< in the read after a write, not the first read
-};
-
-struct PortReport {
-  PortTarget port;
-  Command command = Command::Read;
-  int status = 0;         ///< this port's exit status
-  bool opened = true;     ///< false: the port did not open
-  bool answered = true;   ///< false: no answer at all to the begin of a session
-  std::string problem;    ///< what went wrong, one line; empty on success
-  std::optional<std::uint8_t> firmware;
-  std::optional<Values> before, target, after;
-  std::array<ParameterOutcome, zal::kParameterCount> outcomes{};
-  std::vector<std::size_t> differences;  ///< verify: the parameters that differ
-  bool dryRun = false;                   ///< write, set: nothing was to be written
-  std::vector<FrameLine> frames;         ///< dry run: what would be sent
-  std::vector<ShortAnswer> shortAnswers;
-  std::vector<std::string> errors;       ///< every failure, as printed on standard error
-  std::vector<std::string> notes;
-  std::string backupFile;  ///< the backup saved before the write; empty when none was
-  std::optional<BackupHeader> undoing;  ///< undo: the backup put back
-  std::string undoFile;
-  int stoppedBy = 0;  ///< the signal that stopped the run; 0 when none did
-  bool cutOff = false;  ///< a write stopped before its read-back had finished
-  std::array<WriteState, zal::kParameterCount> writes{};  ///< each parameter's write frame
-};
 
 class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
  public:
@@ -106,8 +35,6 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   PortReport Run();
 
  private:
-  class LinePort;
-
   struct TransferResult {
     bool begun = false, transferred = false, ended = false;
   };
@@ -119,6 +46,10 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
                           const char* phase);
   /// The read of the device's values, noting the answers shorter than their parameter.
   TransferResult Read(const char* phase, bool readBack);
+  /// The first read of a command: the report's values before and the firmware revision.
+  /// Empty when the values could not all be read, with the problem set, or when a stop was
+  /// asked for, noted with `whenStopped`.
+  std::optional<TransferResult> ReadBefore(const char* whenStopped);
   /// True, with the problem noted, when every exchange since the watch was reset got its
   /// own request back.
   bool LineEchoes();
@@ -128,10 +59,10 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   void RunVerify();
   void RunProbe();
   /// --dry-run: the frames the write of `target` sends, by running it on a RecordingPort.
-  void RecordWrite(const Values& target, zal::ParameterChoice writes);
+  void RecordWrite(const zal::ParameterValues& target, zal::ParameterChoice writes);
   /// Saves `before` as the port's newest backup; false (with the report's problem set)
   /// when it cannot be saved.
-  bool SaveBackup(const Values& before);
+  bool SaveBackup(const zal::ParameterValues& before);
   /// undo: false (with the problem set) when the device's firmware is not the backup's.
   bool SameFirmwareAsBackup();
   void Error(const std::string& message);

@@ -6,7 +6,7 @@
 
 namespace zalctl {
 
-bool PortRun::SaveBackup(const Values& before) {
+bool PortRun::SaveBackup(const zal::ParameterValues& before) {
   BackupHeader h;
   h.taken = TimeStampNow();
   h.port = report_.port.name;

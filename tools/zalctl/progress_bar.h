@@ -1,4 +1,4 @@
-// A transfer's progress bar on the terminal: the 12 steps of a read or a write.
+// A transfer's progress bar on the terminal: a step per parameter read or written.
 #pragma once
 
 #include <string>

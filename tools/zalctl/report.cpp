@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "config/device_parameters.h"
+#include "config/parameter_values.h"
+#include "config_file.h"
 #include "cut_off_report.h"
 #include "json_writer.h"
 #include "write_cut_off.h"
@@ -92,17 +93,10 @@ std::string VerifyReport(const PortReport& r) {
   return out;
 }
 
-void ValuesObject(JsonWriter& j, const Values& v) {
+void ValuesObject(JsonWriter& j, const zal::ParameterValues& v) {
   j.BeginObject();
   for (std::size_t i = 0; i < zal::kParameterCount; ++i) j.Key(Key(i)).Number(v[i]);
   j.EndObject();
-}
-
-// The configuration file of these values, as `read` prints it.
-std::string ConfigText(const Values& v, std::optional<std::uint8_t> firmware) {
-  zal::CDeviceParameters p;
-  SetValues(p, v);
-  return FormatConfigFile(p, firmware);
 }
 
 void Names(JsonWriter& j, const std::vector<std::string>& names) {
@@ -146,7 +140,7 @@ std::string TextReport(const PortReport& r, bool batch) {
     case Command::Read:
       if (!r.before) return batch ? "; " + r.port.Label() + ": " + r.problem + "\n\n" : "";
       if (batch) out += "; " + r.port.Label() + "\n";
-      out += ConfigText(*r.before, r.firmware);
+      out += FormatConfigFile(*r.before, r.firmware);
       if (batch) out += "\n";
       break;
     case Command::Write:
@@ -233,9 +227,9 @@ std::string JsonReport(const PortReport& r) {
   // The same values as configuration files, for showing them to people as they are kept.
   if (r.before) {
     j.Key("text").BeginObject();
-    j.Key(writes ? "before" : "values").String(ConfigText(*r.before, r.firmware));
-    if (writes && r.target) j.Key("target").String(ConfigText(*r.target, r.firmware));
-    if (writes && r.after) j.Key("after").String(ConfigText(*r.after, r.firmware));
+    j.Key(writes ? "before" : "values").String(FormatConfigFile(*r.before, r.firmware));
+    if (writes && r.target) j.Key("target").String(FormatConfigFile(*r.target, r.firmware));
+    if (writes && r.after) j.Key("after").String(FormatConfigFile(*r.after, r.firmware));
     j.EndObject();
   }
   if (r.stoppedBy) CutOffJson(j, r);
@@ -249,17 +243,13 @@ std::string JsonReport(const PortReport& r) {
   return j.str();
 }
 
-std::string DefaultsText() {
-  const zal::CDeviceParameters defaults;
-  return FormatConfigFile(defaults, std::nullopt);
-}
+std::string DefaultsText() { return FormatConfigFile(zal::kDefaultValues, std::nullopt); }
 
 std::string DefaultsJson() {
   JsonWriter j;
   BeginReport(j).Key("command").String("defaults");
-  const Values defaults = ValuesOf(zal::CDeviceParameters{});
-  ValuesObject(j.Key("values"), defaults);
-  j.Key("text").BeginObject().Key("values").String(ConfigText(defaults, std::nullopt)).EndObject();
+  ValuesObject(j.Key("values"), zal::kDefaultValues);
+  j.Key("text").BeginObject().Key("values").String(DefaultsText()).EndObject();
   j.EndObject();
   return j.str();
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "port_run.h"
+#include "port_report.h"
 
 namespace zalctl {
 

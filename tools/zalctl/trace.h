@@ -18,7 +18,7 @@ using zal::HexBytes;
 std::string TimeOfDay(std::chrono::system_clock::time_point t);
 
 /// What a command code does, in words: "begin session", "read ShutdownDelay",
-/// "write LowBattLevel", "firmware revision".
+/// "write LowBattLevel", "read FirmwareRev"; a parameter's by its key in the command table.
 std::string CommandWords(std::uint16_t code);
 
 /// "0x0102 (write ShutdownDelay)".

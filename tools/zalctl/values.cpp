@@ -1,48 +1,18 @@
 #include "values.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <span>
 
 #include "config/config_text.h"
 
 namespace zalctl {
 namespace {
 
-using zal::DeviceUnit;
 using zal::ParameterInfo;
 using zal::Trim;
 
 bool IsDigits(std::string_view s) {
   return !s.empty() && std::ranges::all_of(s, [](unsigned char c) { return std::isdigit(c); });
-}
-
-std::string UnitName(DeviceUnit u) {
-  switch (u) {
-    case DeviceUnit::Milliseconds: return "ms";
-    case DeviceUnit::TenthsOfVolt: return "tenths of a volt";
-    case DeviceUnit::None: return "";
-  }
-  return "";
-}
-
-struct UnitScale {
-  std::string_view suffix;
-  std::uint64_t factor;  // device units per one of this unit
-};
-
-// The units a parameter accepts besides its bare device units, longest suffix first so
-// that "ms" is not taken for "s".
-std::span<const UnitScale> UnitsOf(DeviceUnit u) {
-  static constexpr std::array<UnitScale, 3> kTime = {{{"min", 60000}, {"ms", 1}, {"s", 1000}}};
-  static constexpr std::array<UnitScale, 1> kVolt = {{{"v", 10}}};
-  switch (u) {
-    case DeviceUnit::Milliseconds: return kTime;
-    case DeviceUnit::TenthsOfVolt: return kVolt;
-    case DeviceUnit::None: return {};
-  }
-  return {};
 }
 
 // The units a value could be written in, to tell what a wrong one is: any suffix of
@@ -75,7 +45,7 @@ std::variant<std::uint32_t, InputError> Scale(const ParameterInfo& p, std::strin
   while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
   // Beyond these lengths no value fits 32 bits, or no fraction comes out whole.
   if (whole.size() > 10) return refuse("too large");
-  const std::string unit = UnitName(p.unit);
+  const std::string unit(zal::WordsOf(p.unit).name);
   const std::string notWhole =
       unit.empty() ? "not a whole number" : "not a whole number of " + unit;
   if (fraction.size() > 9) return refuse(notWhole);
@@ -100,13 +70,8 @@ std::variant<std::uint32_t, InputError> Scale(const ParameterInfo& p, std::strin
 
 std::string AllowedRange(const ParameterInfo& p, bool withUnits) {
   const std::string range = zal::DeviceRange(*zal::FindTextEntry(p.key));
-  if (!withUnits) return range;
-  switch (p.unit) {
-    case DeviceUnit::Milliseconds: return range + " (or in s, min)";
-    case DeviceUnit::TenthsOfVolt: return range + " (or volts with V, as in 7.2V)";
-    case DeviceUnit::None: return range;
-  }
-  return range;
+  const std::string_view others = zal::WordsOf(p.unit).otherUnits;
+  return withUnits && !others.empty() ? range + " (" + std::string(others) + ")" : range;
 }
 
 std::variant<std::uint32_t, InputError> ParseValueWithUnit(const ParameterInfo& p,
@@ -118,8 +83,9 @@ std::variant<std::uint32_t, InputError> ParseValueWithUnit(const ParameterInfo& 
   const std::string_view number = t.substr(0, t.size() - letters.size());
   if (letters.empty()) return Scale(p, text, t, 1, true);
   if (Trim(number).empty()) return Refuse(p, text, "not a number", true);
-  for (const UnitScale& u : UnitsOf(p.unit))
-    if (zal::EqualsIgnoringCase(letters, u.suffix)) return Scale(p, text, Trim(number), u.factor, true);
+  for (const zal::ValueUnit& u : zal::UnitsOf(p.unit))
+    if (zal::EqualsIgnoringCase(letters, u.symbol))
+      return Scale(p, text, Trim(number), u.devicePerUnit, true);
   return Refuse(p, text, "the unit '" + Shown(letters) + "' does not fit " + std::string(p.key),
                 true);
 }

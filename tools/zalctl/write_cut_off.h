@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "port_run.h"
+#include "port_report.h"
 
 namespace zalctl {
 

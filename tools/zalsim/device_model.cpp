@@ -11,9 +11,7 @@
 #include "config/config_text.h"
 
 namespace zal::sim {
-DeviceModel::DeviceModel() {
-  for (std::size_t i = 0; i < kParameterCount; ++i) values_[i] = Parameters()[i].defaultValue;
-}
+DeviceModel::DeviceModel() = default;
 
 void DeviceModel::setValue(std::size_t index, std::uint32_t value) {
   values_.at(index) = value & Parameters()[index].maxValue();
@@ -35,9 +33,7 @@ StateParse ParseState(std::string_view text, DeviceModel& model, std::string_vie
 }
 
 std::string RenderState(const DeviceModel& model) {
-  std::array<std::uint32_t, kParameterCount> values{};
-  for (std::size_t i = 0; i < kParameterCount; ++i) values[i] = model.value(i);
-  return FormatConfigText(values, model.firmwareRev());
+  return FormatConfigText(model.values(), model.firmwareRev());
 }
 
 StateLoad LoadStateFile(const std::string& path, DeviceModel& model) {

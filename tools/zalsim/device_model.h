@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "config/command_table.h"
+#include "config/parameter_values.h"
 
 namespace zal::sim {
 
@@ -22,6 +23,7 @@ class DeviceModel {
   DeviceModel();
 
   std::uint32_t value(std::size_t index) const { return values_.at(index); }
+  const ParameterValues& values() const { return values_; }
   /// Keeps `value` as the device would: only the bits that fit the parameter's width.
   void setValue(std::size_t index, std::uint32_t value);
 
@@ -31,7 +33,7 @@ class DeviceModel {
   bool operator==(const DeviceModel&) const = default;
 
  private:
-  std::array<std::uint32_t, kParameterCount> values_{};
+  ParameterValues values_ = kDefaultValues;
   std::uint8_t firmwareRev_ = kDefaultFirmwareRev;
 };
 

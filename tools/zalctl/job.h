@@ -1,0 +1,34 @@
+// What a run does to each device: the command, the values it names and how it is to go.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backup_file.h"
+#include "config_file.h"
+#include "link/transact.h"
+#include "options.h"
+
+namespace zalctl {
+
+struct Job {
+  Command command = Command::Read;
+  ConfigFile file;  ///< write, set: the values to change; verify: the values to compare
+  bool dryRun = false;
+  bool trace = false;
+  bool quiet = false;
+  std::string profilePath;  ///< for messages about [Ports]
+  bool noBackup = false;     ///< write without saving a backup first
+  std::string backupDirectory;
+  /// undo: the backup being put back; its firmware revision must be the device's
+  std::optional<BackupHeader> undoing;
+  std::string undoFile;
+  std::vector<std::string> undoNotes;  ///< undo: the values of the backup left alone, and why
+  bool force = false;  ///< undo: another firmware revision is written too
+  /// A stop asked for (a signal): each run ends its session at the next gap between two
+  /// exchanges and sends nothing more. Null: runs go to their end.
+  const zal::Cancellation* cancel = nullptr;
+};
+
+}  // namespace zalctl

@@ -1,0 +1,66 @@
+// What one device's run found and did: the values before, wanted and after, each
+// parameter's outcome, and every failure and note, for the text and JSON reports.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backup_file.h"
+#include "config/parameter_values.h"
+#include "frame_description.h"
+#include "options.h"
+#include "port_target.h"
+
+namespace zalctl {
+
+enum class ParameterOutcome {
+  Unchanged,    ///< the device had the value already, and still has it
+  Changed,      ///< written, and read back as written
+  Mismatch,     ///< the device answered, but holds another value than was written
+  NotVerified,  ///< the read-back of this value failed
+};
+
+/// What became of one parameter's write frame.
+enum class WriteState {
+  NotSent,      ///< it did not go out
+  Confirmed,    ///< the device answered it as a write is answered
+  Unconfirmed,  ///< it went out, and no good answer came back
+};
+
+/// A read whose answer carried fewer payload bytes than its parameter is wide: the value
+/// was taken with the missing high bytes zero.
+struct ShortAnswer {
+  std::size_t parameter;  ///< place in the transfer order
+  std::uint8_t length;    ///< payload bytes the answer carried
+  bool readBack;          ///< in the read after a write, not the first read
+};
+
+struct PortReport {
+  PortTarget port;
+  Command command = Command::Read;
+  int status = 0;         ///< this port's exit status
+  bool opened = true;     ///< false: the port did not open
+  bool answered = true;   ///< false: no answer at all to the begin of a session
+  std::string problem;    ///< what went wrong, one line; empty on success
+  std::optional<std::uint8_t> firmware;
+  std::optional<zal::ParameterValues> before, target, after;
+  std::array<ParameterOutcome, zal::kParameterCount> outcomes{};
+  std::vector<std::size_t> differences;  ///< verify: the parameters that differ
+  bool dryRun = false;                   ///< write, set: nothing was to be written
+  std::vector<FrameLine> frames;         ///< dry run: what would be sent
+  std::vector<ShortAnswer> shortAnswers;
+  std::vector<std::string> errors;       ///< every failure, as printed on standard error
+  std::vector<std::string> notes;
+  std::string backupFile;  ///< the backup saved before the write; empty when none was
+  std::optional<BackupHeader> undoing;  ///< undo: the backup put back
+  std::string undoFile;
+  int stoppedBy = 0;  ///< the signal that stopped the run; 0 when none did
+  bool cutOff = false;  ///< a write stopped before its read-back had finished
+  std::array<WriteState, zal::kParameterCount> writes{};  ///< each parameter's write frame
+};
+
+}  // namespace zalctl

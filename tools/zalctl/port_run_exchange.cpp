@@ -1,0 +1,102 @@
+// What each exchange of a run tells: the trace, the answers out of step, the writes
+// that the device confirmed, and the failures, as they happen.
+#include "port_run.h"
+
+#include <mutex>
+
+#include "config_file.h"
+#include "frame_description.h"
+#include "link/answer_order.h"
+#include "link/frame.h"
+#include "open_diagnosis.h"
+#include "trace.h"
+
+namespace zalctl {
+
+void PortRun::OnExchange(const zal::ExchangeRecord& r) {
+  if (stopped_ && r.outcome == zal::ExchangeOutcome::OpenFailed) return;  // never tried
+  const std::string label = report_.port.Label();
+  const auto now = std::chrono::system_clock::now();
+  if (r.outcome == zal::ExchangeOutcome::OpenFailed) sentAt_ = now;
+  if (job_.trace) console_.Line(TraceLines(report_.port.name, r, sentAt_, now));
+
+  if (r.command == zal::kBeginSession) beginResponse_.assign(r.response.begin(), r.response.end());
+  if (r.outcome != zal::ExchangeOutcome::OpenFailed) echo_.Add(r.request, r.response);
+  bool ok = r.outcome == zal::ExchangeOutcome::Success;
+  // An answer to the request before is that request's, come late; every answer after it
+  // may then be one behind.
+  const std::optional<std::uint16_t> previous = lastRequest_;
+  if (r.outcome != zal::ExchangeOutcome::OpenFailed) lastRequest_ = r.command;
+  if (ok && zal::AnswersPreviousRequest(r.command, previous, zal::FrameView(r.response))) {
+    ok = false;
+    outOfStep_ = true;
+    if (!outOfStepTold_)
+      Error(label + ": the answer to command " + CommandLabel(r.command) + " is the one to " +
+            CommandLabel(*previous) + ", the command before it: the device answers too late, "
+            "and the answers after it cannot be trusted");
+    outOfStepTold_ = true;
+  }
+  if (const zal::ParameterInfo* p = zal::FindParameterByCode(r.command)) {
+    if (r.command == p->readCode) readOk_[IndexOf(*p)] = ok;
+    else report_.writes[IndexOf(*p)] = ok ? WriteState::Confirmed
+                                       : r.outcome == zal::ExchangeOutcome::OpenFailed ? WriteState::NotSent
+                                                                                         : WriteState::Unconfirmed;
+    // One answer lost can be the line's; two writes in a row unanswered mean the device is
+    // gone, and every further write would only wait out its time-out, or land on a device
+    // come back.
+    if (r.command == p->writeCode() && r.outcome != zal::ExchangeOutcome::OpenFailed) {
+      const bool silent = r.outcome == zal::ExchangeOutcome::ReadError && r.response.empty();
+      silentWrites_ = silent ? silentWrites_ + 1 : 0;
+      if (silentWrites_ == kSilentWritesToStop) {
+        stopped_ = true;
+        report_.problem = "the device stopped answering";
+      }
+    }
+  }
+  const std::string core = coreMessage_;
+  coreMessage_.clear();
+
+  switch (r.outcome) {
+    case zal::ExchangeOutcome::Success: return;
+    case zal::ExchangeOutcome::OpenFailed: {
+      stopped_ = true;
+      report_.opened = false;
+      std::string explanation;
+      {
+        // The user and group look-ups and strerror keep their answers in static storage.
+        static std::mutex lookups;
+        std::lock_guard lock(lookups);
+        explanation = ExplainOpenError(report_.port, r.openError,
+                                       GatherFacts(r.openError, job_.profilePath));
+      }
+      // The first line, without the port's name in front: the reports name the port.
+      report_.problem = explanation.substr(0, explanation.find('\n')).substr(label.size() + 2);
+      Error(explanation);
+      return;
+    }
+    case zal::ExchangeOutcome::ReadError:
+      if (r.command == zal::kBeginSession && r.response.empty()) {
+        // Nothing at all on the line: the other 14 exchanges would only wait out their
+        // time-outs too.
+        stopped_ = true;
+        report_.answered = false;
+        report_.problem = "no device answers";
+        Error("no device answers on " + label);
+        return;
+      }
+      Error(label + ": " + (core.empty() ? "Read Error" : core) + " on command " +
+            CommandLabel(r.command) + ": " + OutcomeWords(r).substr(std::string("Read Error: ").size()));
+      return;
+    case zal::ExchangeOutcome::ChecksumError:
+      Error(label + ": " + (core.empty() ? "Checksum Error" : core) + " on command " +
+            CommandLabel(r.command) + ": the answer was " + HexBytes(r.response) +
+            ChecksumDetail(r.response));
+      return;
+    case zal::ExchangeOutcome::LineSettingsRefused:
+      Error(label + ": the port refused the line settings (" + zal::kLineSettingsWords + ") on command " +
+            CommandLabel(r.command));
+      return;
+  }
+}
+
+}  // namespace zalctl
