@@ -5,6 +5,7 @@
 #include "app/save_choices.h"
 #include "config/port_assignments.h"
 #include "platform/profile/profile.h"
+#include "platform/profile/profile_location.h"
 #include "platform/serial/system_serial_port.h"
 #include "dialogs/config_dialog.h"
 #include "framework/message_box.h"
@@ -44,7 +45,7 @@ bool CConfigApp::InitInstance() {
   CConfigDialog dlg(m_services);
   AfxSetMainWnd(&dlg);
   ProfileFile profile(m_strProfilePath);
-  m_portSetting.Load(profile);
+  m_portSetting.Load(ProfileFile(ProfileToLoad(m_strProfilePath, m_strAppName)));
   const int loadedPort = m_portSetting.m_nPort;
   dlg.DoModal();
   // However the dialog ended, and with it the devices assigned in Communication Setup. A

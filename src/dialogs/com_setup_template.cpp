@@ -2,6 +2,7 @@
 // grown by the rows below the list that show the device behind the selected name and let
 // the user choose another: 261 x 97 units instead of 123 x 63.
 #include "dialogs/resource.h"
+#include "platform/serial/port_names.h"
 #include "dialogs/templates.h"
 
 namespace zal {
@@ -27,7 +28,8 @@ DialogTemplate Make() {
       {IDC_ASSIGN, "IDC_ASSIGN", ControlClass::PushButton, "Assign", 64, 56, 50, 14, kTabStop, 0, 0, {}, "",
        "The selected COM name stands for the found device chosen above, from the next read or write"},
       {IDC_DEFAULT, "IDC_DEFAULT", ControlClass::PushButton, "Default", 118, 56, 50, 14, kTabStop, 0, 0, {}, "",
-       "The selected COM name stands for its default device again, /dev/ttyS0 to /dev/ttyS3 for COM1 to COM4"},
+       "The selected COM name stands for its default device again, " + SystemPortDevice(0) + " to " +
+           SystemPortDevice(3) + " for COM1 to COM4"},
   };
   return t;
 }

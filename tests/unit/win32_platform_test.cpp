@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "config/port_setting.h"
 #include "config/ports_section.h"
 #include "platform/serial/port_names.h"
 #include "platform/profile/profile.h"
@@ -82,7 +83,7 @@ class Win32Scratch : public testing::Test {
       dir_ = fs::path(temp) / (L"zaltest-\u00e9" + std::to_wstring(n));  // a non-ASCII name
       if (fs::create_directory(dir_)) break;
     }
-    for (const wchar_t* name : {L"APPDATA", L"USERPROFILE"}) {
+    for (const wchar_t* name : {L"APPDATA", L"USERPROFILE", L"WINDIR"}) {
       wchar_t value[32768];
       const DWORD n = ::GetEnvironmentVariableW(name, value, 32768);
       saved_.emplace_back(name, n ? std::optional<std::wstring>(value) : std::nullopt);
@@ -116,6 +117,71 @@ TEST_F(Win32Scratch, TheProfileLivesInAppDataElseUnderTheUsersProfile) {
   ::SetEnvironmentVariableW(L"APPDATA", nullptr);
   ::SetEnvironmentVariableW(L"USERPROFILE", dir_.c_str());
   EXPECT_EQ(ProfilePath("ZalConfig"), Utf8(dir_) + "\\AppData\\Roaming\\ZalConfig.INI");
+}
+
+// Until the user's own profile exists, the settings come from the Windows folder, where
+// the program kept them before; never once there is one, usable or not.
+TEST_F(Win32Scratch, TheWindowsFoldersProfileIsReadOnlyWhileTheUsersOwnIsMissing) {
+  const fs::path roaming = dir_ / L"Roaming", windir = dir_ / L"Windows";
+  fs::create_directory(roaming);
+  fs::create_directory(windir);
+  ::SetEnvironmentVariableW(L"WINDIR", windir.c_str());
+  const std::string own = Utf8(roaming / L"ZalConfig.INI");
+  const std::string old = Utf8(windir / L"ZalConfig.INI");
+
+  enum class Own { Missing, File, Directory };
+  struct Case {
+    const char* what;
+    Own own;
+    bool oldThere;
+    const char* appName;
+    bool readsOld;
+  };
+  const Case cases[] = {
+      {"no profile of its own, one in the Windows folder", Own::Missing, true, "ZalConfig", true},
+      {"a profile of its own", Own::File, true, "ZalConfig", false},
+      {"its own profile a directory", Own::Directory, true, "ZalConfig", false},
+      {"no profile anywhere", Own::Missing, false, "ZalConfig", false},
+      {"a renamed copy, the Windows folder holding the other name's", Own::Missing, true, "Renamed",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(roaming);
+    fs::create_directory(roaming);
+    fs::remove(windir / L"ZalConfig.INI");
+    if (c.oldThere) Put(windir / L"ZalConfig.INI", "; old\r\n[Com]\r\nComNum=0\r\n");
+    const fs::path ownFile = roaming / (WidenUtf8(c.appName) + L".INI");
+    if (c.own == Own::File) Put(ownFile, "[Com]\nComNum=3\n");
+    if (c.own == Own::Directory) fs::create_directory(ownFile);
+    EXPECT_EQ(ProfileToLoad(Utf8(ownFile), c.appName), c.readsOld ? old : Utf8(ownFile));
+  }
+
+  // A folder of that name in the Windows folder is no profile.
+  fs::remove_all(roaming);
+  fs::remove(windir / L"ZalConfig.INI");
+  fs::create_directory(windir / L"ZalConfig.INI");
+  EXPECT_EQ(ProfileToLoad(own, "ZalConfig"), own);
+}
+
+// The port comes from the old profile; the save at the end goes to the user's own and
+// leaves the old one as it was.
+TEST_F(Win32Scratch, ThePortReadFromTheWindowsFolderIsSavedInTheUsersProfile) {
+  const fs::path windir = dir_ / L"Windows";
+  fs::create_directory(windir);
+  ::SetEnvironmentVariableW(L"WINDIR", windir.c_str());
+  const std::string oldText = "; old\r\n[Com]\r\nComNum=0\r\n";
+  Put(windir / L"ZalConfig.INI", oldText);
+  const std::string own = Utf8(dir_ / L"Roaming" / L"ZalConfig.INI");
+
+  CPortSetting setting;
+  setting.Load(ProfileFile(ProfileToLoad(own, "ZalConfig")));
+  EXPECT_EQ(setting.m_nPort, 0);
+  ProfileFile profile(own);
+  ASSERT_TRUE(setting.Save(profile));
+  EXPECT_EQ(Contents(dir_ / L"Roaming" / L"ZalConfig.INI"), "[Com]\nComNum=0\n");
+  EXPECT_EQ(Contents(windir / L"ZalConfig.INI"), oldText);
+  EXPECT_EQ(ProfileToLoad(own, "ZalConfig"), own);
 }
 
 TEST_F(Win32Scratch, SaveChangesOneLineReplacesTheFileAndLeavesNoTemporaryBehind) {

@@ -5,6 +5,7 @@
 #include "config/port_setting.h"
 #include "config/ports_section.h"
 #include "platform/profile/profile.h"
+#include "platform/profile/profile_location.h"
 
 namespace zalctl {
 namespace {
@@ -46,7 +47,7 @@ std::variant<std::vector<PortTarget>, InputError> ResolveTargets(
       for (int i = 0; i < 4; ++i) targets.push_back(NamedPort(i, profilePath));
     } else {
       zal::CPortSetting setting;
-      setting.Load(zal::ProfileFile(profilePath));
+      setting.Load(zal::ProfileFile(zal::ProfileToLoad(profilePath, kProgramName)));
       targets.push_back(NamedPort(setting.m_nPort, profilePath));
       targets.back().fromProfile = true;
     }

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -23,10 +24,14 @@ struct PortTarget {
   std::string Label() const;
 };
 
+/// The program whose profile zalctl reads and whose [Ports] it follows.
+inline constexpr std::string_view kProgramName = "ZalConfig";
+
 /// The targets of a run. `given` are the --port values; without any, `probe` takes COM1 to
 /// COM4 and the other commands the port saved in the profile at `profilePath` (which is
-/// only read). COMn names map through the profile's [Ports] section, as in the program.
-/// Refuses names that are neither COMn nor a path, and two names for one device.
+/// only read; on Windows, until it exists, the Windows folder's, as the program does).
+/// COMn names map through the profile's [Ports] section, as in the program. Refuses names
+/// that are neither COMn nor a path, and two names for one device.
 std::variant<std::vector<PortTarget>, InputError> ResolveTargets(
     const std::vector<std::string>& given, Command command, const std::string& profilePath);
 

@@ -16,8 +16,8 @@
 #include "config_file.h"
 #include "options.h"
 #include "platform/profile/profile.h"
-#include "platform/serial/port_names.h"
 #include "platform/profile/profile_location.h"
+#include "platform/serial/port_names.h"
 #include "platform/system/terminal.h"
 #include "port_target.h"
 #include "ports_listing.h"
@@ -105,7 +105,7 @@ int Main(const std::vector<std::string>& args) {
   }
 
   if (o.command == Command::Ports) {
-    const PortsListing listing = ListPorts(zal::ProfilePath("ZalConfig"));
+    const PortsListing listing = ListPorts(zal::ProfilePath(kProgramName));
     std::fputs((o.json ? PortsJson(listing) + "\n" : PortsText(listing)).c_str(), stdout);
     return 0;
   }
@@ -124,7 +124,7 @@ int Main(const std::vector<std::string>& args) {
   job.dryRun = o.dryRun;
   job.trace = o.trace;
   job.quiet = o.quiet;
-  job.profilePath = zal::ProfilePath("ZalConfig");
+  job.profilePath = zal::ProfilePath(kProgramName);
   job.noBackup = o.noBackup;
   job.force = o.force;
   job.backupDirectory = BackupDirectory();

@@ -15,4 +15,10 @@ std::string ConfigDirectory();
 /// The profile file of the program named `appName`.
 std::string ProfilePath(std::string_view appName);
 
+/// The file the settings are read from at start-up when the profile is `profilePath`: that
+/// file once it exists. Until then, on Windows, %WINDIR%\<appName>.INI where that is a
+/// file, which is where the program kept its settings before they moved to %APPDATA%; a
+/// user upgrading keeps the port chosen there. Saves always go to `profilePath`.
+std::string ProfileToLoad(const std::string& profilePath, std::string_view appName);
+
 }  // namespace zal

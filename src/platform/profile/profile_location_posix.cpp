@@ -23,4 +23,7 @@ std::string ProfilePath(std::string_view appName) {
   return ConfigDirectory() + "/" + std::string(appName) + ".INI";
 }
 
+// No older place to fall back on: the profile has always been in the configuration directory.
+std::string ProfileToLoad(const std::string& profilePath, std::string_view) { return profilePath; }
+
 }  // namespace zal

@@ -17,6 +17,22 @@ std::string Environment(const wchar_t* name) {
   return NarrowToUtf8(value);
 }
 
+bool Exists(const std::string& path) {
+  return ::GetFileAttributesW(WidenUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsFile(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(WidenUtf8(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string WindowsDirectory() {
+  if (std::string windir = Environment(L"WINDIR"); !windir.empty()) return windir;
+  wchar_t path[MAX_PATH + 1];
+  const UINT n = ::GetWindowsDirectoryW(path, MAX_PATH + 1);
+  return n > 0 && n <= MAX_PATH ? NarrowToUtf8(std::wstring(path, n)) : std::string();
+}
+
 }  // namespace
 
 // The Windows directory, where profiles used to live, is not writable for a normal user;
@@ -30,6 +46,16 @@ std::string ConfigDirectory() {
 
 std::string ProfilePath(std::string_view appName) {
   return ConfigDirectory() + "\\" + std::string(appName) + ".INI";
+}
+
+// A profile that exists, usable or not, is the one read: its problem is reported as any
+// other. Only a missing one gives way to the old place.
+std::string ProfileToLoad(const std::string& profilePath, std::string_view appName) {
+  if (Exists(profilePath)) return profilePath;
+  const std::string windir = WindowsDirectory();
+  if (windir.empty()) return profilePath;
+  const std::string old = windir + "\\" + std::string(appName) + ".INI";
+  return IsFile(old) ? old : profilePath;
 }
 
 }  // namespace zal

@@ -1,0 +1,40 @@
+# Sourced after program_under_wine.bash by the tests of ZalConfig.exe's parts that need no
+# device: the program ended with Exit, Communication Setup opened, the About box, and the
+# prefix's folders in Unix terms.
+#   exit_program          Exit in the main dialog; the program must end with status 0
+#   open_setup            Communication Setup by its button; $setup is its handle
+#   close_setup BUTTON    OK (1) or Cancel (2), and waits until it has gone
+#   open_about            About from the system menu; $about is its handle
+#   zal_folder VARIABLE   %VARIABLE% of the prefix's user as a Unix path (APPDATA, WINDIR)
+
+main_caption="ZAL Configuration Utility"
+
+exit_program() {
+  drive click "$main" 1
+  local status=0
+  zal_program_wait || status=$?
+  [ "$status" = 0 ] || fail "the program ended with status $status after Exit"
+}
+
+open_setup() {
+  drive click "$main" 1016
+  setup=$(drive find "Communication Setup" "#32770") || fail "Communication Setup did not open"
+}
+
+close_setup() {
+  drive click "$setup" "$1"
+  drive wait-gone "$setup"
+}
+
+open_about() {
+  drive system-command "$main" 16
+  about=$(drive find "About ZalConfig" "#32770") || fail "the About box did not appear"
+}
+
+zal_folder() {
+  local windows unix
+  windows=$(wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')
+  unix=$(winepath -u "$windows" 2>/dev/null)
+  [ -d "$unix" ] || fail "%$1% of the prefix, \"$windows\", is no folder (\"$unix\")"
+  printf '%s\n' "$unix"
+}
