@@ -19,8 +19,9 @@ struct Row {
   int unitWidth;  ///< of the unit's label; the unit is the field table's
 };
 
-// Top to bottom.
-constexpr std::array<Row, 11> kRows = {{
+// Top to bottom, 16 units apart from y 7; the firmware revision and the buttons follow
+// the last row.
+constexpr auto kRows = std::to_array<Row>({
     {IDC_SHUTDOWN_DELAY, "SHUTDOWN_DELAY", "Delay between shut-down command and power-off", 161, 8},
     {IDC_TURN_ON_SETTLE, "TURN_ON_SETTLE", "Control signal settling time for turn-on edge", 134, 14},
     {IDC_TURN_OFF_SETTLE, "TURN_OFF_SETTLE", "Control signal settling time for turn-off edge", 134, 14},
@@ -32,7 +33,9 @@ constexpr std::array<Row, 11> kRows = {{
     {IDC_ON_TIME_LIMIT, "ON_TIME_LIMIT", "Limited on-time in ms", 66, 16},
     {IDC_MIN_OFF_TIME, "MIN_OFF_TIME", "Minimum time between turning off and re-turning on", 161, 8},
     {IDC_BOOT_TIME, "BOOT_TIME", "Time the OS needs to boot", 86, 8},
-}};
+});
+constexpr int RowY(std::size_t k) { return 7 + 16 * int(k); }
+constexpr int kBelowRows = RowY(kRows.size());
 
 const ValueUnit& UnitOf(int id) {
   for (const ConfigField& f : ConfigFields())
@@ -42,11 +45,11 @@ const ValueUnit& UnitOf(int id) {
 
 DialogTemplate Make() {
   using namespace ctl;
-  DialogTemplate t{IDD_ZALCONFIG_DIALOG, "IDD_ZALCONFIG_DIALOG", "ZAL Configuration Utility", 274, 231,
-                   dlg::kVisible | dlg::kAppWindow, "MS Sans Serif", 8, {}};
+  DialogTemplate t{IDD_ZALCONFIG_DIALOG, "IDD_ZALCONFIG_DIALOG", "ZAL Configuration Utility", 274,
+                   kBelowRows + 48, dlg::kVisible | dlg::kAppWindow, "MS Sans Serif", 8, {}};
   for (std::size_t k = 0; k < kRows.size(); ++k) {
     const Row& r = kRows[k];
-    const int y = 7 + 16 * int(k);
+    const int y = RowY(k);
     const std::string name = r.name;
     t.controls.push_back({-1, "IDC_STATIC_" + name, ControlClass::Static, r.label, 7, y + 2, r.labelWidth, 8, 0, r.id});
     t.controls.push_back({r.id, "IDC_" + name, ControlClass::Edit, "", 201, y, 40, 12,
@@ -54,14 +57,17 @@ DialogTemplate Make() {
     t.controls.push_back({-1, "IDC_STATIC_" + name + "_UNIT", ControlClass::Static, UnitLabel(UnitOf(r.id)), 247,
                           y + 2, r.unitWidth, 8});
   }
-  t.controls.push_back({-1, "IDC_STATIC_FIRMWARE_REV", ControlClass::Static, "Firmware Rev.", 7, 187, 46, 8, 0,
-                        IDC_FIRMWARE_REV});
-  t.controls.push_back({IDC_FIRMWARE_REV, "IDC_FIRMWARE_REV", ControlClass::Edit, "", 62, 185, 21, 12,
+  const int firmwareY = kBelowRows + 2, buttonY = kBelowRows + 27;
+  t.controls.push_back({-1, "IDC_STATIC_FIRMWARE_REV", ControlClass::Static, "Firmware Rev.", 7, firmwareY + 2, 46, 8,
+                        0, IDC_FIRMWARE_REV});
+  t.controls.push_back({IDC_FIRMWARE_REV, "IDC_FIRMWARE_REV", ControlClass::Edit, "", 62, firmwareY, 21, 12,
                         kBorder | kRightAlign | kDisabled | kReadOnly});
-  t.controls.push_back({IDOK, "IDOK", ControlClass::PushButton, "Exit", 7, 210, 50, 14, kTabStop});
-  t.controls.push_back({IDC_WRITE, "IDC_WRITE", ControlClass::PushButton, "&Write to ZAL", 87, 210, 60, 14, kTabStop});
-  t.controls.push_back({IDC_READ, "IDC_READ", ControlClass::PushButton, "&Read from ZAL", 147, 210, 60, 14, kTabStop});
-  t.controls.push_back({IDC_COM_SETUP, "IDC_COM_SETUP", ControlClass::PushButton, "COM &Setup...", 207, 210, 60, 14,
+  t.controls.push_back({IDOK, "IDOK", ControlClass::PushButton, "Exit", 7, buttonY, 50, 14, kTabStop});
+  t.controls.push_back(
+      {IDC_WRITE, "IDC_WRITE", ControlClass::PushButton, "&Write to ZAL", 87, buttonY, 60, 14, kTabStop});
+  t.controls.push_back(
+      {IDC_READ, "IDC_READ", ControlClass::PushButton, "&Read from ZAL", 147, buttonY, 60, 14, kTabStop});
+  t.controls.push_back({IDC_COM_SETUP, "IDC_COM_SETUP", ControlClass::PushButton, "COM &Setup...", 207, buttonY, 60, 14,
                         kTabStop});
   return t;
 }

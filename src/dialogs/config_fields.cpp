@@ -19,9 +19,9 @@ double ConfigField::MaxEntry() const {
   return std::min(fits, double(maxEntry));
 }
 
-const std::array<ConfigField, kConfigFieldCount>& ConfigFields() {
+std::span<const ConfigField> ConfigFields() {
   using D = CConfigDialog;
-  static const std::array<ConfigField, kConfigFieldCount> fields = {{
+  static const ConfigField fields[] = {
       {IDC_SHUTDOWN_DELAY, "ShutdownDelay", kSeconds, &D::m_dwShutdownDelaySec, nullptr, 10, 6000},
       {IDC_TURN_ON_SETTLE, "TurnOnSettle", kMilliseconds, &D::m_dwTurnOnSettleMs, nullptr},
       {IDC_TURN_OFF_SETTLE, "TurnOffSettle", kMilliseconds, &D::m_dwTurnOffSettleMs, nullptr},
@@ -34,7 +34,7 @@ const std::array<ConfigField, kConfigFieldCount>& ConfigFields() {
       {IDC_BOOT_TIME, "BootTime", kSeconds, &D::m_dwBootTimeSec, nullptr},
       // The threshold comes last, after the boot time.
       {IDC_LOW_BATT_LEVEL, "LowBattLevel", kVolts, nullptr, &D::m_dLowBattVolts},
-  }};
+  };
   return fields;
 }
 

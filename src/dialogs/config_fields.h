@@ -5,9 +5,9 @@
 // follow this table, in its order, which is the order of validation (the threshold last).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string_view>
 
 #include "config/command_table.h"
@@ -33,9 +33,7 @@ struct ConfigField {
   double MaxEntry() const;
 };
 
-inline constexpr std::size_t kConfigFieldCount = 11;
-
 /// The eleven fields in the order the dialog validates them.
-const std::array<ConfigField, kConfigFieldCount>& ConfigFields();
+std::span<const ConfigField> ConfigFields();
 
 }  // namespace zal
