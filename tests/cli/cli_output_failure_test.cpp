@@ -76,30 +76,25 @@ class OutputFailure : public CliTest {
   }
 };
 
-TEST_F(OutputFailure, EveryCommandFailsOnAFullDevice) {
-  for (const Case& c : Commands()) {
-    CliSettings settings;
-    settings.stdoutFile = "/dev/full";
-    const CliResult r = Run(c, settings);
-    const std::string label = Label(c);
-    EXPECT_EQ(r.status, 1) << label << r.err;
-    EXPECT_NE(r.err.find(kNoSpace), std::string::npos) << label << r.err;
-    ExpectDeviceAfter(c, r, label);
-  }
-}
-
 // zalctl ignores SIGPIPE: a reader that has gone is a write that failed, exit 1 with a
 // message, never a death by the signal (status 141) in the middle of a session.
-TEST_F(OutputFailure, EveryCommandFailsOnAPipeWithNoReader) {
-  for (const Case& c : Commands()) {
+TEST_F(OutputFailure, EveryCommandFailsWhereItsOutputCannotGo) {
+  struct Output {
+    const char* name;
     CliSettings settings;
-    settings.stdoutReaderGone = true;
-    const CliResult r = Run(c, settings);
-    const std::string label = Label(c);
-    EXPECT_EQ(r.status, 1) << label << r.err;
-    EXPECT_NE(r.err.find(kBrokenPipe), std::string::npos) << label << r.err;
-    ExpectDeviceAfter(c, r, label);
-  }
+    const char* message;
+  };
+  Output outputs[] = {{"/dev/full", {}, kNoSpace}, {"a pipe with no reader", {}, kBrokenPipe}};
+  outputs[0].settings.stdoutFile = "/dev/full";
+  outputs[1].settings.stdoutReaderGone = true;
+  for (const Output& o : outputs)
+    for (const Case& c : Commands()) {
+      const CliResult r = Run(c, o.settings);
+      const std::string label = Label(c) + "into " + o.name;
+      EXPECT_EQ(r.status, 1) << label << r.err;
+      EXPECT_NE(r.err.find(o.message), std::string::npos) << label << r.err;
+      ExpectDeviceAfter(c, r, label);
+    }
 }
 
 // Standard error is checked as well: what was written to it and lost fails the run, and a
