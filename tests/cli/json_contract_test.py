@@ -120,6 +120,10 @@ class JsonContract(unittest.TestCase):
                 self.assertEqual(list(obj[key]), NAMES, key)
                 self.assertTrue(all(type(v) is int for v in obj[key].values()), key)
                 self.assertIsInstance(obj['text'][key], str)
+        if 'status' in obj:
+            # The result agrees with the status: ok only with 0, differences only with 3.
+            self.assertEqual(obj['result'] == 'ok', obj['status'] == 0, obj)
+            self.assertEqual(obj['result'] == 'differences', obj['status'] == 3, obj)
         if 'text' in obj:
             self.assertEqual(sorted(obj['text']),
                              sorted(k for k in ('values', 'before', 'target', 'after') if k in obj))
@@ -278,6 +282,24 @@ class JsonContract(unittest.TestCase):
         self.assertEqual(undo['undo'], {'file': cut['backupFile'], 'port': s.path,
                                         'taken': backup['taken'], 'firmware': 7})
         self.assertIsInstance(undo['backupFile'], str)
+
+    def test_end_of_session_unanswered(self):
+        # Everything but the end of each session works: the values are whole, and the run
+        # still fails, with a result that says what failed.
+        s = self.sim({'BeepTime': '20000'}, ['--fault', 'silent:0xFFFF'])
+        problem = 'the device did not answer the end of a session as it should; the rest succeeded'
+        for args, shape, stdin in ((['read'], READ, None),
+                                   (['verify', '-'], VERIFY, '[ZAL]\nBeepTime=30000\n'),
+                                   (['set', 'BeepTime=30000'], None, None)):
+            with self.subTest(args=args):
+                rc, out, err = self.zalctl('--json', '-p', s.path, *args, input=stdin)
+                self.assertEqual(rc, 1, err)
+                [obj] = self.objects(out)
+                if shape:
+                    self.assertShape(obj, shape)
+                self.assertEqual((obj['status'], obj['result']), (1, problem))
+                self.assertTrue(any('0xFFFF (end session)' in e for e in obj['errors']), obj['errors'])
+        self.assertEqual(obj['after']['BeepTime'], 30000)
 
     def test_short_answer(self):
         s = self.sim({'BootTime': '123000'}, ['--fault', 'narrow:15', '--narrow-bytes', '2'])

@@ -55,11 +55,28 @@ CliResult RunZalctl(const std::vector<std::string>& args, const CliSettings& giv
     ::fcntl(err[1], F_SETFD, FD_CLOEXEC);
   }
 
+  if (settings.stdoutReaderGone) ::close(out[0]), out[0] = -1;
+
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  if (settings.stdoutFile.empty())
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  else
+    posix_spawn_file_actions_addopen(&actions, 1, settings.stdoutFile.c_str(),
+                                     O_WRONLY | O_CREAT | (settings.stdoutAppend ? O_APPEND : O_TRUNC), 0644);
+  if (settings.stderrFile.empty() || settings.stderrOnTerminal)
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, settings.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // SIGPIPE as a shell leaves it, not ignored as this process has it.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
   std::vector<std::string> argvText = settings.runAs;
   argvText.push_back(settings.executable);
@@ -79,8 +96,9 @@ CliResult RunZalctl(const std::vector<std::string>& args, const CliSettings& giv
   envp.push_back(nullptr);
 
   pid_t pid = -1;
-  const int rc = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int rc = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);
@@ -95,7 +113,7 @@ CliResult RunZalctl(const std::vector<std::string>& args, const CliSettings& giv
   int inFd = in[1];
   if (settings.input.empty()) ::close(inFd), inFd = -1;
   const auto deadline = std::chrono::steady_clock::now() + settings.timeout;
-  bool outOpen = true, errOpen = true;
+  bool outOpen = out[0] >= 0, errOpen = true;
   while (outOpen || errOpen) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -121,7 +139,7 @@ CliResult RunZalctl(const std::vector<std::string>& args, const CliSettings& giv
     }
   }
   if (inFd >= 0) ::close(inFd);
-  ::close(out[0]);
+  if (out[0] >= 0) ::close(out[0]);
   ::close(err[0]);
   if (watcher.joinable()) watcher.join();
   int status = 0;

@@ -26,6 +26,12 @@ struct CliSettings {
   std::chrono::seconds timeout{90};          ///< an upper bound only: a run that hangs is killed
   std::string executable = ZALCTL_PATH;      ///< which zalctl
   bool stderrOnTerminal = false;             ///< standard error on a pseudo-terminal, not a pipe
+  /// Standard output (error) into this file instead of a pipe, opened as the shell's `>`
+  /// opens it, or its `>>` with `stdoutAppend`: /dev/full, a file on a full disk.
+  std::string stdoutFile, stderrFile;
+  bool stdoutAppend = false;
+  /// Standard output a pipe whose reader has closed it before zalctl starts.
+  bool stdoutReaderGone = false;
   /// Called on a thread of its own with zalctl's process id once it runs (to signal it at
   /// a chosen moment); RunZalctl returns only after it has.
   std::function<void(int pid)> whileRunning;

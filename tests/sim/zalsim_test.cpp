@@ -123,6 +123,24 @@ TEST(ZalsimStart, RefusesBadArgumentsWithStatusTwo) {
   }
 }
 
+// What zalsim prints on standard output is checked: the help, the version and the device
+// path that whoever started it waits for. Run through sh, which puts /dev/full there.
+TEST(ZalsimStart, OutputThatDoesNotArriveIsAFailure) {
+  test::TempDir dir;
+  const std::string link = (dir / "ttyZAL").string();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"--version"}, {"--quiet", "--link", link}}) {
+    std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" >/dev/full", ZALSIM_PATH};
+    shell.insert(shell.end(), args.begin(), args.end());
+    const test::SimRun run = test::SimProcess::Run(shell, 5s, "/bin/sh");
+    EXPECT_EQ(run.exitStatus, 1) << args[0];
+    EXPECT_THAT(run.err, HasSubstr("zalsim: cannot write to standard output: No space left on device"))
+        << args[0];
+  }
+  // A device nobody can find is not left behind: the link is taken away again.
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+}
+
 TEST(ZalsimStart, HelpExplainsFaultsAndHowToConnect) {
   const test::SimRun run = test::SimProcess::Run({"--help"});
   EXPECT_EQ(run.exitStatus, 0);

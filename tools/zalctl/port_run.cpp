@@ -38,6 +38,15 @@ void PortRun::Error(const std::string& message) {
   if (job_.command != Command::Probe) console_.Line("zalctl: " + message);
 }
 
+std::string PortRun::SessionProblem() const {
+  const char* which = beginFailed_ && endFailed_ ? "the begin and the end of a session"
+                      : beginFailed_             ? "the begin of a session"
+                      : endFailed_               ? "the end of a session"
+                                                 : nullptr;
+  if (!which) return "an exchange failed";
+  return std::string("the device did not answer ") + which + " as it should; the rest succeeded";
+}
+
 PortReport PortRun::Run() {
   switch (job_.command) {
     case Command::Read: RunRead(); break;
@@ -62,6 +71,10 @@ PortReport PortRun::Run() {
   else if (failed) report_.status = 1;
   else if (job_.command == Command::Verify && !report_.differences.empty()) report_.status = 3;
   else report_.status = 0;
+  // A run can fail with its values whole, when only the begin or the end of a session went
+  // wrong; its result says so too (told on standard error as it happened).
+  if (report_.status != 0 && report_.status != 3 && report_.problem.empty())
+    report_.problem = SessionProblem();
   return std::move(report_);
 }
 

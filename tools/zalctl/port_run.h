@@ -69,6 +69,8 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   /// A stop was asked for; the report then says which signal asked, after `what`.
   bool StopRequested();
   void NoteStop(const std::string& what);
+  /// What went wrong in a failed run that set no problem of its own.
+  std::string SessionProblem() const;
 
   void OnExchange(const zal::ExchangeRecord& record) override;
   void Show(const std::string& text) override { coreMessage_ = text; }
@@ -94,6 +96,8 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   /// answers may all be one behind, and the values they carry are not the ones asked for.
   bool outOfStep_ = false;
   bool outOfStepTold_ = false;
+  /// The begin or the end of a session went wrong, which leaves the values whole.
+  bool beginFailed_ = false, endFailed_ = false;
   zal::EchoWatch echo_;
   /// Write exchanges in a row that got no answer at all.
   int silentWrites_ = 0;

@@ -21,6 +21,10 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
   if (job_.trace) console_.Line(TraceLines(report_.port.name, r, sentAt_, now));
 
   if (r.command == zal::kBeginSession) beginResponse_.assign(r.response.begin(), r.response.end());
+  if (r.outcome != zal::ExchangeOutcome::Success && r.outcome != zal::ExchangeOutcome::OpenFailed) {
+    beginFailed_ = beginFailed_ || r.command == zal::kBeginSession;
+    endFailed_ = endFailed_ || r.command == zal::kEndSession;
+  }
   if (r.outcome != zal::ExchangeOutcome::OpenFailed) echo_.Add(r.request, r.response);
   bool ok = r.outcome == zal::ExchangeOutcome::Success;
   // An answer to the request before is that request's, come late; every answer after it

@@ -172,9 +172,11 @@ std::string JsonReport(const PortReport& r) {
   r.port.device ? j.String(*r.port.device) : j.Null();
   j.Key("command").String(CommandName(r.command));
   j.Key("status").Number(static_cast<std::uint64_t>(r.status));
+  // The result agrees with the status: "ok" only with 0, "differences" only with 3.
   j.Key("result");
-  if (r.problem.empty()) j.String(r.status == 3 ? "differences" : "ok");
-  else j.String(r.problem);
+  if (r.status == 0) j.String("ok");
+  else if (r.status == 3) j.String("differences");
+  else j.String(r.problem.empty() ? "failed" : r.problem);
   j.Key("firmware");
   r.firmware ? j.Number(*r.firmware) : j.Null();
 

@@ -18,6 +18,7 @@
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_location.h"
 #include "platform/serial/port_names.h"
+#include "platform/system/standard_streams.h"
 #include "platform/system/terminal.h"
 #include "port_target.h"
 #include "ports_listing.h"
@@ -38,6 +39,15 @@ constexpr int kBadInput = 2;
 // Once ports run, their lines go through the Console, which keeps them apart from the
 // progress bars.
 void PrintError(const std::string& message) { std::fprintf(stderr, "zalctl: %s\n", message.c_str()); }
+
+// Prints `text` on standard output. Output that does not reach its file is a failure:
+// false, after saying so on standard error with `consequence`, what it means for the user.
+bool Print(const std::string& text, const std::string& consequence = "") {
+  const int error = zal::WriteStream(stdout, text);
+  if (error == 0) return true;
+  PrintError("cannot write to standard output: " + std::string(std::strerror(error)) + consequence);
+  return false;
+}
 
 int Refuse(const std::string& message) {
   PrintError(message);
@@ -94,28 +104,23 @@ int Main(const std::vector<std::string>& args) {
   auto parsed = ParseCommandLine(args);
   if (auto* e = std::get_if<InputError>(&parsed)) return Refuse(e->message);
   if (auto* info = std::get_if<InfoRequest>(&parsed)) {
-    std::fputs(info->help ? UsageText().c_str() : "zalctl " ZALCTL_VERSION "\n", stdout);
-    return 0;
+    return Print(info->help ? UsageText() : "zalctl " ZALCTL_VERSION "\n") ? 0 : 1;
   }
   const Options& o = std::get<Options>(parsed);
 
   if (o.command == Command::Defaults) {
-    std::fputs((o.json ? DefaultsJson() + "\n" : DefaultsText()).c_str(), stdout);
-    return 0;
+    return Print(o.json ? DefaultsJson() + "\n" : DefaultsText()) ? 0 : 1;
   }
 
   if (o.command == Command::Ports) {
     const PortsListing listing = ListPorts(zal::ProfilePath(kProgramName));
-    std::fputs((o.json ? PortsJson(listing) + "\n" : PortsText(listing)).c_str(), stdout);
-    return 0;
+    return Print(o.json ? PortsJson(listing) + "\n" : PortsText(listing)) ? 0 : 1;
   }
 
   if (o.command == Command::Backups) {
     const std::string directory = BackupDirectory();
     const std::vector<PortBackups> ports = BackupStore(directory).List();
-    std::fputs((o.json ? BackupsJson(directory, ports) + "\n" : BackupsText(directory, ports)).c_str(),
-               stdout);
-    return 0;
+    return Print(o.json ? BackupsJson(directory, ports) + "\n" : BackupsText(directory, ports)) ? 0 : 1;
   }
 
   // Everything the user gave is checked before any port is opened.
@@ -173,11 +178,9 @@ int Main(const std::vector<std::string>& args) {
     job.undoing = undo.backup.header;
     job.undoFile = path;
     job.undoNotes = undo.notes;
-    // Which backup goes back, before anything is sent.
-    if (!o.json) {
-      std::fputs((UndoHeadline(undo) + "\n").c_str(), stdout);
-      std::fflush(stdout);
-    }
+    // Which backup goes back, before anything is sent; an undo whose report could not be
+    // seen is not begun.
+    if (!o.json && !Print(UndoHeadline(undo) + "\n", "; nothing was sent")) return 1;
   }
   if (std::ranges::any_of(list, [](const PortTarget& t) { return !zal::IsDevicePath(t.name); }))
     if (const std::string problem = zal::ProfileFile(job.profilePath).Problem(); !problem.empty())
@@ -194,14 +197,24 @@ int Main(const std::vector<std::string>& args) {
 
   const bool batch = reports.size() > 1;
   std::vector<int> statuses;
+  std::string out;
   for (const PortReport& r : reports) {
     statuses.push_back(r.status);
-    const std::string out = o.json ? JsonReport(r) + "\n" : TextReport(r, batch);
-    std::fputs(out.c_str(), stdout);
+    out += o.json ? JsonReport(r) + "\n" : TextReport(r, batch);
   }
-  std::fflush(stdout);
+  // The reports come after the device was written: a write whose report is lost went
+  // ahead all the same, and the user has to know that.
+  const bool written = std::ranges::any_of(reports, [](const PortReport& r) {
+    return std::ranges::any_of(r.writes, [](WriteState w) { return w != WriteState::NotSent; });
+  });
+  const bool printed =
+      Print(out, written ? "; the device was written all the same, and the report of the write "
+                           "is lost: zalctl read shows what the device holds now"
+                         : "");
   if (stop.Requested()) return StatusAfterSignal(stop.Reason());
-  return CombinedStatus(o.command, statuses);
+  const int status = CombinedStatus(o.command, statuses);
+  // A success, or the differences of verify, is only one once its report has arrived.
+  return !printed && (status == 0 || status == 3) ? 1 : status;
 }
 
 }  // namespace zalctl

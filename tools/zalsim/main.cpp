@@ -4,22 +4,22 @@
 #include <vector>
 
 #include "device/device_model.h"
+#include "platform/system/standard_streams.h"
 #include "print_error.h"
 #include "sim_options.h"
 #include "simulator.h"
 #include "state_file.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(const std::vector<std::string_view>& args) {
   using namespace zal::sim;
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
   const CommandLine command = ParseCommandLine(args);
   switch (command.action) {
     case CommandLine::Action::Help:
-      std::fputs(HelpText().c_str(), stdout);
-      return 0;
+      return PrintOut(HelpText()) ? 0 : 1;
     case CommandLine::Action::Version:
-      std::printf("%s\n", VersionText().c_str());
-      return 0;
+      return PrintOut(VersionText() + "\n") ? 0 : 1;
     case CommandLine::Action::Error:
       PrintError(command.error + "\nTry 'zalsim --help' for more information.");
       return 2;
@@ -41,4 +41,14 @@ int main(int argc, char** argv) {
 
   Simulator simulator(options, model);
   return simulator.Run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A closed reader of the device path ends zalsim through its own way out, which takes
+  // its link away, not by SIGPIPE.
+  zal::IgnoreBrokenPipe();
+  const int status = Run(std::vector<std::string_view>(argv + 1, argv + argc));
+  return zal::FinishStandardStreams("zalsim", status);
 }

@@ -84,9 +84,8 @@ bool Simulator::OpenLine() {
   line_ = std::move(next);  // the old line's readers see a hang-up here
   reader_.Reset();
   ++lineGeneration_;
-  std::fprintf(stdout, "%s\n", line_.slavePath().c_str());
-  std::fflush(stdout);
-  return true;
+  // Nobody can find a line whose path did not arrive.
+  return PrintOut(line_.slavePath() + "\n");
 }
 
 void Simulator::LogFrame(const std::vector<std::uint8_t>& bytes) {
