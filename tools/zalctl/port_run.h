@@ -95,9 +95,9 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   bool outOfStep_ = false;
   bool outOfStepTold_ = false;
   zal::EchoWatch echo_;
-  /// Write exchanges in a row that got no answer at all.
-  int silentWrites_ = 0;
-  static constexpr int kSilentWritesToStop = 2;
+  /// Exchanges in a row that got no answer at all.
+  int silentExchanges_ = 0;
+  static constexpr int kSilentExchangesToStop = 2;
 };
 
 }  // namespace zalctl
