@@ -73,7 +73,7 @@ TEST(CommandLine, RefusesBadUsageNamingTheArgument) {
   const std::string hint = " (zalctl --help lists the commands and options)";
   const Bad cases[] = {
       {{}, "no command given"},
-      {{"reed"}, "unknown command 'reed'"},
+      {{"reed"}, "unknown command 'reed'; did you mean read?"},
       {{"read", "--colour"}, "unknown option '--colour'"},
       {{"read", "-x"}, "unknown option '-x'"},
       {{"read", "extra"}, "read takes no arguments, got 'extra'"},

@@ -194,7 +194,7 @@ std::string JsonReport(const PortReport& r) {
   }
   const bool writes = InfoOf(r.command).writes;
   if (r.command == Command::Get && r.before) {
-    j.Key("values").BeginObject();
+    j.Key("named").BeginObject();
     for (std::size_t i : r.chosen) j.Key(Key(i)).Number((*r.before)[i]);
     j.EndObject();
   } else if (r.before) {

@@ -232,7 +232,7 @@ int Main(const std::vector<std::string>& args) {
   job.cancel = &stop;
   Console console(stderr, !o.quiet && zal::IsTerminal(stderr) && zal::PrepareTerminal(stderr));
   std::vector<PortReport> reports = RunBatch(list, job, console);
-  if (o.command == Command::Probe) SuggestComNames(reports, job.profilePath);
+  if (o.command == Command::Probe && o.ports.empty()) SuggestComNames(reports, job.profilePath);
 
   const bool batch = reports.size() > 1;
   std::vector<int> statuses;
