@@ -231,6 +231,19 @@ TEST_F(Failure, BadInputExitsWithTwoAndSendsNothing) {
   EXPECT_TRUE(sim.process().stderrText().find("hung up") == std::string::npos);
 }
 
+// A framing slip (a request byte lost) leaves the device silent: the read stops after two
+// exchanges in a row that nothing answered, as a write does, instead of waiting out all.
+TEST_F(Failure, AReadStopsAfterTwoUnansweredExchanges) {
+  Sim sim({"--fault", "silent:4", "--fault", "silent:5"});
+  sim.Start();
+  const CliResult r = Zalctl({"read", "-p", sim.path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(sim.path() + ": the device stopped answering"), std::string::npos) << r.err;
+  EXPECT_EQ(sim.Received(5).size(), 5u) << "begin, the firmware, ShutdownDelay, then the two unanswered";
+  EXPECT_EQ(sim.process().logLines().size(), 5u);
+}
+
 // Opening a FIFO waits for a writer, a device gives what it likes: write, verify and undo
 // take a regular file or standard input, and refuse anything else before any port opens.
 TEST_F(Failure, AFileThatIsNoRegularFileIsRefusedBeforeAnyPortOpens) {
