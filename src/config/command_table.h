@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "config/accepted_range.h"
 #include "config/device_units.h"
 
 namespace zal {
@@ -36,10 +37,16 @@ struct ParameterInfo {
   std::uint32_t defaultValue;
   std::uint32_t (*get)(const CDeviceParameters&);
   void (*set)(CDeviceParameters&, std::uint32_t);
+  /// What the program accepts for it, in the unit it shows it in.
+  AcceptedRange accepted;
+  /// What it does, in a few words.
+  std::string_view meaning;
 
   std::uint16_t writeCode() const { return static_cast<std::uint16_t>(readCode + kWriteOffset); }
   /// Largest value the device member holds.
   std::uint32_t maxValue() const { return MaxValueOfWidth(width); }
+  /// Whether the program would write `value`: within the accepted range.
+  bool Accepts(std::uint32_t value) const { return accepted.Accepts(value, maxValue()); }
   /// An answer to the read with this many payload bytes is shorter than the value: it is
   /// still taken, with the missing high bytes zero, as the device link defines.
   bool shortAnswer(std::size_t payloadLength) const {

@@ -28,6 +28,7 @@ inline constexpr ValueUnit kVolts{"V", "volts", DeviceUnit::TenthsOfVolt, 10};
 /// A device unit in words.
 struct DeviceUnitWords {
   std::string_view name;        ///< in ranges and messages: "ms"; empty for a bare number
+  std::string_view inWords;     ///< what a bare number counts: "milliseconds"; empty: nothing
   std::string_view otherUnits;  ///< the units a value may be given in instead, in words:
                                 ///< "or in s, min"; empty where there are none
 };
@@ -36,5 +37,17 @@ const DeviceUnitWords& WordsOf(DeviceUnit unit);
 
 /// The units a value in `unit` may be given in besides a bare number of device units.
 std::span<const ValueUnit> UnitsOf(DeviceUnit unit);
+
+// Device values in a shown unit and back, as the main dialog converts them: device values
+// are cut, not rounded, on the way to the screen.
+
+/// Whole shown units in `device`, the rest cut off.
+std::uint32_t ToShown(std::uint32_t device, const ValueUnit& unit);
+/// `shown` in device units; the caller has checked that the result fits.
+std::uint32_t ToDevice(std::uint32_t shown, const ValueUnit& unit);
+/// A fractional display: tenths times 0.1, in double precision.
+double ToShownFraction(std::uint32_t device, const ValueUnit& unit);
+/// Cut towards zero; the caller has checked that the result fits.
+std::uint32_t ToDeviceFromFraction(double shown, const ValueUnit& unit);
 
 }  // namespace zal

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -34,33 +35,66 @@ struct Row {
   std::uint16_t readCode;
   DeviceUnit unit;
   std::uint32_t defaultValue;
+  AcceptedRange accepted;
+  std::string_view meaning;
 
   constexpr ParameterInfo Info() const {
     using T = std::remove_reference_t<decltype(std::declval<CDeviceParameters&>().*Member)>;
     static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4,
                   "a parameter travels in 1, 2 or 4 bytes");
     return {key, readCode, static_cast<int>(sizeof(T)), unit, defaultValue, &Get<Member>,
-            &Set<Member>};
+            &Set<Member>, accepted, meaning};
   }
 };
 
 using P = CDeviceParameters;
 using U = DeviceUnit;
 
+/// What the main dialog accepts: a whole number of `unit` from `min` to `max` (the delay's
+/// validated range), or up to what the member holds.
+constexpr AcceptedRange Whole(const ValueUnit& unit, std::string_view what, std::uint32_t min = 0,
+                              std::uint32_t max = std::numeric_limits<std::uint32_t>::max()) {
+  return {&unit, false, min, max, what};
+}
+
 /// The parameters in the order in which every read and write sends them.
 inline constexpr std::tuple kRows{
-    Row<&P::m_dwShutdownDelay>{"ShutdownDelay", 2, U::Milliseconds, 120000},
-    Row<&P::m_wTurnOnSettle>{"TurnOnSettle", 4, U::Milliseconds, 1000},
-    Row<&P::m_wTurnOffSettle>{"TurnOffSettle", 5, U::Milliseconds, 10000},
-    Row<&P::m_wShortPress>{"ShortPress", 6, U::Milliseconds, 1000},
-    Row<&P::m_wLongPress>{"LongPress", 7, U::Milliseconds, 4000},
-    Row<&P::m_wLowBattSettle>{"LowBattSettle", 9, U::Milliseconds, 10000},
-    Row<&P::m_wLowBattLevel>{"LowBattLevel", 10, U::TenthsOfVolt, 70},
-    Row<&P::m_byAux>{"Aux", 11, U::None, 1},
-    Row<&P::m_dwBeepTime>{"BeepTime", 12, U::Milliseconds, 10000},
-    Row<&P::m_dwOnTimeLimit>{"OnTimeLimit", 13, U::Milliseconds, 900000},
-    Row<&P::m_dwMinOffTime>{"MinOffTime", 14, U::Milliseconds, 5000},
-    Row<&P::m_dwBootTime>{"BootTime", 15, U::Milliseconds, 240000},
+    Row<&P::m_dwShutdownDelay>{"ShutdownDelay", 2, U::Milliseconds, 120000,
+                               Whole(kSeconds, "the delay", 10, 6000),
+                               "delay between the shut-down command and power-off"},
+    Row<&P::m_wTurnOnSettle>{"TurnOnSettle", 4, U::Milliseconds, 1000,
+                             Whole(kMilliseconds, "the turn-on settling time"),
+                             "settling time of the control signal for the turn-on edge"},
+    Row<&P::m_wTurnOffSettle>{"TurnOffSettle", 5, U::Milliseconds, 10000,
+                              Whole(kMilliseconds, "the turn-off settling time"),
+                              "settling time of the control signal for the turn-off edge"},
+    Row<&P::m_wShortPress>{"ShortPress", 6, U::Milliseconds, 1000,
+                           Whole(kMilliseconds, "the short-press settling time"),
+                           "button settling time for short presses"},
+    Row<&P::m_wLongPress>{"LongPress", 7, U::Milliseconds, 4000,
+                          Whole(kMilliseconds, "the long-press settling time"),
+                          "button settling time for long presses"},
+    Row<&P::m_wLowBattSettle>{"LowBattSettle", 9, U::Milliseconds, 10000,
+                              Whole(kSeconds, "the low-battery settling time"),
+                              "settling time of the low-battery condition"},
+    Row<&P::m_wLowBattLevel>{"LowBattLevel", 10, U::TenthsOfVolt, 70,
+                             {&kVolts, true, 0, std::numeric_limits<std::uint32_t>::max(),
+                              "the low-battery threshold"},
+                             "low-battery threshold"},
+    // Not shown by the program, which writes back whatever it holds: any value of its width.
+    Row<&P::m_byAux>{"Aux", 11, U::None, 1, {nullptr, false, 0, 255, "Aux"},
+                     "a device value that the program carries without showing it"},
+    Row<&P::m_dwBeepTime>{"BeepTime", 12, U::Milliseconds, 10000,
+                          Whole(kSeconds, "the warning time"),
+                          "time of the acoustic signals before power is turned off"},
+    Row<&P::m_dwOnTimeLimit>{"OnTimeLimit", 13, U::Milliseconds, 900000,
+                             Whole(kMinutes, "the on-time limit"), "limited on-time"},
+    Row<&P::m_dwMinOffTime>{"MinOffTime", 14, U::Milliseconds, 5000,
+                            Whole(kSeconds, "the minimum off-time"),
+                            "minimum time between turning off and turning on again"},
+    Row<&P::m_dwBootTime>{"BootTime", 15, U::Milliseconds, 240000,
+                          Whole(kSeconds, "the boot time"),
+                          "time the operating system needs to boot"},
 };
 using Rows = std::remove_cv_t<decltype(kRows)>;
 

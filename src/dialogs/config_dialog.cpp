@@ -34,10 +34,10 @@ void CConfigDialog::DoDataExchange(CDataExchange* pDX) {
   for (const ConfigField& f : ConfigFields()) {
     if (f.dwMember) {
       DDX_Text(pDX, f.nIDC, this->*f.dwMember);
-      DDV_MinMaxDWord(pDX, this->*f.dwMember, f.minEntry, std::uint32_t(f.MaxEntry()));
+      DDV_MinMaxDWord(pDX, this->*f.dwMember, std::uint32_t(f.MinEntry()), std::uint32_t(f.MaxEntry()));
     } else {
       DDX_Text(pDX, f.nIDC, this->*f.dMember);
-      DDV_MinMaxDouble(pDX, this->*f.dMember, f.minEntry, f.MaxEntry());
+      DDV_MinMaxDouble(pDX, this->*f.dMember, f.MinEntry(), f.MaxEntry());
     }
   }
 }
@@ -47,17 +47,17 @@ void CConfigDialog::ParametersToFields() {
   for (const ConfigField& f : ConfigFields()) {
     const std::uint32_t device = f.Parameter().get(m_params);
     if (f.dwMember)
-      this->*f.dwMember = ToShown(device, f.unit);
+      this->*f.dwMember = ToShown(device, f.Unit());
     else
-      this->*f.dMember = ToShownFraction(device, f.unit);
+      this->*f.dMember = ToShownFraction(device, f.Unit());
   }
 }
 
 void CConfigDialog::FieldsToParameters() {
   // The data exchange has checked every value against its member's width.
   for (const ConfigField& f : ConfigFields()) {
-    f.Parameter().set(m_params, f.dwMember ? ToDevice(this->*f.dwMember, f.unit)
-                                           : ToDeviceFromFraction(this->*f.dMember, f.unit));
+    f.Parameter().set(m_params, f.dwMember ? ToDevice(this->*f.dwMember, f.Unit())
+                                           : ToDeviceFromFraction(this->*f.dMember, f.Unit()));
   }
 }
 

@@ -39,7 +39,7 @@ constexpr int kBelowRows = RowY(kRows.size());
 
 const ValueUnit& UnitOf(int id) {
   for (const ConfigField& f : ConfigFields())
-    if (f.nIDC == id) return f.unit;
+    if (f.nIDC == id) return f.Unit();
   std::abort();  // a row of the template with no field in the field table: a build fault
 }
 

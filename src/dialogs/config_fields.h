@@ -1,12 +1,11 @@
-// The main dialog's eleven number fields, one row each: the control, the display member,
-// the unit shown and its scale to device units, the parameter behind it in the command
-// table (whose width bounds what the field takes), and the range that the dialog
-// validates. The data exchange, both conversions and what a screen reader says of a field
+// The main dialog's eleven number fields, one row each: the control, the display member
+// and the parameter behind it in the command table, whose accepted range gives the unit
+// shown, its scale to device units and the range that the dialog validates. The data
+// exchange, both conversions and what a screen reader says of a field
 // follow this table, in its order, which is the order of validation (the threshold last).
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <span>
 #include <string_view>
 
@@ -20,17 +19,15 @@ class CConfigDialog;
 struct ConfigField {
   int nIDC;                 ///< the field's control
   std::string_view key;     ///< its parameter in the command table
-  const ValueUnit& unit;  ///< shown beside the field; one of its parameter's UnitsOf
   std::uint32_t CConfigDialog::*dwMember;  ///< a whole-number field's display member
   double CConfigDialog::*dMember;          ///< a fractional field's (the threshold's)
-  /// The range the dialog validates, before the device member's own limit: 10 to 6000 s for
-  /// the delay; the widths of the others.
-  std::uint32_t minEntry = 0;
-  std::uint32_t maxEntry = std::numeric_limits<std::uint32_t>::max();
 
   const ParameterInfo& Parameter() const;
-  /// The largest entry taken: the validated maximum, or what the device member holds.
-  double MaxEntry() const;
+  /// Shown beside the field; one of its parameter's UnitsOf.
+  const ValueUnit& Unit() const { return *Parameter().accepted.shown; }
+  /// The entries taken: the validated range, within what the device member holds.
+  double MinEntry() const { return Parameter().accepted.MinEntry(); }
+  double MaxEntry() const { return Parameter().accepted.MaxEntry(Parameter().maxValue()); }
 };
 
 /// The eleven fields in the order the dialog validates them.

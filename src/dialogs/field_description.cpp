@@ -5,7 +5,7 @@
 namespace zal {
 
 std::string FieldDescription(const ConfigField& field) {
-  return std::string(field.unit.words) + ", " + ddx::FormatDouble(field.minEntry) + " to " +
+  return std::string(field.Unit().words) + ", " + ddx::FormatDouble(field.MinEntry()) + " to " +
          ddx::FormatDouble(field.MaxEntry());
 }
 

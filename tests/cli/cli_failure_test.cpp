@@ -1,12 +1,17 @@
 // zalctl when things go wrong: each failure class has its exit status and its words, and
 // bad input sends nothing at all.
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "cli_fixture.h"
+#include "support/temp_dir.h"
 
 namespace zalctl::test {
 namespace {
@@ -143,7 +148,7 @@ TEST_F(Failure, BadInputExitsWithTwoAndSendsNothing) {
            "Key=value line, as zalctl read prints it";
   };
   const BadInput cases[] = {
-      {{"raed"}, "", "unknown command 'raed'" + hint},
+      {{"raed"}, "", "unknown command 'raed'; did you mean read?" + hint},
       {{"read", "--verbose"}, "", "unknown option '--verbose'" + hint},
       {{"set", "ShutdownDelay:60s"}, "", "'ShutdownDelay:60s': expected NAME=VALUE, such as ShutdownDelay=120s"},
       {{"set", "Beep=1"}, "", "'Beep': no such parameter; the names are ShutdownDelay TurnOnSettle TurnOffSettle "
@@ -168,11 +173,9 @@ TEST_F(Failure, BadInputExitsWithTwoAndSendsNothing) {
       {{"write", "-"}, "; rack 3\n\n# nothing else\n", namesNoValue("standard input", "write")},
       {{"verify", "-"}, "[ZAL]\n", namesNoValue("standard input", "compare")},
       {{"write", "-"}, "[ZAL]\nFirmwareRev=7\n", namesNoValue("standard input", "write")},
-      {{"verify", "/dev/null"}, "", namesNoValue("/dev/null", "compare")},
       {{"write", "-"}, "[ZAL]\nAux=2\n[zal]\nBootTime=5\n",
        "standard input, line 3: a second [zal] header (the first is on line 1); the file has one "
        "section, [ZAL]"},
-      {{"verify", config.path().string()}, "", config.path().string() + ": is a directory, not a configuration file"},
       {{"read", "-p", "ttyUSB0"}, "", "--port ttyUSB0: expected COM1, COM2, ... or a device path such as /dev/ttyUSB0"},
       {{"read", "--dry-run"}, "", "--dry-run applies to write, set and undo only" + hint},
       // Values and configuration files full of nonsense: ten thousand characters, control
@@ -197,7 +200,9 @@ TEST_F(Failure, BadInputExitsWithTwoAndSendsNothing) {
       {{"set", "MinOffTime=4294967.296s"}, "",
        "MinOffTime=4294967.296s: too large; MinOffTime" + kTimeRange},
       {{"set", "Shutdown\x1b" "Delay=5"}, "",
-       "'Shutdown\\x1BDelay': no such parameter; the names are ShutdownDelay TurnOnSettle TurnOffSettle "
+       "'Shutdown\\x1BDelay': no such parameter; did you mean ShutdownDelay?"},
+      {{"set", "Frobnicate=5"}, "",
+       "'Frobnicate': no such parameter; the names are ShutdownDelay TurnOnSettle TurnOffSettle "
        "ShortPress LongPress LowBattSettle LowBattLevel Aux BeepTime OnTimeLimit MinOffTime BootTime"},
       // A NUL would otherwise end the message there.
       {{"write", "-"}, std::string("[ZAL]\nShutdownDelay=1\0" "2\n", 23),
@@ -212,7 +217,6 @@ TEST_F(Failure, BadInputExitsWithTwoAndSendsNothing) {
       // Reading on would never end on /dev/zero, and fill the memory on the way.
       {{"write", "-"}, "[ZAL]\n" + std::string(2 << 20, ';'),
        "standard input: larger than 1 MiB, not a configuration file"},
-      {{"write", "/dev/zero"}, "", "/dev/zero: larger than 1 MiB, not a configuration file"},
   };
   for (const BadInput& c : cases) {
     SCOPED_TRACE(c.message);
@@ -225,6 +229,59 @@ TEST_F(Failure, BadInputExitsWithTwoAndSendsNothing) {
   }
   EXPECT_TRUE(sim.process().logLines().empty()) << "nothing reached the line";
   EXPECT_TRUE(sim.process().stderrText().find("hung up") == std::string::npos);
+}
+
+// A framing slip (a request byte lost) leaves the device silent: the read stops after two
+// exchanges in a row that nothing answered, as a write does, instead of waiting out all.
+TEST_F(Failure, AReadStopsAfterTwoUnansweredExchanges) {
+  Sim sim({"--fault", "silent:4", "--fault", "silent:5"});
+  sim.Start();
+  const CliResult r = Zalctl({"read", "-p", sim.path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(sim.path() + ": the device stopped answering"), std::string::npos) << r.err;
+  EXPECT_EQ(sim.Received(5).size(), 5u) << "begin, the firmware, ShutdownDelay, then the two unanswered";
+  EXPECT_EQ(sim.process().logLines().size(), 5u);
+}
+
+// Opening a FIFO waits for a writer, a device gives what it likes: write, verify and undo
+// take a regular file or standard input, and refuse anything else before any port opens.
+TEST_F(Failure, AFileThatIsNoRegularFileIsRefusedBeforeAnyPortOpens) {
+  Sim sim;
+  sim.Start();
+  zal::test::TempDir dir;
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketPath = (dir / "socket").string();
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string directory = dir.path().string();
+  struct NotRegular {
+    std::string path;
+    std::string what;
+  };
+  const NotRegular files[] = {
+      {fifo, "a FIFO (a named pipe)"},
+      {directory, "a directory"},
+      {"/dev/null", "a character device"},
+      {"/dev/zero", "a character device"},
+      {socketPath, "a socket"},
+  };
+  for (const NotRegular& f : files)
+    for (const char* command : {"write", "verify", "undo"}) {
+      SCOPED_TRACE(std::string(command) + " " + f.path);
+      const CliResult r = Zalctl({command, f.path, "-p", sim.path()});
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "zalctl: " + f.path + ": is " + f.what +
+                           ", not a configuration file; give a file, or - for standard input\n");
+    }
+  ::close(sock);
+  EXPECT_TRUE(sim.process().logLines().empty()) << "nothing reached the line";
 }
 
 }  // namespace

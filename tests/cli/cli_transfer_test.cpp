@@ -208,4 +208,46 @@ TEST_F(Transfer, JsonGivesTheValuesBeforeAndAfterAndEachResult) {
 }
 
 }  // namespace
+// A value the program would not write is refused once the device's values are known,
+// before any write frame: the read is all the device receives.
+TEST_F(Transfer, AValueOutsideTheProgramsRangeIsRefusedAndNothingIsWritten) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"set", "ShutdownDelay=90"}, "",
+       "ShutdownDelay=90 is 90 ms (a bare number is in milliseconds); the delay must be 10 s to "
+       "6000 s: did you mean 90s?"},
+      {{"set", "BeepTime=20s", "LowBattSettle=65.5s"}, "",
+       "LowBattSettle=65.5s is 65500 ms; the low-battery settling time must be 0 s to 65 s"},
+      {{"write", "-"}, "[ZAL]\nShutdownDelay=90\n",
+       "standard input: ShutdownDelay=90 is 90 ms (a configuration file gives milliseconds); the "
+       "delay must be 10 s to 6000 s: did you mean 90000?"},
+  };
+  std::size_t frames = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-p", sim.path()});
+    const CliResult r = Zalctl(args, WithInput(c.input));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.message + "; nothing was written"), std::string::npos) << r.err;
+    frames += kReadSession.size();
+    EXPECT_EQ(sim.Received(frames).size(), frames) << "the read, and nothing after it";
+  }
+  EXPECT_EQ(sim.state(), kDeviceState) << "the device's state file was never rewritten";
+}
+
+TEST_F(Transfer, GetPrintsTheNamedValuesInTheOrderGiven) {
+  const CliResult r = Zalctl({"get", "aux", "ShutdownDelay", "-p", sim.path()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Aux=3\nShutdownDelay=90000\n");
+  EXPECT_EQ(sim.Received(15), kReadSession);
+  const CliResult unknown = Zalctl({"get", "BootTim", "-p", sim.path()});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err, "zalctl: 'BootTim': no such parameter; did you mean BootTime?\n");
+}
+
 }  // namespace zalctl::test

@@ -312,4 +312,29 @@ TEST_F(Backups, UndoWithoutABackupOfThePortSendsNothing) {
 }
 
 }  // namespace
+// Set and write send only what the program accepts; undo puts back what the device held,
+// in range or not, since that is the way back.
+TEST_F(Backups, UndoPutsBackAValueOutsideTheRangeThatSetRefuses) {
+  Sim sim;
+  sim.State({{"ShutdownDelay", "5000"}});
+  sim.Start();
+  // The device's own 5000 ms is no change, so it is not judged.
+  const CliResult beep = Run({"set", "ShutdownDelay=5000", "BeepTime=20s", "-p", sim.path()});
+  EXPECT_EQ(beep.status, 0) << beep.err;
+  EXPECT_EQ(sim.state().at("BeepTime"), "20000");
+
+  const CliResult refused = Run({"set", "ShutdownDelay=60", "-p", sim.path()});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("ShutdownDelay=60 is 60 ms (a bare number is in milliseconds); the delay "
+                             "must be 10 s to 6000 s: did you mean 60s?"),
+            std::string::npos) << refused.err;
+  EXPECT_EQ(sim.state().at("ShutdownDelay"), "5000");
+
+  const CliResult changed = Run({"set", "ShutdownDelay=60s", "-p", sim.path()});
+  ASSERT_EQ(changed.status, 0) << changed.err;
+  const CliResult undo = Run({"undo", "-p", sim.path()});
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  EXPECT_EQ(sim.state().at("ShutdownDelay"), "5000");
+}
+
 }  // namespace zalctl::test

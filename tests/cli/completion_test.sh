@@ -41,7 +41,7 @@ ports_with() { (printf '%s\n' "$@"; echo "$devices") | sed '/^$/d' | sort | tr '
 
 # No profile: the four built-in names.
 export XDG_CONFIG_HOME=$dir/no-config
-expect "zalctl " "backups defaults ports probe read set undo verify write"
+expect "zalctl " "backups defaults get help params ports probe read set undo verify write"
 expect "zalctl -q s" "set"
 expect "zalctl --port COM1 v" "verify"
 expect "zalctl --port=COM1 s" "set"
@@ -73,6 +73,9 @@ expect "zalctl set BEEPT" "BeepTime="
 expect "zalctl -p COM1 set BeepTime=20s short" "ShortPress="
 expect "zalctl set BeepTime=" ""
 expect "zalctl set x" ""
+expect "zalctl -p COM1 get boot" "BootTime"
+expect "zalctl help u" "undo"
+expect "zalctl help undo " ""
 
 expect "zalctl write r" "rack1.ini rack2.ini"
 expect "zalctl -p COM2 verify " "- other.txt rack1.ini rack2.ini"

@@ -52,7 +52,10 @@ UNDO = dict(WRITE, undo=dict)
 BACKUPS = {'version': int, 'command': str, 'directory': str, 'ports': list}
 BACKUP = {'file': str, 'taken': (str, None), 'device': (str, None), 'stableName': (str, None),
           'firmware': (int, None), 'shortAnswers': list, 'problem': (str, None)}
-PROBE = members({'answers': bool})
+PROBE = members({'answers': bool, 'mapAs': (str, None)})
+GET = members({'named': dict}, SHORT)
+PARAM = {'name': str, 'width': int, 'deviceUnit': (str, None), 'shownUnit': (str, None),
+         'min': int, 'max': int, 'accepted': str, 'default': int, 'meaning': str}
 
 
 class Sim(object):
@@ -145,6 +148,27 @@ class JsonContract(unittest.TestCase):
         self.assertEqual(obj['command'], 'defaults')
         self.assertEqual(obj['values'], dict(zip(NAMES, DEFAULTS)))
         self.assertEqual(obj['text'], {'values': self.zalctl('defaults')[1]})
+
+    def test_params_and_get(self):
+        rc, out, err = self.zalctl('--json', 'params')
+        self.assertEqual((rc, err), (0, ''))
+        [obj] = self.objects(out)
+        self.assertEqual(list(obj), ['version', 'command', 'parameters'])
+        self.assertEqual([p['name'] for p in obj['parameters']], NAMES)
+        self.assertEqual([p['default'] for p in obj['parameters']], DEFAULTS)
+        for p in obj['parameters']:
+            self.assertEqual(sorted(p), sorted(PARAM), p)
+            self.assertLessEqual(p['min'], p['max'])
+        delay = obj['parameters'][0]
+        self.assertEqual((delay['shownUnit'], delay['min'], delay['max'], delay['accepted']),
+                         ('s', 10000, 6000000, '10 s to 6000 s'))
+
+        s = self.sim({'BeepTime': '20000'})
+        rc, out, err = self.zalctl('--json', '-p', s.path, 'get', 'beeptime', 'Aux')
+        self.assertEqual((rc, err), (0, ''))
+        [obj] = self.objects(out)
+        self.assertShape(obj, GET)
+        self.assertEqual(list(obj['named'].items()), [('BeepTime', 20000), ('Aux', 1)])
 
     def test_read_and_verify(self):
         s = self.sim({'BeepTime': '20000', 'LowBattLevel': '115'}, ['--firmware', '9'])

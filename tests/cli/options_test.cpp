@@ -7,6 +7,7 @@
 
 #include "options.h"
 #include "port_target.h"
+#include "probe_targets.h"
 #include "support/temp_dir.h"
 
 namespace zalctl {
@@ -73,7 +74,7 @@ TEST(CommandLine, RefusesBadUsageNamingTheArgument) {
   const std::string hint = " (zalctl --help lists the commands and options)";
   const Bad cases[] = {
       {{}, "no command given"},
-      {{"reed"}, "unknown command 'reed'"},
+      {{"reed"}, "unknown command 'reed'; did you mean read?"},
       {{"read", "--colour"}, "unknown option '--colour'"},
       {{"read", "-x"}, "unknown option '-x'"},
       {{"read", "extra"}, "read takes no arguments, got 'extra'"},
@@ -157,6 +158,67 @@ TEST_F(Targets, RefusesNamesThatAreNoPortAndOneDeviceTwice) {
   EXPECT_EQ(Refused({"COM1", "/dev/ttyS0"}),
             "--port COM1 and --port /dev/ttyS0 are the same device: give each port once");
   EXPECT_EQ(Refused({"com2", "COM2"}), "--port com2 and --port COM2 are the same device: give each port once");
+}
+
+// A slip of a letter or two, or two letters swapped, gets the name meant; a word that is
+// near no name, or as near to two, gets none.
+TEST(CommandLine, UnknownCommandsAndOptionsGetTheNearestName) {
+  const std::string hint = " (zalctl --help lists the commands and options)";
+  const Bad cases[] = {
+      {{"raed"}, "unknown command 'raed'; did you mean read?"},
+      {{"Verfy", "a.ini"}, "unknown command 'Verfy'; did you mean verify?"},
+      {{"parms"}, "unknown command 'parms'; did you mean params?"},
+      {{"hlep"}, "unknown command 'hlep'; did you mean help?"},
+      {{"frobnicate"}, "unknown command 'frobnicate'"},
+      {{"help", "udno"}, "unknown command 'udno'; did you mean undo?"},
+      {{"read", "--jsn"}, "unknown option '--jsn'; did you mean --json?"},
+      {{"set", "Aux=1", "--dryrun"}, "unknown option '--dryrun'; did you mean --dry-run?"},
+      {{"set", "Aux=1", "-dry-run"}, "unknown option '-dry-run'; did you mean --dry-run?"},
+      {{"read", "--colour"}, "unknown option '--colour'"},
+  };
+  for (const Bad& c : cases) {
+    SCOPED_TRACE(c.message);
+    auto r = ParseCommandLine(c.args);
+    ASSERT_TRUE(std::holds_alternative<InputError>(r));
+    EXPECT_EQ(std::get<InputError>(r).message, c.message + hint);
+  }
+}
+
+TEST(ParameterNames, AnUnknownNameGetsTheNearestParameter) {
+  EXPECT_EQ(UnknownParameter("BeepTim"), "'BeepTim': no such parameter; did you mean BeepTime?");
+  EXPECT_EQ(UnknownParameter("shutdowndelya"), "'shutdowndelya': no such parameter; did you mean ShutdownDelay?");
+  EXPECT_EQ(UnknownParameter("Aux2"), "'Aux2': no such parameter; did you mean Aux?");
+}
+
+// A probe without --port also looks at the devices no COM name stands for, and tells which
+// free COM name to map one that answers to.
+TEST_F(Targets, ProbeAddsUnmappedDevicesAndNamesAComNameForOneThatAnswers) {
+  auto targets = Resolve({}, Command::Probe);
+  PortsListing listing;
+  PortsListing::Device mapped, unmapped, another;
+  mapped.device.path = "/dev/ttyS0";
+  mapped.comNames = {"COM1"};
+  unmapped.device.path = "/dev/ttyUSB0";
+  unmapped.device.byId = "/dev/serial/by-id/usb-FTDI-A10K";
+  another.device.path = "/dev/ttyACM0";
+  listing.devices = {mapped, unmapped, another};
+  AddUnmappedDevices(targets, listing);
+  std::vector<std::string> names;
+  for (const PortTarget& t : targets) names.push_back(t.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"COM1", "COM2", "COM3", "COM4",
+                                             "/dev/serial/by-id/usb-FTDI-A10K", "/dev/ttyACM0"}));
+  EXPECT_EQ(targets[4].resolver("COM1"), "/dev/serial/by-id/usb-FTDI-A10K");
+
+  // COM1 and COM3 answer; of the two devices that answer, the first gets COM2, the other COM4.
+  std::vector<PortReport> reports(targets.size());
+  for (std::size_t i = 0; i < targets.size(); ++i) reports[i].port = targets[i];
+  reports[0].firmware = reports[2].firmware = reports[4].firmware = reports[5].firmware = 7;
+  SuggestComNames(reports, profile);
+  EXPECT_EQ(reports[4].mapAs, "COM2");
+  EXPECT_EQ(reports[4].mapHint, "no COM name stands for it: add COM2=/dev/serial/by-id/usb-FTDI-A10K under [Ports] in " +
+                                    profile + ", then choose COM2 in ZalConfig's Communication Setup");
+  EXPECT_EQ(reports[5].mapAs, "COM4");
+  EXPECT_EQ(reports[0].mapAs, "") << "a COM name needs no mapping";
 }
 
 }  // namespace

@@ -97,5 +97,62 @@ TEST(ParseAssignment, AnUnknownNameListsTheNames) {
             "OnTimeLimit MinOffTime BootTime");
 }
 
+struct Judged {
+  const char* argument;  // NAME=VALUE as set takes it
+  const char* file;      // the configuration file it came from; empty for set
+  const char* message;   // empty: the program would write it
+};
+
+// Each value beside its range: just in, just out, a bare number against one with a unit,
+// from set and from a file.
+TEST(OutOfRange, JudgesTheValueByTheRangeTheProgramAccepts) {
+  const Judged cases[] = {
+      {"ShutdownDelay=90", "",
+       "ShutdownDelay=90 is 90 ms (a bare number is in milliseconds); the delay must be 10 s to "
+       "6000 s: did you mean 90s?"},
+      {"ShutdownDelay=10s", "", ""},
+      {"ShutdownDelay=10000", "", ""},
+      {"ShutdownDelay=9999", "",
+       "ShutdownDelay=9999 is 9999 ms (a bare number is in milliseconds); the delay must be 10 s to "
+       "6000 s"},
+      {"ShutdownDelay=9.999s", "", "ShutdownDelay=9.999s is 9999 ms; the delay must be 10 s to 6000 s"},
+      {"ShutdownDelay=6000s", "", ""},
+      {"ShutdownDelay=6000.001s", "",
+       "ShutdownDelay=6000.001s is 6000001 ms; the delay must be 10 s to 6000 s"},
+      {"ShutdownDelay=101min", "", "ShutdownDelay=101min is 6060000 ms; the delay must be 10 s to 6000 s"},
+      {"ShutdownDelay=0", "",
+       "ShutdownDelay=0 is 0 ms (a bare number is in milliseconds); the delay must be 10 s to 6000 s"},
+      {"ShutdownDelay=90", "rack3.ini",
+       "rack3.ini: ShutdownDelay=90 is 90 ms (a configuration file gives milliseconds); the delay "
+       "must be 10 s to 6000 s: did you mean 90000?"},
+      {"ShutdownDelay=120000", "rack3.ini", ""},
+      {"LowBattSettle=65000", "", ""},
+      {"LowBattSettle=65001", "",
+       "LowBattSettle=65001 is 65001 ms (a bare number is in milliseconds); the low-battery "
+       "settling time must be 0 s to 65 s"},
+      {"LowBattSettle=30", "", ""},
+      {"TurnOnSettle=65535", "", ""},
+      {"OnTimeLimit=71582min", "", ""},
+      {"OnTimeLimit=4294920001", "",
+       "OnTimeLimit=4294920001 is 4294920001 ms (a bare number is in milliseconds); the on-time "
+       "limit must be 0 min to 71582 min"},
+      {"BootTime=4294967s", "", ""},
+      {"BootTime=4294967001", "",
+       "BootTime=4294967001 is 4294967001 ms (a bare number is in milliseconds); the boot time must "
+       "be 0 s to 4294967 s"},
+      {"LowBattLevel=6553.5V", "", ""},
+      {"Aux=255", "", ""},
+  };
+  for (const Judged& c : cases) {
+    SCOPED_TRACE(c.argument);
+    auto r = ParseAssignment(c.argument);
+    ASSERT_TRUE(std::holds_alternative<Assignment>(r)) << std::get<InputError>(r).message;
+    const Assignment& a = std::get<Assignment>(r);
+    const std::string_view argument = c.argument;
+    const auto why = OutOfRange(*a.parameter, a.value, argument.substr(argument.find('=') + 1), c.file);
+    EXPECT_EQ(why.value_or(""), c.message);
+  }
+}
+
 }  // namespace
 }  // namespace zalctl

@@ -58,7 +58,7 @@ void AccessibleNamesTest::fieldDescription() {
   QVERIFY(row != ConfigFields().end());
   const auto* unit = m.window()->findChild<QLabel*>(field->objectName().replace("IDC_", "IDC_STATIC_") + "_UNIT");
   QVERIFY(unit);
-  QCOMPARE(unit->text().toStdString(), UnitLabel(row->unit));
+  QCOMPARE(unit->text().toStdString(), UnitLabel(row->Unit()));
 }
 
 QTEST_MAIN(AccessibleNamesTest)

@@ -215,10 +215,10 @@ void DdxRulesTest::fieldUnits() {
   for (const ConfigField& f : ConfigFields()) {
     const ParameterInfo& p = f.Parameter();
     const QString row = QString::fromUtf8(p.key.data(), qsizetype(p.key.size()));
-    QVERIFY2(f.unit.deviceUnit == p.unit, qPrintable(row));
+    QVERIFY2(f.Unit().deviceUnit == p.unit, qPrintable(row));
     const auto taken = UnitsOf(p.unit);
     QVERIFY2(std::any_of(taken.begin(), taken.end(),
-                         [&](const ValueUnit& u) { return u.symbol == f.unit.symbol && u.devicePerUnit == f.unit.devicePerUnit; }),
+                         [&](const ValueUnit& u) { return u.symbol == f.Unit().symbol && u.devicePerUnit == f.Unit().devicePerUnit; }),
              qPrintable(row));
   }
 }

@@ -1,6 +1,7 @@
 // What a run does to each device: the command, the values it names and how it is to go.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ namespace zalctl {
 struct Job {
   Command command = Command::Read;
   ConfigFile file;  ///< write, set: the values to change; verify: the values to compare
+  /// write, set: each value as it was written, and the file it came from (empty for set),
+  /// for the message that refuses one out of range
+  std::array<std::string, zal::kParameterCount> givenAs;
+  std::string valuesFrom;
   bool dryRun = false;
   bool trace = false;
   bool quiet = false;
@@ -25,6 +30,7 @@ struct Job {
   std::optional<BackupHeader> undoing;
   std::string undoFile;
   std::vector<std::string> undoNotes;  ///< undo: the values of the backup left alone, and why
+  std::vector<std::size_t> chosen;  ///< get: the parameters to print, in the order given
   bool force = false;  ///< undo: another firmware revision is written too
   /// A stop asked for (a signal): each run ends its session at the next gap between two
   /// exchanges and sends nothing more. Null: runs go to their end.

@@ -1,15 +1,14 @@
-// The command line of zalctl.
+// The command line of zalctl, parsed as the command table (command_table.h) says.
 #pragma once
 
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "command_table.h"
 #include "values.h"
 
 namespace zalctl {
-
-enum class Command { Read, Write, Set, Verify, Defaults, Probe, Ports, Backups, Undo };
 
 struct Options {
   Command command = Command::Read;
@@ -18,6 +17,7 @@ struct Options {
                                          ///< undo: a backup, or empty for the port's newest
   std::vector<std::string> assignments;  ///< set: the NAME=VALUE arguments as given
   std::vector<std::string> undoNames;    ///< undo: values to write although read short
+  std::vector<std::string> getNames;     ///< get: the parameters to print, as given
   bool json = false;
   bool quiet = false;
   bool dryRun = false;
@@ -26,9 +26,10 @@ struct Options {
   bool force = false;     ///< undo: write a backup of another firmware revision
 };
 
-/// --help or --version: print and leave with status 0.
+/// --help, help [COMMAND] or --version: print and leave with status 0.
 struct InfoRequest {
   bool help = false;  ///< false: --version
+  const CommandInfo* command = nullptr;  ///< the command whose help; null: the general help
 };
 
 /// Parses the arguments after the program name. Options may come before or after the
@@ -37,7 +38,9 @@ std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vecto
 
 /// The text of --help.
 std::string UsageText();
+/// The text of `zalctl help COMMAND` and `zalctl COMMAND --help`.
+std::string CommandHelpText(const CommandInfo& command);
 
-const char* CommandName(Command c);
+inline std::string CommandName(Command c) { return std::string(InfoOf(c).name); }
 
 }  // namespace zalctl

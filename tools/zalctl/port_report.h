@@ -50,6 +50,11 @@ struct PortReport {
   std::optional<zal::ParameterValues> before, target, after;
   std::array<ParameterOutcome, zal::kParameterCount> outcomes{};
   std::vector<std::size_t> differences;  ///< verify: the parameters that differ
+  std::vector<std::size_t> chosen;       ///< get: the parameters asked for, in that order
+  /// probe: a device that answers on a path no COM name stands for: the COM name to map it
+  /// to, and the words that say how
+  std::string mapAs, mapHint;
+  bool refused = false;  ///< a value that would be written is out of range: nothing was
   bool dryRun = false;                   ///< write, set: nothing was to be written
   std::vector<FrameLine> frames;         ///< dry run: what would be sent
   std::vector<ShortAnswer> shortAnswers;

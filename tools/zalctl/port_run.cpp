@@ -15,6 +15,7 @@ PortRun::PortRun(PortTarget target, const Job& job, Console& console)
   report_.undoing = job.undoing;
   report_.undoFile = job.undoFile;
   report_.notes = job.undoNotes;
+  report_.chosen = job.chosen;
   slot_ = console_.AddSlot(report_.port.name);
   setting_.m_nPort = report_.port.index;
   // Open and locked from the first exchange to the end of the run, so that no other program
@@ -49,13 +50,16 @@ std::string PortRun::SessionProblem() const {
 
 PortReport PortRun::Run() {
   switch (job_.command) {
-    case Command::Read: RunRead(); break;
+    case Command::Read:
+    case Command::Get: RunRead(); break;
     case Command::Write:
     case Command::Set:
     case Command::Undo: RunWrite(); break;
     case Command::Verify: RunVerify(); break;
     case Command::Probe: RunProbe(); break;
     case Command::Defaults:
+    case Command::Params:
+    case Command::Help:
     case Command::Ports:
     case Command::Backups: break;
   }
@@ -67,6 +71,7 @@ PortReport PortRun::Run() {
     Error(report_.port.Label() + ": " + report_.problem);
   for (const std::string& line : CutOffLines(report_)) Error(line);
   if (report_.stoppedBy) report_.status = StatusAfterSignal(report_.stoppedBy);
+  else if (report_.refused) report_.status = 2;
   else if (job_.command == Command::Probe) report_.status = report_.firmware ? 0 : 1;
   else if (failed) report_.status = 1;
   else if (job_.command == Command::Verify && !report_.differences.empty()) report_.status = 3;

@@ -99,9 +99,9 @@ class PortRun : private zal::IExchangeObserver, private zal::IMessageSink {
   /// The begin or the end of a session went wrong, which leaves the values whole.
   bool beginFailed_ = false, endFailed_ = false;
   zal::EchoWatch echo_;
-  /// Write exchanges in a row that got no answer at all.
-  int silentWrites_ = 0;
-  static constexpr int kSilentWritesToStop = 2;
+  /// Exchanges in a row that got no answer at all.
+  int silentExchanges_ = 0;
+  static constexpr int kSilentExchangesToStop = 2;
 };
 
 }  // namespace zalctl

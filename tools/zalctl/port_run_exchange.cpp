@@ -45,16 +45,16 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
     else report_.writes[IndexOf(*p)] = ok ? WriteState::Confirmed
                                        : r.outcome == zal::ExchangeOutcome::OpenFailed ? WriteState::NotSent
                                                                                          : WriteState::Unconfirmed;
-    // One answer lost can be the line's; two writes in a row unanswered mean the device is
-    // gone, and every further write would only wait out its time-out, or land on a device
-    // come back.
-    if (r.command == p->writeCode() && r.outcome != zal::ExchangeOutcome::OpenFailed) {
-      const bool silent = r.outcome == zal::ExchangeOutcome::ReadError && r.response.empty();
-      silentWrites_ = silent ? silentWrites_ + 1 : 0;
-      if (silentWrites_ == kSilentWritesToStop) {
-        stopped_ = true;
-        report_.problem = "the device stopped answering";
-      }
+  }
+  // One answer lost can be the line's; two exchanges in a row unanswered mean the device is
+  // gone or no longer in step with the frames (a request byte lost), and every further
+  // exchange would only wait out its time-out, or a write land on a device come back.
+  if (r.outcome != zal::ExchangeOutcome::OpenFailed) {
+    const bool silent = r.outcome == zal::ExchangeOutcome::ReadError && r.response.empty();
+    silentExchanges_ = silent ? silentExchanges_ + 1 : 0;
+    if (silentExchanges_ == kSilentExchangesToStop) {
+      stopped_ = true;
+      report_.problem = "the device stopped answering";
     }
   }
   const std::string core = coreMessage_;

@@ -3,6 +3,7 @@
 #include "port_run.h"
 
 #include "stop_signals.h"
+#include "values.h"
 
 namespace zalctl {
 
@@ -24,6 +25,21 @@ void PortRun::RunWrite() {
     report_.notes.push_back("FirmwareRev: the file says " + std::to_string(*job_.file.firmwareRev) +
                             ", the device has " + std::to_string(*report_.firmware) +
                             "; it is the device's own and is not written");
+
+  // What write and set would send is what the program would; undo puts back what the
+  // device held, in range or not.
+  if (job_.command != Command::Undo) {
+    std::string refused;
+    for (std::size_t i = 0; i < zal::kParameterCount; ++i)
+      if (writes[i])
+        if (auto why = OutOfRange(zal::Parameters()[i], target[i], job_.givenAs[i], job_.valuesFrom))
+          refused += (refused.empty() ? "" : "; ") + *why;
+    if (!refused.empty()) {
+      report_.refused = true;
+      report_.problem = refused + "; nothing was written";
+      return;
+    }
+  }
 
   if (!SameFirmwareAsBackup()) return;
   if (job_.dryRun) {

@@ -19,6 +19,8 @@ PortTarget NamedPort(int index, const std::string& profilePath) {
   return t;
 }
 
+}  // namespace
+
 PortTarget PathPort(const std::string& path) {
   PortTarget t;
   t.name = path;
@@ -31,8 +33,6 @@ PortTarget PathPort(const std::string& path) {
   };
   return t;
 }
-
-}  // namespace
 
 std::string PortTarget::Label() const {
   if (zal::IsDevicePath(name) || !device) return name;

@@ -27,6 +27,9 @@ struct PortTarget {
 /// The program whose profile zalctl reads and whose [Ports] it follows.
 inline constexpr std::string_view kProgramName = "ZalConfig";
 
+/// A device path given as the port: the session's port name stands for it and no other.
+PortTarget PathPort(const std::string& path);
+
 /// The targets of a run. `given` are the --port values; without any, `probe` takes COM1 to
 /// COM4 and the other commands the port saved in the profile at `profilePath` (which is
 /// only read; on Windows, until it exists, the Windows folder's, as the program does).

@@ -150,13 +150,22 @@ std::string TextReport(const PortReport& r, bool batch) {
       if (!r.backupFile.empty() && !out.empty()) out += "  backup of the values before: " + r.backupFile + "\n";
       break;
     case Command::Verify: out = VerifyReport(r); break;
+    case Command::Get:
+      if (!r.before) return batch ? "; " + r.port.Label() + ": " + r.problem + "\n\n" : "";
+      if (batch) out += "; " + r.port.Label() + "\n";
+      for (std::size_t i : r.chosen) out += Key(i) + "=" + std::to_string((*r.before)[i]) + "\n";
+      if (batch) out += "\n";
+      break;
     case Command::Probe:
       out = Pad(r.port.Label(), 24) + "  ";
       if (r.firmware) out += "a ZAL device answers, firmware revision " + std::to_string(*r.firmware);
       else out += r.problem.empty() ? "no answer" : r.problem;
       out += "\n";
+      if (!r.mapHint.empty()) out += "  " + r.mapHint + "\n";
       break;
     case Command::Defaults:
+    case Command::Params:
+    case Command::Help:
     case Command::Ports:
     case Command::Backups: break;
   }
@@ -180,10 +189,17 @@ std::string JsonReport(const PortReport& r) {
   j.Key("firmware");
   r.firmware ? j.Number(*r.firmware) : j.Null();
 
-  if (r.command == Command::Probe) j.Key("answers").Bool(r.firmware.has_value());
-  const bool writes = r.command == Command::Write || r.command == Command::Set ||
-                      r.command == Command::Undo;
-  if (r.before) {
+  if (r.command == Command::Probe) {
+    j.Key("answers").Bool(r.firmware.has_value());
+    j.Key("mapAs");
+    r.mapAs.empty() ? j.Null() : j.String(r.mapAs);
+  }
+  const bool writes = InfoOf(r.command).writes;
+  if (r.command == Command::Get && r.before) {
+    j.Key("named").BeginObject();
+    for (std::size_t i : r.chosen) j.Key(Key(i)).Number((*r.before)[i]);
+    j.EndObject();
+  } else if (r.before) {
     j.Key(writes ? "before" : "values");
     ValuesObject(j, *r.before);
   }
@@ -227,7 +243,7 @@ std::string JsonReport(const PortReport& r) {
     j.EndArray();
   }
   // The same values as configuration files, for showing them to people as they are kept.
-  if (r.before) {
+  if (r.before && r.command != Command::Get) {
     j.Key("text").BeginObject();
     j.Key(writes ? "before" : "values").String(FormatConfigFile(*r.before, r.firmware));
     if (writes && r.target) j.Key("target").String(FormatConfigFile(*r.target, r.firmware));

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "config/config_text.h"
+#include "suggestion.h"
 
 namespace zalctl {
 namespace {
@@ -90,6 +92,40 @@ std::variant<std::uint32_t, InputError> ParseValueWithUnit(const ParameterInfo& 
                 true);
 }
 
+std::string UnknownParameter(std::string_view name) {
+  std::vector<std::string_view> keys;
+  for (const auto& q : zal::Parameters()) keys.push_back(q.key);
+  const std::string head = "'" + Shown(name) + "': no such parameter";
+  if (const auto nearest = Nearest(name, keys)) return head + "; did you mean " + *nearest + "?";
+  std::string names;
+  for (std::string_view k : keys) names += " " + std::string(k);
+  return head + "; the names are" + names;
+}
+
+std::optional<std::string> OutOfRange(const ParameterInfo& p, std::uint32_t value,
+                                      std::string_view given, std::string_view file) {
+  if (p.Accepts(value)) return std::nullopt;
+  const zal::AcceptedRange& a = p.accepted;
+  const zal::DeviceUnitWords& unit = zal::WordsOf(p.unit);
+  const std::string_view text = Trim(given);
+  const bool bare = IsDigits(text);
+  std::string s = (file.empty() ? "" : std::string(file) + ": ") + std::string(p.key) + "=" +
+                  Shown(text) + " is " + std::to_string(value) +
+                  (unit.name.empty() ? "" : " " + std::string(unit.name));
+  if (bare && !unit.inWords.empty())
+    s += file.empty() ? " (a bare number is in " + std::string(unit.inWords) + ")"
+                      : " (a configuration file gives " + std::string(unit.inWords) + ")";
+  s += "; " + std::string(a.what) + " must be " + a.Words(p.maxValue());
+  // A bare number meant in the unit the program shows: what to write instead.
+  if (bare && a.shown && a.shown->devicePerUnit != 1) {
+    const std::uint64_t meant = std::uint64_t(value) * a.shown->devicePerUnit;
+    if (meant <= p.maxValue() && p.Accepts(static_cast<std::uint32_t>(meant)))
+      s += ": did you mean " + (file.empty() ? std::to_string(value) + std::string(a.shown->symbol)
+                                             : std::to_string(meant)) + "?";
+  }
+  return s;
+}
+
 std::variant<Assignment, InputError> ParseAssignment(std::string_view argument) {
   const std::size_t eq = argument.find('=');
   if (eq == std::string_view::npos)
@@ -101,11 +137,7 @@ std::variant<Assignment, InputError> ParseAssignment(std::string_view argument) 
   if (const zal::TextEntry* e = zal::FindTextEntry(name); e && !e->parameter)
     return InputError{"FirmwareRev: the firmware revision is read from the device, never written"};
   const ParameterInfo* p = zal::FindParameter(name);
-  if (!p) {
-    std::string names;
-    for (const auto& q : zal::Parameters()) names += " " + std::string(q.key);
-    return InputError{"'" + Shown(name) + "': no such parameter; the names are" + names};
-  }
+  if (!p) return InputError{UnknownParameter(name)};
   auto parsed = ParseValueWithUnit(*p, value);
   if (auto* e = std::get_if<InputError>(&parsed)) return *e;
   return Assignment{p, std::get<std::uint32_t>(parsed)};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,6 +28,18 @@ std::string AllowedRange(const zal::ParameterInfo& p, bool withUnits);
 /// they come out as a whole number of device units: 1.5s is 1500, 7.2V is 72.
 std::variant<std::uint32_t, InputError> ParseValueWithUnit(const zal::ParameterInfo& p,
                                                            std::string_view text);
+
+/// "'BeepTim': no such parameter; did you mean BeepTime?", or the list of names when none
+/// is near.
+std::string UnknownParameter(std::string_view name);
+
+/// Why the program would not write `value` for `p`, or nothing when it would. `given` is
+/// the value as written; `file` names the configuration file it came from, whose values are
+/// in device units, and is empty for a value of `set`, where a bare number is in device
+/// units and a unit may be given. For example: "ShutdownDelay=90 is 90 ms (a bare number is
+/// in milliseconds); the delay must be 10 s to 6000 s: did you mean 90s?"
+std::optional<std::string> OutOfRange(const zal::ParameterInfo& p, std::uint32_t value,
+                                      std::string_view given, std::string_view file);
 
 struct Assignment {
   const zal::ParameterInfo* parameter;

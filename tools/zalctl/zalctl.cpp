@@ -15,6 +15,8 @@
 #include "batch.h"
 #include "config_file.h"
 #include "options.h"
+#include "params_listing.h"
+#include "probe_targets.h"
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_location.h"
 #include "platform/serial/port_names.h"
@@ -66,6 +68,23 @@ std::string ReadAtMost(std::istream& in) {
   return text;
 }
 
+// What a file that exists is when it is no regular file; null for a regular file or one that
+// is not there (whose open then says why).
+const char* NotARegularFile(const std::filesystem::file_status& st) {
+  using std::filesystem::file_type;
+  switch (st.type()) {
+    case file_type::directory: return "a directory";
+    case file_type::fifo: return "a FIFO (a named pipe)";
+    case file_type::socket: return "a socket";
+    case file_type::character: return "a character device";
+    case file_type::block: return "a block device";
+    case file_type::regular:
+    case file_type::not_found:
+    case file_type::none: return nullptr;
+    default: return "no regular file";
+  }
+}
+
 // The text of FILE, or of standard input for "-"; nullopt with a message when unreadable.
 std::optional<std::string> ReadInput(const std::string& file, std::string& error) {
   const std::string name = file == "-" ? "standard input" : file;
@@ -76,8 +95,10 @@ std::optional<std::string> ReadInput(const std::string& file, std::string& error
     std::error_code ec;
     // The name is UTF-8, on Windows as well.
     const std::filesystem::path path(std::u8string(file.begin(), file.end()));
-    if (std::filesystem::is_directory(path, ec)) {
-      error = file + ": is a directory, not a configuration file";
+    // Opening a FIFO waits for a writer, and a device gives what it likes: only a regular
+    // file is read.
+    if (const char* what = NotARegularFile(std::filesystem::status(path, ec))) {
+      error = file + ": is " + what + ", not a configuration file; give a file, or - for standard input";
       return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
@@ -104,9 +125,16 @@ int Main(const std::vector<std::string>& args) {
   auto parsed = ParseCommandLine(args);
   if (auto* e = std::get_if<InputError>(&parsed)) return Refuse(e->message);
   if (auto* info = std::get_if<InfoRequest>(&parsed)) {
-    return Print(info->help ? UsageText() : "zalctl " ZALCTL_VERSION "\n") ? 0 : 1;
+    const std::string text = !info->help     ? "zalctl " ZALCTL_VERSION "\n"
+                             : info->command ? CommandHelpText(*info->command)
+                                             : UsageText();
+    return Print(text) ? 0 : 1;
   }
   const Options& o = std::get<Options>(parsed);
+
+  if (o.command == Command::Params) {
+    return Print(o.json ? ParamsJson() + "\n" : ParamsText()) ? 0 : 1;
+  }
 
   if (o.command == Command::Defaults) {
     return Print(o.json ? DefaultsJson() + "\n" : DefaultsText()) ? 0 : 1;
@@ -140,6 +168,9 @@ int Main(const std::vector<std::string>& args) {
     auto file = ParseConfigFile(*text, o.file == "-" ? "standard input" : o.file);
     if (auto* e = std::get_if<InputError>(&file)) return Refuse(e->message);
     job.file = std::get<ConfigFile>(file);
+    job.valuesFrom = o.file == "-" ? "standard input" : o.file;
+    for (std::size_t i = 0; i < zal::kParameterCount; ++i)
+      if (job.file.values[i]) job.givenAs[i] = std::to_string(*job.file.values[i]);
     // A truncated backup or /dev/null would otherwise pass as a restore that changed nothing.
     if (!job.file.NamesParameter())
       return Refuse((o.file == "-" ? std::string("standard input") : o.file) + " names no value to " +
@@ -157,13 +188,22 @@ int Main(const std::vector<std::string>& args) {
       if (named[i]) return Refuse(std::string(as.parameter->key) + " is named twice");
       named[i] = true;
       job.file.values[i] = as.value;
+      job.givenAs[i] = a.substr(a.find('=') + 1);
+    }
+  }
+  if (o.command == Command::Get) {
+    for (const std::string& name : o.getNames) {
+      const zal::ParameterInfo* p = zal::FindParameter(name);
+      if (!p) return Refuse(UnknownParameter(name));
+      job.chosen.push_back(IndexOf(*p));
     }
   }
   auto targets = ResolveTargets(o.ports, o.command, job.profilePath);
   if (auto* e = std::get_if<InputError>(&targets)) return Refuse(e->message);
-  // Where the profile chooses or maps a port, a profile that cannot be used explains why
-  // the saved port and [Ports] have no say.
-  const auto& list = std::get<std::vector<PortTarget>>(targets);
+  auto& list = std::get<std::vector<PortTarget>>(targets);
+  // A probe without --port looks at every serial device as well, mapped or not.
+  if (o.command == Command::Probe && o.ports.empty())
+    AddUnmappedDevices(list, ListPorts(job.profilePath));
   if (o.command == Command::Undo) {
     auto file = UndoFile(o.file, list.front().name, job.backupDirectory);
     if (auto* e = std::get_if<InputError>(&file)) return Refuse(e->message);
@@ -193,7 +233,8 @@ int Main(const std::vector<std::string>& args) {
   if (!InstallStopSignals(stop)) PrintError("cannot catch the stop signals; Ctrl-C ends at once");
   job.cancel = &stop;
   Console console(stderr, !o.quiet && zal::IsTerminal(stderr) && zal::PrepareTerminal(stderr));
-  const std::vector<PortReport> reports = RunBatch(list, job, console);
+  std::vector<PortReport> reports = RunBatch(list, job, console);
+  if (o.command == Command::Probe && o.ports.empty()) SuggestComNames(reports, job.profilePath);
 
   const bool batch = reports.size() > 1;
   std::vector<int> statuses;
