@@ -146,7 +146,7 @@ class Run(object):
         """`text` with what differs from run to run (folder, pseudo-terminal, time,
         temporary suffix) replaced by placeholders."""
         text = text.replace(self.work, 'WORK')
-        return PTY.sub('pts/N', TIME.sub('TIME', text))
+        return PTY.sub(r'pts\1N', TIME.sub('TIME', text))
 
     def calls(self):
         """The traced calls, in order."""
