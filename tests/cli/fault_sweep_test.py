@@ -54,7 +54,9 @@ ARGS = None
 
 CALL = re.compile(r'^(?:\d+\s+)?(\w+)\((.*)\)\s+=\s+(-?\d+)(?:<([^>]*)>)?')
 FD_PATH = re.compile(r'^(\d+)<([^>]*)>')
-QUOTED = re.compile(r'"((?:[^"\\]|\\.)*)"')
+FD_CALLS = ('write', 'fsync', 'fdatasync', 'close', 'getdents64')  # the rest take paths
+# A path argument, with the folder descriptor before it that a relative one is taken from.
+PATH_ARG = re.compile(r'(?:(?:\d+|AT_FDCWD)<([^>]*)>, )?"((?:[^"\\]|\\.)*)"')
 TIME = re.compile(r'\d{4}-?\d\d-?\d\dT\d\d:?\d\d:?\d\d(?:\.\d+)?Z')
 TEMP_SUFFIX = re.compile(r'(\.ini)\.[A-Za-z0-9]{6}$')
 PTY = re.compile(r'pts(/|%2F)\d+')
@@ -168,18 +170,18 @@ class Call(object):
         self.args = args
         self.fd = None
         fd = FD_PATH.match(args)
-        quoted = [TEMP_SUFFIX.sub(r'\1.TEMP', run.normal(q)) for q in QUOTED.findall(args)]
-        if fd and not self.syscall.endswith('at') and self.syscall != 'renameat2':
-            self.fd = int(fd.group(1))
-            self.target = TEMP_SUFFIX.sub(r'\1.TEMP', run.normal(fd.group(2)))
+
+        def clean(path):
+            return TEMP_SUFFIX.sub(r'\1.TEMP', run.normal(path))
+        if self.syscall in FD_CALLS:
+            self.fd = int(fd.group(1)) if fd else None
+            self.target = clean(fd.group(2)) if fd else ''
         else:
-            self.target = ' -> '.join(quoted)
+            self.target = ' -> '.join(clean(os.path.join(base, path) if base else path)
+                                      for base, path in PATH_ARG.findall(args))
         self.opened = None  # openat: the descriptor it returned
         if self.syscall == 'openat' and int(match.group(3)) >= 0:
             self.opened = int(match.group(3))
-
-    def __eq__(self, other):
-        return (self.syscall, self.fd, self.target) == (other.syscall, other.fd, other.target)
 
 
 def classify(run):
@@ -193,7 +195,8 @@ def classify(run):
         if call.syscall not in ERRORS:
             continue
         if call.fd == 1:
-            kind, matters = 'stdout', call.syscall == 'write'
+            # A failed close can be the first news of a write that did not reach the file.
+            kind, matters = 'stdout', call.syscall in ('write', 'close')
         elif call.target == port:
             if call.syscall == 'close':
                 continue  # giving the port back is not a step of the change
