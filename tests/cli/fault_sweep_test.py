@@ -12,7 +12,8 @@ untraced), and after each run:
   - the exit status is not 0 when the failed call mattered, and a status of 0 means the
     device holds the change.
 A call matters when zalctl cannot do what it was asked and say it is done without it: a
-write to standard output (the report is lost), the serial port's open or write (the device
+write to standard output or its close (the report is lost), the serial port's open or
+write (the device
 was not written as asked), and the save of the backup (its folders' mkdir, the file's
 open, write, fsync and close, its link or rename to its name, the open and fsync of its
 folder). Removing the temporary name after the link, listing the folder and removing old
@@ -105,15 +106,21 @@ class Run(object):
         env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(self.work, 'config'),
                    XDG_STATE_HOME=self.state_dir, LC_ALL='C')
         with open(out, 'wb') as stdout:
-            done = subprocess.run(['strace', '-f', '-y', '-o', trace] + strace_args +
-                                  [ARGS.zalctl, '-p', self.port, 'set', '%s=%s' % CHANGE],
-                                  env=env, stdin=subprocess.DEVNULL, stdout=stdout,
-                                  stderr=subprocess.PIPE, timeout=180)
+            # A session of its own, so that a run that hangs goes with its tracer.
+            traced = subprocess.Popen(['strace', '-f', '-y', '-o', trace] + strace_args +
+                                      [ARGS.zalctl, '-p', self.port, 'set', '%s=%s' % CHANGE],
+                                      env=env, stdin=subprocess.DEVNULL, stdout=stdout,
+                                      stderr=subprocess.PIPE, start_new_session=True)
+            try:
+                _, err = traced.communicate(timeout=180)
+                self.hung = False
+            except subprocess.TimeoutExpired:
+                os.killpg(traced.pid, signal.SIGKILL)
+                _, err = traced.communicate()
+                self.hung = True
         with open(trace, errors='replace') as f:
             self.trace = f.read().splitlines()
-        with open(out, 'rb') as f:
-            self.stdout = f.read()
-        self.status, self.stderr = done.returncode, done.stderr.decode(errors='replace')
+        self.status, self.stderr = traced.returncode, err.decode(errors='replace')
 
     def stop_sim(self):
         if self.sim.poll() is None:
@@ -134,12 +141,12 @@ class Run(object):
 
     def backups(self):
         """Every file under the backup folder that carries a backup's name (not a hidden
-        temporary one), with its text; symbolic links are not followed."""
+        temporary one), with its text; symbolic links are left alone."""
         found = {}
         for folder, _, files in os.walk(self.state_dir):
             for name in files:
                 path = os.path.join(folder, name)
-                if name.endswith('.ini') and not name.startswith('.'):
+                if name.endswith('.ini') and not name.startswith('.') and not os.path.islink(path):
                     with open(path, 'rb') as f:
                         found[path] = f.read().decode(errors='replace')
         return found
@@ -254,7 +261,7 @@ def check_case(case, reference):
                     '-e', 'inject=%s:error=%s:when=%d' % (case.syscall, case.errno, case.number)])
     finally:
         device = run.device()
-    problems = []
+    problems = ['zalctl did not end within 180 s'] if run.hung else []
     injected = [c for c in run.calls() if c.injected]
     if len(injected) != 1 or injected[0].target != case.target:
         problems.append('the injection did not fall on that call: %s'
