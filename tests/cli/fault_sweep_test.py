@@ -28,12 +28,14 @@ import argparse
 import concurrent.futures
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import json_contract_test as contract  # noqa: E402  (its zalsim on a pseudo-terminal)
 
 NAMES = ['ShutdownDelay', 'TurnOnSettle', 'TurnOffSettle', 'ShortPress', 'LongPress',
          'LowBattSettle', 'LowBattLevel', 'Aux', 'BeepTime', 'OnTimeLimit', 'MinOffTime',
@@ -89,16 +91,9 @@ class Run(object):
         shutil.rmtree(self.work, ignore_errors=True)
         os.makedirs(os.path.join(self.work, 'config'))
         self.state_dir = os.path.join(self.work, 'state')
-        self.state_file = os.path.join(self.work, 'device.ini')
-        with open(self.state_file, 'w') as f:
-            f.write('[ZAL]\nFirmwareRev=7\n' + ''.join('%s=%s\n' % (k, BEFORE[k]) for k in NAMES))
-        self.sim = subprocess.Popen([ARGS.zalsim, '--quiet', '--state', self.state_file],
-                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        ready, _, _ = select.select([self.sim.stdout], [], [], 30)
-        self.port = self.sim.stdout.readline().strip() if ready else ''
-        if not self.port.startswith('/dev/'):
-            self.stop_sim()
-            raise RuntimeError('zalsim printed no pseudo-terminal')
+        contract.ARGS = ARGS
+        self.sim = contract.Sim(self.work, 'device', dict(FirmwareRev='7', **BEFORE))
+        self.state_file, self.port = self.sim.state_path, self.sim.path
 
     def zalctl(self, strace_args):
         trace = os.path.join(self.work, 'trace.txt')
@@ -122,15 +117,9 @@ class Run(object):
             self.trace = f.read().splitlines()
         self.status, self.stderr = traced.returncode, err.decode(errors='replace')
 
-    def stop_sim(self):
-        if self.sim.poll() is None:
-            self.sim.send_signal(signal.SIGTERM)
-            self.sim.wait(30)
-        self.sim.stdout.close()
-
     def device(self):
         """The twelve values the device holds, from its state file, once zalsim is done."""
-        self.stop_sim()
+        self.sim.stop()
         values = dict(BEFORE)
         with open(self.state_file) as f:
             for line in f:
