@@ -182,6 +182,33 @@ TEST_F(Store, AFolderThatCannotBeMadeIsNamedInTheMessage) {
       << std::get<1>(saved);
 }
 
+TEST_F(Store, ANameAlreadyTakenIsNeverOverwritten) {
+  const std::string taken = "2026-12-17T14:50:03.123456Z";
+  const std::string text = FormatBackup(Header(), kValues);
+  // The name a backup taken then gets, as the store makes it: its save in another folder.
+  const zal::test::TempDir elsewhere;
+  const auto first = BackupStore((elsewhere / "backups").string()).Save("COM3", taken, text);
+  ASSERT_EQ(first.index(), 0u) << std::get<1>(first);
+  const fs::path name = fs::path(std::get<0>(first)).filename();
+  ASSERT_EQ(name, "20261217T145003.123456Z.ini") << "named after the time, sorting as it does";
+
+  // A file of the user's with that very name, bytes that no backup holds among them.
+  const fs::path folder = store.PortFolder("COM3");
+  fs::create_directories(folder);
+  static constexpr char kPlanted[] = "; mine\n[ZAL]\nBeepTime=1\n\0\xff no newline";
+  const std::string planted(kPlanted, sizeof kPlanted - 1);
+  zal::test::WriteFile(folder / name, planted);
+
+  const auto saved = store.Save("COM3", taken, text);
+  EXPECT_EQ(zal::test::ReadFile(folder / name), planted) << "overwritten by the backup";
+  if (saved.index() == 0) {
+    EXPECT_NE(fs::path(std::get<0>(saved)).filename(), name);
+    EXPECT_EQ(zal::test::ReadFile(std::get<0>(saved)), text);
+  }
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind " << entry.path();
+}
+
 TEST(RestoreCommand, QuotesWhatAShellWouldSplitOrExpand) {
   const std::pair<std::string, std::string> cases[] = {
       {"/dev/ttyUSB0", "/dev/ttyUSB0"},

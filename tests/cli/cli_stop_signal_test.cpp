@@ -128,6 +128,35 @@ TEST_P(StopSignal, TheExchangeFinishesTheSessionEndsAndTheReportSaysWhatWasWritt
         << kTarget[i].first;
 }
 
+// A second stop signal while the first is being obeyed changes nothing: the run stops for
+// the first, and its status and report say so.
+TEST_F(CliTest, TheFirstStopSignalIsTheOneReported) {
+  constexpr std::size_t kOnFrame = kFirstWrite + 3;
+  Sim sim({"--turnaround", "200"});
+  sim.Start();
+  std::string file = "[ZAL]\n";
+  for (const auto& [key, value] : kTarget) file += key + "=" + value + "\n";
+  CliSettings settings;
+  settings.whileRunning = [&](int pid) {
+    sim.process().waitForLogLines(kOnFrame, std::chrono::seconds(20));
+    ::kill(pid, SIGINT);
+    // The end of the session on the line shows that SIGINT was taken; SIGTERM comes while
+    // its answer is awaited.
+    sim.process().waitForLogLines(kOnFrame + 1, std::chrono::seconds(20));
+    ::kill(pid, SIGTERM);
+  };
+  const CliResult r = Zalctl({"write", WriteFile("all.ini", file), "-p", sim.path()}, settings);
+
+  EXPECT_EQ(r.status, 128 + SIGINT) << r.err;
+  const Frames frames = sim.Received(kOnFrame + 1);
+  ASSERT_EQ(frames.size(), kOnFrame + 1);
+  EXPECT_EQ(frames.back(), kEndFrame);
+  EXPECT_NE(r.out.find(sim.path() + ": stopped by SIGINT before the write was complete\n"),
+            std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("SIGTERM"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.find("SIGTERM"), std::string::npos) << r.err;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     AtPointsOfAWrite, StopSignal,
     testing::Values(StopCase{"SigintDuringTheFirstRead", SIGINT, 5, 0, " before anything was written"},
