@@ -24,6 +24,9 @@ struct Job {
   /// undo: the backup being put back; its firmware revision must be the device's
   std::optional<BackupHeader> undoing;
   std::string undoFile;
+  /// undo: the words after its FILE (the values named, --force), which the command that
+  /// finishes a cut-off undo repeats
+  std::vector<std::string> undoArguments;
   std::vector<std::string> undoNotes;  ///< undo: the values of the backup left alone, and why
   bool force = false;  ///< undo: another firmware revision is written too
   /// A stop asked for (a signal): each run ends its session at the next gap between two

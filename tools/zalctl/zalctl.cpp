@@ -110,10 +110,12 @@ int Main(const std::vector<std::string>& args) {
     return 0;
   }
 
+  const BackupLocation backups = BackupDirectory();
   if (o.command == Command::Backups) {
-    const std::string directory = BackupDirectory();
-    const std::vector<PortBackups> ports = BackupStore(directory).List();
-    std::fputs((o.json ? BackupsJson(directory, ports) + "\n" : BackupsText(directory, ports)).c_str(),
+    if (!backups.problem.empty()) return Refuse(backups.problem);
+    const std::string& directory = backups.directory;
+    const std::vector<DeviceBackups> devices = BackupStore(directory).List();
+    std::fputs((o.json ? BackupsJson(directory, devices) + "\n" : BackupsText(directory, devices)).c_str(),
                stdout);
     return 0;
   }
@@ -127,7 +129,10 @@ int Main(const std::vector<std::string>& args) {
   job.profilePath = zal::ProfilePath(kProgramName);
   job.noBackup = o.noBackup;
   job.force = o.force;
-  job.backupDirectory = BackupDirectory();
+  job.backupDirectory = backups.directory;
+  const bool writes = o.command == Command::Write || o.command == Command::Set || o.command == Command::Undo;
+  if (writes && !o.noBackup && !o.dryRun && !backups.problem.empty())
+    return Refuse(backups.problem + " (--no-backup writes without a backup)");
   if (o.command == Command::Write || o.command == Command::Verify) {
     std::string error;
     const std::optional<std::string> text = ReadInput(o.file, error);
@@ -160,19 +165,24 @@ int Main(const std::vector<std::string>& args) {
   // the saved port and [Ports] have no say.
   const auto& list = std::get<std::vector<PortTarget>>(targets);
   if (o.command == Command::Undo) {
-    auto file = UndoFile(o.file, list.front().name, job.backupDirectory);
+    if (o.file.empty() && !backups.problem.empty()) return Refuse(backups.problem);
+    const std::string identity = DeviceIdentity(list.front());
+    auto file = UndoFile(o.file, list.front().name, identity, backups.directory);
     if (auto* e = std::get_if<InputError>(&file)) return Refuse(e->message);
-    const std::string& path = std::get<std::string>(file);
+    const std::string& path = std::get<UndoSource>(file).file;
     std::string error;
-    const std::optional<std::string> text = ReadInput(path, error);
+    std::optional<std::string> text = std::get<UndoSource>(file).text;
+    if (!text) text = ReadInput(path, error);
     if (!text) return Refuse(error);
-    auto plan = PlanUndo(path, *text, o.undoNames);
+    auto plan = PlanUndo(path, *text, o.undoNames, UndoChecks{list.front().name, identity, o.force});
     if (auto* e = std::get_if<InputError>(&plan)) return Refuse(e->message);
     const UndoPlan& undo = std::get<UndoPlan>(plan);
     job.file = undo.values;
     job.undoing = undo.backup.header;
     job.undoFile = path;
     job.undoNotes = undo.notes;
+    job.undoArguments = o.undoNames;
+    if (o.force) job.undoArguments.push_back("--force");
     // Which backup goes back, before anything is sent.
     if (!o.json) {
       std::fputs((UndoHeadline(undo) + "\n").c_str(), stdout);
