@@ -50,7 +50,7 @@ inline constexpr std::string_view kBackupMakers[] = {"zalctl", "ZalConfig"};
 struct BackupHeader {
   std::string maker;       ///< "zalctl" or "ZalConfig"; empty in a file neither made
   std::string taken;       ///< UTC, ISO 8601 to the microsecond
-  std::uint64_t sequence = 0;  ///< the order of the backups of one device taken at one time
+  std::uint64_t sequence = 0;  ///< one more than the newest backup of the device had
   std::string port;        ///< as zalctl names it: "COM3" or the device path given
   std::string device;      ///< the device path behind the port; empty when unknown
   std::string stableName;  ///< its /dev/serial/by-id/ name; empty when it has none

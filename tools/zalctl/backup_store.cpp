@@ -111,10 +111,12 @@ StoredBackup Load(const BackupFolder& folder, const std::string& name) {
   return b;
 }
 
+// Ours by the sequence each save gives the next, then by time: a clock that ran ahead or
+// was set back leaves the order of the saves as it was. Then the others, by name.
 bool Newer(const StoredBackup& a, const StoredBackup& b) {
   if (a.ours != b.ours) return a.ours;
   if (!a.ours) return a.path < b.path;
-  return std::tie(a.header.taken, a.header.sequence) > std::tie(b.header.taken, b.header.sequence);
+  return std::tie(a.header.sequence, a.header.taken) > std::tie(b.header.sequence, b.header.taken);
 }
 
 // The folder's backups and the other files beside them that look like one (its *.ini

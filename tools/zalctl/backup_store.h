@@ -1,8 +1,8 @@
 // The backups of every device, one folder per device under the backup directory, named
 // after the device's stable identity, one file per backup named after the time it was
 // taken. Only files that are named so and whose first line names zalctl or the program
-// as their maker count as backups: they alone are ordered (by the time and the sequence
-// they record), kept 50 of, removed and put back by a plain undo.
+// as their maker count as backups: they alone are ordered (by the sequence number and the
+// time they record), kept 50 of, removed and put back by a plain undo.
 #pragma once
 
 #include <cstddef>
