@@ -468,6 +468,14 @@ TEST_F(Store, AFolderThatIsALinkOrAnotherUsersIsRefused) {
   const std::string other = Folder("COM7");
   ASSERT_EQ(::chown(other.c_str(), 65534, 65534), 0);
   EXPECT_EQ(store.Save(HeaderOf("COM7", Taken(1)), kValues).problem, other + " belongs to another user (uid 65534)");
+
+  // A backup of another user's in one's own folder: not read, not counted, not removed.
+  const std::string planted = Save("COM8", 0);
+  ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+  for (int n = 1; n <= static_cast<int>(kBackupsPerDevice); ++n) Save("COM8", n);
+  EXPECT_TRUE(fs::exists(planted));
+  EXPECT_EQ(Of("COM8").back().problem, "belongs to another user (uid 65534)");
+  EXPECT_EQ(Of("COM8").size(), kBackupsPerDevice + 1);
 }
 
 TEST_F(Store, AHugeFileIsNotReadWhole) {
