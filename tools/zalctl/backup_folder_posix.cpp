@@ -134,7 +134,8 @@ FileText BackupFolder::Read(const std::string& name, std::size_t maxBytes) const
     }
     text.resize(done);
   }
-  ::close(fd);
+  // A file whose descriptor reports an error at the end is not trusted to have been read.
+  if (::close(fd) != 0 && problem.empty()) problem = "cannot be read: " + Why(errno);
   if (!problem.empty()) return {"", problem};
   return {std::move(text), ""};
 }
