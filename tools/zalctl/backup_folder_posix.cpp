@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -121,18 +122,15 @@ FileText BackupFolder::Read(const std::string& name, std::size_t maxBytes) const
   else if (!S_ISREG(st.st_mode)) problem = "is not a regular file";
   else if (st.st_uid != ::geteuid())
     problem = "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+  // In pieces, so that a backup of a few hundred bytes costs no more than that.
   std::string text;
-  if (problem.empty()) {
-    text.resize(maxBytes + 1);
-    std::size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) problem = "cannot be read: " + Why(errno);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    text.resize(done);
+  char piece[8192];
+  while (problem.empty() && text.size() <= maxBytes) {
+    const ssize_t n = ::read(fd, piece, std::min(sizeof piece, maxBytes + 1 - text.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) problem = "cannot be read: " + Why(errno);
+    if (n <= 0) break;
+    text.append(piece, static_cast<std::size_t>(n));
   }
   // A file whose descriptor reports an error at the end is not trusted to have been read.
   if (::close(fd) != 0 && problem.empty()) problem = "cannot be read: " + Why(errno);

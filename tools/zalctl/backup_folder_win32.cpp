@@ -4,6 +4,7 @@
 // its path each time (the user's own %LOCALAPPDATA%, which no other user may change).
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "backup_folder.h"
@@ -71,14 +72,16 @@ FileText BackupFolder::Read(const std::string& name, std::size_t maxBytes) const
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE)
     return {"", "cannot be read: " + LastError()};
-  std::string text(maxBytes + 1, '\0');
-  std::size_t done = 0;
+  // In pieces, so that a backup of a few hundred bytes costs no more than that.
+  std::string text;
+  char piece[8192];
   DWORD got = 0;
-  while (done < text.size() &&
-         ::ReadFile(h, text.data() + done, static_cast<DWORD>(text.size() - done), &got, nullptr) && got > 0)
-    done += got;
+  while (text.size() <= maxBytes &&
+         ::ReadFile(h, piece, static_cast<DWORD>(std::min<std::size_t>(sizeof piece, maxBytes + 1 - text.size())),
+                    &got, nullptr) &&
+         got > 0)
+    text.append(piece, got);
   ::CloseHandle(h);
-  text.resize(done);
   return {std::move(text), ""};
 }
 
