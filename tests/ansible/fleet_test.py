@@ -396,7 +396,7 @@ class Fleet(unittest.TestCase):
             self.assertTrue(path.startswith(backups + os.sep), path)
             with open(path) as f:
                 text = f.read()
-            self.assertIn('; Port: %s\n' % self.sims[name].path, text)
+            self.assertIn('; Port: "%s"\n' % self.sims[name].path, text)
             for key, value in before[name].items():
                 self.assertIn('\n%s=%s\n' % (key, value), text, name)
         for name, result in self.results(tasks, 1).items():

@@ -1,4 +1,5 @@
-// Backups on disk: their text, their folders, their number, and a save that fails.
+// Backups on disk: their text, what undo holds them to, their folders, which files count
+// as backups, their order and number, and a save that fails.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -7,6 +8,7 @@
 #include <set>
 
 #include "backup_store.h"
+#include "config_file.h"
 #include "support/temp_dir.h"
 #include "undo_command.h"
 #include "write_cut_off.h"
@@ -19,58 +21,157 @@ using Values = std::array<std::uint32_t, zal::kParameterCount>;
 
 constexpr Values kValues = {90000, 1234, 10000, 1000, 4000, 10000, 65, 3, 10000, 4294967295u, 5000, 57464};
 constexpr std::size_t kBootTime = 11;
+const std::string kIdentity = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3D4-if00-port0";
 
 BackupHeader Header() {
   BackupHeader h;
+  h.maker = "zalctl";
   h.taken = "2026-12-17T14:50:03.123456Z";
+  h.sequence = 7;
   h.port = "COM3";
   h.device = "/dev/ttyUSB0";
-  h.stableName = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3D4-if00-port0";
+  h.stableName = kIdentity;
+  h.identity = kIdentity;
   h.firmware = 9;
   h.shortReads[kBootTime] = ShortRead{2};
   return h;
 }
 
-TEST(BackupText, SaysWhereAndWhenAndIsReadBackWithItsValuesAndShortMarks) {
+Backup Parsed(const std::string& text) {
+  auto parsed = ParseBackup(text, "b.ini");
+  if (auto* e = std::get_if<zal::TextError>(&parsed)) {
+    ADD_FAILURE() << e->message << "\n" << text;
+    return {};
+  }
+  return std::get<Backup>(parsed);
+}
+
+TEST(BackupText, SaysWhoWhereAndWhenAndIsReadBackWholeWithItsValuesAndShortMarks) {
   const std::string text = FormatBackup(Header(), kValues);
-  EXPECT_NE(text.find("; Port: COM3\n; Device: /dev/ttyUSB0\n; Stable name: /dev/serial/by-id/"),
-            std::string::npos) << text;
+  EXPECT_TRUE(text.starts_with("; zalctl backup: the device's configuration before a write\n"
+                               "; Taken: 2026-12-17T14:50:03.123456Z\n; Sequence: 7\n"
+                               "; Port: \"COM3\"\n; Device: \"/dev/ttyUSB0\"\n"))
+      << text;
   EXPECT_NE(text.find("; Short answer: BootTime (2 of 4 bytes); undo writes it only when named\n[ZAL]\n"
                       "FirmwareRev=9\nShutdownDelay=90000\n"),
             std::string::npos) << text;
+  EXPECT_TRUE(text.ends_with("BootTime=57464\n; End of backup: 12 values\n")) << text;
 
-  auto parsed = ParseBackup(text, "b.ini");
-  ASSERT_TRUE(std::holds_alternative<Backup>(parsed));
-  const Backup& b = std::get<Backup>(parsed);
+  const Backup b = Parsed(text);
+  EXPECT_EQ(b.header.maker, "zalctl");
   EXPECT_EQ(b.header.taken, "2026-12-17T14:50:03.123456Z");
+  EXPECT_EQ(b.header.sequence, 7u);
   EXPECT_EQ(b.header.port, "COM3");
   EXPECT_EQ(b.header.device, "/dev/ttyUSB0");
-  EXPECT_EQ(b.header.stableName, Header().stableName);
+  EXPECT_EQ(b.header.stableName, kIdentity);
+  EXPECT_EQ(b.header.identity, kIdentity);
   EXPECT_EQ(b.header.firmware, 9);
+  EXPECT_TRUE(b.header.complete);
   for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
     EXPECT_EQ(b.values.values[i], kValues[i]) << zal::Parameters()[i].key;
     EXPECT_EQ(b.header.shortReads[i].has_value(), i == kBootTime) << zal::Parameters()[i].key;
   }
   EXPECT_EQ(b.header.shortReads[kBootTime]->length, 2u);
+  EXPECT_EQ(ReadBackProblem(text, Header(), kValues), "");
 }
 
-TEST(BackupText, APlainConfigurationFileIsABackupWithoutAHeader) {
-  auto parsed = ParseBackup("; mine\n[ZAL]\nBeepTime=5000\n", "mine.ini");
-  ASSERT_TRUE(std::holds_alternative<Backup>(parsed));
-  const Backup& b = std::get<Backup>(parsed);
+TEST(BackupText, APlainConfigurationFileIsABackupOfNobodyKnownAndNeverWhole) {
+  const Backup b = Parsed("; mine\n[ZAL]\nBeepTime=5000\n");
+  EXPECT_EQ(b.header.maker, "") << "no maker named on the first line";
   EXPECT_EQ(b.header.port, "");
   EXPECT_FALSE(b.header.firmware) << "no firmware to hold a device to";
+  EXPECT_FALSE(b.header.complete);
   EXPECT_EQ(b.values.values[8], 5000u);
   // A comment after the section is not the header's, whatever it says.
-  auto later = ParseBackup("[ZAL]\n; Short answer: BeepTime (0 of 4 bytes)\nBeepTime=0\n", "x");
-  ASSERT_TRUE(std::holds_alternative<Backup>(later));
-  EXPECT_FALSE(std::get<Backup>(later).header.shortReads[8]);
+  const Backup later = Parsed("[ZAL]\n; Short answer: BeepTime (0 of 4 bytes)\nBeepTime=0\n");
+  EXPECT_FALSE(later.header.shortReads[8]);
   EXPECT_TRUE(std::holds_alternative<zal::TextError>(ParseBackup("[ZAL]\nBeepTime=x\n", "x")));
+}
+
+// Whatever a name holds, it stays inside its comment line: the section has the twelve
+// values and nothing else, and the name reads back as it was.
+TEST(BackupText, HostileNamesStayInTheirCommentLines) {
+  const std::string names[] = {
+      "n/nl\n[ZAL]\nShutdownDelay=1",
+      "cr\r[ZAL]\rShutdownDelay=1",
+      std::string("ctl\x01\x1b[2J\x7f", 9),
+      "quote\" and back\\slash\\n and \\x41",
+      "[ZAL]",
+      "\"",
+      "trailing backslash\\",
+      "caf\xc3\xa9 \xe2\x80\xa8 line separator",
+  };
+  for (const std::string& name : names) {
+    BackupHeader h = Header();
+    h.port = h.device = h.identity = h.beforeUndoOf = name;
+    const std::string text = FormatBackup(h, kValues);
+    const std::size_t section = text.find("\n[ZAL]\n");
+    ASSERT_NE(section, std::string::npos) << text;
+    EXPECT_EQ(text.find("[ZAL]", section + 2), std::string::npos) << "a second section:\n" << text;
+    for (const char c : text.substr(0, section))
+      EXPECT_FALSE(c == '\r' || (static_cast<unsigned char>(c) < 0x20 && c != '\n')) << text;
+    for (std::size_t at = 0; at < section; at = text.find('\n', at) + 1)
+      EXPECT_EQ(text[at], ';') << "a header line that is no comment in\n" << text;
+    const Backup b = Parsed(text);
+    EXPECT_EQ(b.header.port, name);
+    EXPECT_EQ(b.header.device, name);
+    EXPECT_EQ(b.header.identity, name);
+    EXPECT_EQ(b.header.beforeUndoOf, name);
+    EXPECT_TRUE(b.header.complete);
+    for (std::size_t i = 0; i < zal::kParameterCount; ++i) EXPECT_EQ(b.values.values[i], kValues[i]);
+    EXPECT_EQ(ReadBackProblem(text, h, kValues), "");
+  }
+}
+
+// A file cut anywhere is not a whole backup: not after its first nine lines, not inside
+// its end line, not without a line in the middle.
+TEST(BackupText, OnlyTheWholeTextIsComplete) {
+  const std::string text = FormatBackup(Header(), kValues);
+  for (std::size_t cut = 0; cut < text.size(); ++cut) {
+    auto parsed = ParseBackup(text.substr(0, cut), "b.ini");
+    if (auto* b = std::get_if<Backup>(&parsed))
+      EXPECT_FALSE(b->header.complete) << "cut after " << cut << " bytes:\n" << text.substr(0, cut);
+  }
+  const std::size_t aux = text.find("Aux=3\n");
+  ASSERT_NE(aux, std::string::npos);
+  std::string lineLess = text;
+  lineLess.erase(aux, 6);
+  EXPECT_FALSE(Parsed(lineLess).header.complete) << "a value missing in the middle";
+  EXPECT_FALSE(Parsed(text + "; more\n").header.complete) << "lines after the end";
+}
+
+TEST(BackupText, AnUnknownRevisionIsRecordedAndZalctlWriteStillReadsTheFile) {
+  BackupHeader h = Header();
+  h.firmware.reset();
+  const std::string text = FormatBackup(h, kValues);
+  EXPECT_NE(text.find("\n; Firmware: unknown (it could not be read)\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("FirmwareRev"), std::string::npos) << "a revision written that nobody read";
+  const Backup b = Parsed(text);
+  EXPECT_TRUE(b.header.firmwareUnknown);
+  EXPECT_FALSE(b.header.firmware);
+  auto file = ParseConfigFile(text, "b.ini");
+  ASSERT_TRUE(std::holds_alternative<ConfigFile>(file));
+  EXPECT_EQ(std::get<ConfigFile>(file).values[0], 90000u);
+}
+
+TEST(BackupText, WhatIsReadBackMustBeWhatWasWritten) {
+  const std::string text = FormatBackup(Header(), kValues);
+  std::string otherValue = text;
+  otherValue.replace(otherValue.find("Aux=3"), 5, "Aux=4");
+  const std::pair<const char*, std::string> cases[] = {
+      {"cut short", text.substr(0, text.size() / 2)},
+      {"another value", otherValue},
+      {"nothing", ""},
+      {"another header", FormatBackup([] { auto h = Header(); h.identity = "/dev/ttyUSB1"; return h; }(), kValues)},
+  };
+  for (const auto& [what, readBack] : cases)
+    EXPECT_NE(ReadBackProblem(readBack, Header(), kValues), "") << what;
 }
 
 TEST(UndoPlan, LeavesOutValuesReadShortUnlessNamed) {
   const std::string text = FormatBackup(Header(), kValues);
-  auto plan = PlanUndo("b.ini", text, {});
+  const UndoChecks checks{"COM3", kIdentity, false};
+  auto plan = PlanUndo("b.ini", text, {}, checks);
   ASSERT_TRUE(std::holds_alternative<UndoPlan>(plan));
   const UndoPlan& p = std::get<UndoPlan>(plan);
   EXPECT_FALSE(p.values.values[kBootTime]);
@@ -79,13 +180,62 @@ TEST(UndoPlan, LeavesOutValuesReadShortUnlessNamed) {
   EXPECT_NE(p.notes[0].find("BootTime: the backup read it from an answer of 2 of its 4 bytes"),
             std::string::npos) << p.notes[0];
 
-  auto named = PlanUndo("b.ini", text, {"boottime"});
+  auto named = PlanUndo("b.ini", text, {"boottime"}, checks);
   ASSERT_TRUE(std::holds_alternative<UndoPlan>(named));
   EXPECT_EQ(std::get<UndoPlan>(named).values.values[kBootTime], 57464u);
   EXPECT_TRUE(std::get<UndoPlan>(named).notes.empty());
 
-  auto whole = PlanUndo("b.ini", text, {"Aux"});
+  auto whole = PlanUndo("b.ini", text, {"Aux"}, checks);
   ASSERT_TRUE(std::holds_alternative<InputError>(whole)) << "Aux was read whole";
+}
+
+// Before anything is sent, a backup is held to the device it is to go to; --force lets
+// it through and says what it let through.
+TEST(UndoPlan, RefusesWhatCannotBeHeldToTheDeviceUnlessForced) {
+  const std::string whole = FormatBackup(Header(), kValues);
+  BackupHeader unknown = Header();
+  unknown.firmware.reset();
+  BackupHeader ofAnother = Header();
+  ofAnother.identity = "/dev/pts/4";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"not zalctl's", "[ZAL]\nBeepTime=5000\n", "is not a backup that zalctl made"},
+      {"cut after its first value", whole.substr(0, whole.find("TurnOnSettle")),
+       "is incomplete: its end line, which counts its values, is missing"},
+      {"the revision unknown", FormatBackup(unknown, kValues),
+       "records that the firmware revision could not be read when it was taken"},
+      {"another device", FormatBackup(ofAnother, kValues),
+       "is a backup of /dev/pts/4, and COM3 is " + kIdentity + ", another device"},
+  };
+  for (const Case& c : cases) {
+    auto refused = PlanUndo("b.ini", c.text, {}, UndoChecks{"COM3", kIdentity, false});
+    ASSERT_TRUE(std::holds_alternative<InputError>(refused)) << c.name;
+    EXPECT_NE(std::get<InputError>(refused).message.find("undo: b.ini " + c.why),
+              std::string::npos) << std::get<InputError>(refused).message;
+    EXPECT_NE(std::get<InputError>(refused).message.find("nothing was sent (--force puts it back anyway)"),
+              std::string::npos) << c.name;
+
+    auto forced = PlanUndo("b.ini", c.text, {}, UndoChecks{"COM3", kIdentity, true});
+    ASSERT_TRUE(std::holds_alternative<UndoPlan>(forced)) << c.name;
+    ASSERT_FALSE(std::get<UndoPlan>(forced).notes.empty()) << c.name;
+    EXPECT_TRUE(std::get<UndoPlan>(forced).notes[0].starts_with("--force: b.ini " + c.why))
+        << std::get<UndoPlan>(forced).notes[0];
+  }
+  EXPECT_TRUE(std::holds_alternative<UndoPlan>(PlanUndo("b.ini", whole, {}, UndoChecks{"COM3", kIdentity, false})));
+}
+
+TEST(UndoPlan, TheHeadlineShowsControlCharactersEscaped) {
+  BackupHeader h = Header();
+  h.port = "n/nl\n[ZAL]\x1b[2J";
+  UndoPlan plan;
+  plan.file = "/b/\x07.ini";
+  plan.backup.header = h;
+  EXPECT_EQ(UndoHeadline(plan), "undo: putting back /b/\\x07.ini (port n/nl\\n[ZAL]\\x1B[2J, taken "
+                                "2026-12-17T14:50:03.123456Z, firmware revision 9)");
 }
 
 class Store : public ::testing::Test {
@@ -93,42 +243,90 @@ class Store : public ::testing::Test {
   zal::test::TempDir dir;
   BackupStore store{(dir / "backups").string()};
 
-  static std::string Taken(int n) {
+  static std::string Taken(int n, int year = 2026) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "2026-12-17T10:%02d:%02d.000000Z", n / 60, n % 60);
+    std::snprintf(buf, sizeof buf, "%04d-12-17T10:%02d:%02d.000000Z", year, n / 60, n % 60);
     return buf;
   }
-  std::string Save(const std::string& port, int n) {
-    auto saved = store.Save(port, Taken(n), "; backup " + std::to_string(n) + "\n[ZAL]\nAux=1\n");
-    if (saved.index() == 1) ADD_FAILURE() << std::get<1>(saved);
-    return saved.index() == 0 ? std::get<0>(saved) : "";
+  static BackupHeader HeaderOf(const std::string& identity, const std::string& taken) {
+    BackupHeader h = Header();
+    h.identity = identity;
+    h.taken = taken;
+    return h;
   }
-  std::vector<std::string> Names(const std::string& port) {
-    std::vector<std::string> names;
-    for (const auto& p : store.List())
-      if (p.port == port)
-        for (const auto& b : p.backups) names.push_back(fs::path(b.path).filename().string());
-    return names;
+  static Values ValuesOf(int n) {
+    Values v = kValues;
+    v[7] = static_cast<std::uint32_t>(n);  // Aux tells the backups apart
+    return v;
+  }
+  std::string Save(const std::string& identity, int n, int year = 2026) {
+    const SavedBackup saved = store.Save(HeaderOf(identity, Taken(n, year)), ValuesOf(n));
+    EXPECT_EQ(saved.problem, "");
+    EXPECT_TRUE(saved.warnings.empty()) << saved.warnings.front();
+    return saved.path;
+  }
+  std::vector<StoredBackup> Of(const std::string& identity) {
+    for (auto& d : store.List())
+      if (d.identity == identity) return d.backups;
+    return {};
+  }
+  // The Aux of each of the device's backups, newest first; -1 for a file that is not one.
+  std::vector<int> Order(const std::string& identity) {
+    std::vector<int> order;
+    for (const StoredBackup& b : Of(identity)) {
+      auto parsed = ParseBackup(b.text, b.path);
+      order.push_back(b.ours && std::holds_alternative<Backup>(parsed)
+                          ? static_cast<int>(*std::get<Backup>(parsed).values.values[7])
+                          : -1);
+    }
+    return order;
+  }
+  std::string Folder(const std::string& identity) {
+    const std::string folder = store.PortFolder(identity);
+    fs::create_directories(folder);
+    return folder;
   }
 };
 
-TEST_F(Store, EveryPortHasAFolderOfItsOwnAndListsNewestFirst) {
-  const std::vector<std::string> ports = {"COM3", "/dev/ttyUSB0", "/dev/tty_USB0", "/dev/tty%5FUSB0",
-                                          "/dev/serial/by-id/usb-FTDI_A1-if00-port0", "COM3 "};
+TEST_F(Store, EveryDeviceHasAFolderOfItsOwnAndListsNewestFirst) {
+  const std::vector<std::string> devices = {"COM3", "/dev/ttyUSB0", "/dev/tty_USB0", "/dev/tty%5FUSB0",
+                                            kIdentity, "COM3 "};
   std::set<std::string> folders;
-  for (const std::string& p : ports) folders.insert(store.PortFolder(p));
-  EXPECT_EQ(folders.size(), ports.size()) << "two ports share a folder";
+  for (const std::string& d : devices) folders.insert(store.PortFolder(d));
+  EXPECT_EQ(folders.size(), devices.size()) << "two devices share a folder";
 
-  for (std::size_t i = 0; i < ports.size(); ++i) Save(ports[i], static_cast<int>(i));
-  Save("COM3", 100);
-  const auto listed = store.List();
-  std::set<std::string> listedPorts;
-  for (const auto& p : listed) listedPorts.insert(p.port);
-  EXPECT_EQ(listedPorts, std::set<std::string>(ports.begin(), ports.end()));
-  EXPECT_EQ(Names("COM3"), (std::vector<std::string>{"20261217T100140.000000Z.ini",
-                                                     "20261217T100000.000000Z.ini"}));
-  EXPECT_EQ(store.Newest("COM3"), store.PortFolder("COM3") + "/20261217T100140.000000Z.ini");
+  for (std::size_t i = 0; i < devices.size(); ++i) Save(devices[i], static_cast<int>(i));
+  const std::string newest = Save("COM3", 100);
+  std::set<std::string> listed;
+  for (const auto& d : store.List()) listed.insert(d.identity);
+  EXPECT_EQ(listed, std::set<std::string>(devices.begin(), devices.end()));
+  EXPECT_EQ(Order("COM3"), (std::vector<int>{100, 0}));
+  EXPECT_EQ(newest, store.PortFolder("COM3") + "/20261217T100140.000000Z.ini");
+  ASSERT_TRUE(store.Newest("COM3"));
+  EXPECT_EQ(store.Newest("COM3")->path, newest);
   EXPECT_FALSE(store.Newest("COM4"));
+}
+
+// What a backup records orders it: the sequence each save gives the next, then its time,
+// so that a clock that ran ahead or was set back does not make the newest the oldest.
+TEST_F(Store, TheOrderIsWhatTheBackupsRecordNotTheirNames) {
+  Save(kIdentity, 1, 2099);  // a clock far ahead
+  Save(kIdentity, 2);
+  Save(kIdentity, 3, 2001);  // and then set back too far
+  EXPECT_EQ(Order(kIdentity), (std::vector<int>{3, 2, 1}));
+  EXPECT_EQ(store.Newest(kIdentity)->path, store.PortFolder(kIdentity) + "/20011217T100003.000000Z.ini");
+  const auto listed = Of(kIdentity);
+  EXPECT_EQ(listed[0].header.sequence, 3u);
+  EXPECT_EQ(listed[2].header.sequence, 1u);
+}
+
+TEST_F(Store, ATakenNameIsNeverReplaced) {
+  const std::string first = Save(kIdentity, 5);
+  const std::string before = zal::test::ReadFile(first);
+  const std::string second = Save(kIdentity, 5);  // the same time again
+  EXPECT_EQ(second, store.PortFolder(kIdentity) + "/20261217T100005.000000Z-2.ini");
+  EXPECT_EQ(zal::test::ReadFile(first), before);
+  EXPECT_EQ(Order(kIdentity), (std::vector<int>{5, 5}));
 }
 
 // A full disk, as the file-size limit makes one: a write fails with EFBIG.
@@ -152,64 +350,195 @@ class FileSizeLimit {
 };
 
 TEST_F(Store, TheOldestGoesOnlyOnceTheNewestIsOnDisk) {
-  for (int n = 0; n < static_cast<int>(kBackupsPerPort); ++n) Save("COM1", n);
-  ASSERT_EQ(Names("COM1").size(), kBackupsPerPort);
+  for (int n = 0; n < static_cast<int>(kBackupsPerDevice); ++n) Save(kIdentity, n);
+  ASSERT_EQ(Of(kIdentity).size(), kBackupsPerDevice);
   {
     FileSizeLimit full;
-    auto saved = store.Save("COM1", Taken(kBackupsPerPort), "; big enough\n[ZAL]\nAux=1\n");
-    ASSERT_EQ(saved.index(), 1u) << "saved on a full disk";
-    EXPECT_NE(std::get<1>(saved).find("cannot write the backup in " + store.PortFolder("COM1")),
-              std::string::npos) << std::get<1>(saved);
+    const SavedBackup saved = store.Save(HeaderOf(kIdentity, Taken(kBackupsPerDevice)), kValues);
+    EXPECT_EQ(saved.path, "") << "saved on a full disk";
+    EXPECT_NE(saved.problem.find("cannot write the backup in " + store.PortFolder(kIdentity)),
+              std::string::npos) << saved.problem;
   }
-  std::vector<std::string> names = Names("COM1");
-  EXPECT_EQ(names.size(), kBackupsPerPort) << "a failed save removed one";
-  EXPECT_EQ(names.back(), "20261217T100000.000000Z.ini");
-  for (const auto& entry : fs::directory_iterator(store.PortFolder("COM1")))
+  std::vector<int> order = Order(kIdentity);
+  EXPECT_EQ(order.size(), kBackupsPerDevice) << "a failed save removed one";
+  EXPECT_EQ(order.back(), 0);
+  for (const auto& entry : fs::directory_iterator(store.PortFolder(kIdentity)))
     EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind " << entry.path();
 
-  Save("COM1", kBackupsPerPort);
-  names = Names("COM1");
-  EXPECT_EQ(names.size(), kBackupsPerPort);
-  EXPECT_EQ(names.front(), "20261217T100050.000000Z.ini");
-  EXPECT_EQ(names.back(), "20261217T100001.000000Z.ini") << "the oldest stays";
+  Save(kIdentity, kBackupsPerDevice);
+  order = Order(kIdentity);
+  EXPECT_EQ(order.size(), kBackupsPerDevice);
+  EXPECT_EQ(order.front(), static_cast<int>(kBackupsPerDevice));
+  EXPECT_EQ(order.back(), 1) << "the oldest stays";
+}
+
+// Fifty backups of a clock that ran ahead: the one just made is kept, and is the newest.
+TEST_F(Store, TheBackupJustMadeIsNeverTheOneRemoved) {
+  for (int n = 0; n < static_cast<int>(kBackupsPerDevice); ++n) Save(kIdentity, n, 2099);
+  const std::string made = Save(kIdentity, 99);
+  EXPECT_TRUE(fs::exists(made));
+  const std::vector<int> order = Order(kIdentity);
+  EXPECT_EQ(order.size(), kBackupsPerDevice);
+  EXPECT_EQ(order.front(), 99);
+  EXPECT_EQ(order.back(), 1) << "the oldest of the others went";
+  EXPECT_EQ(store.Newest(kIdentity)->path, made);
+}
+
+// Files that are not backups of zalctl's, or that it must not reach through, are never
+// removed, never counted and never what undo takes.
+TEST_F(Store, OnlyItsOwnBackupsCountAndNothingIsReachedThroughALink) {
+  const std::string folder = Folder(kIdentity);
+  const fs::path elsewhere = dir / "elsewhere";
+  fs::create_directories(elsewhere);
+  const std::string good = FormatBackup(HeaderOf(kIdentity, Taken(0, 2099)), ValuesOf(77));
+  zal::test::WriteFile(elsewhere / "linked.ini", good);
+  const std::string rack = "[ZAL]\nBeepTime=5000\n";
+  struct Planted {
+    const char* name;
+    std::string problem;  ///< as `backups` marks it
+  };
+  zal::test::WriteFile(fs::path(folder) / "rack3.ini", rack);
+  zal::test::WriteFile(fs::path(folder) / "20991217T100000.000000Z.ini", rack);  // named as ours
+  fs::create_symlink(elsewhere / "linked.ini", fs::path(folder) / "20971217T100000.000000Z.ini");
+  const Planted planted[] = {
+      {"rack3.ini", "not a backup that zalctl made (its first line does not say so)"},
+      {"20991217T100000.000000Z.ini", "not a backup that zalctl made (its first line does not say so)"},
+      {"20971217T100000.000000Z.ini", "is a symbolic link, which zalctl does not follow there"},
+  };
+
+  for (int n = 0; n < static_cast<int>(kBackupsPerDevice) + 3; ++n) Save(kIdentity, n);
+  for (const Planted& p : planted) EXPECT_TRUE(fs::exists(fs::symlink_status(fs::path(folder) / p.name))) << p.name;
+  EXPECT_EQ(zal::test::ReadFile(elsewhere / "linked.ini"), good);
+  EXPECT_EQ(zal::test::ReadFile(fs::path(folder) / "rack3.ini"), rack);
+
+  const std::vector<StoredBackup> listed = Of(kIdentity);
+  std::size_t ours = 0;
+  for (const StoredBackup& b : listed) {
+    ours += b.ours;
+    for (const Planted& p : planted)
+      if (b.path == folder + "/" + p.name) {
+        EXPECT_FALSE(b.ours) << p.name;
+        EXPECT_EQ(b.problem, p.problem) << p.name;
+      }
+  }
+  EXPECT_EQ(ours, kBackupsPerDevice);
+  EXPECT_EQ(store.Newest(kIdentity)->path, folder + "/20261217T100052.000000Z.ini");
+}
+
+// A backup cut short stays the newest, so that undo refuses it instead of taking an older
+// one in silence.
+TEST_F(Store, ABackupCutShortIsMarkedAndIsWhatAPlainUndoFinds) {
+  const std::string made = Save(kIdentity, 1);
+  const std::string text = zal::test::ReadFile(made);
+  zal::test::WriteFile(made, text.substr(0, text.find("LowBattSettle")));
+  ASSERT_TRUE(store.Newest(kIdentity));
+  EXPECT_EQ(store.Newest(kIdentity)->path, made) << "an older backup taken in its place";
+  EXPECT_EQ(Of(kIdentity)[0].problem,
+            "incomplete: its end line, which counts its values, is missing (cut short?)");
+}
+
+TEST_F(Store, ABackupThatAnUndoTookIsNotWhatAPlainUndoPutsBack) {
+  const std::string original = Save(kIdentity, 1);
+  BackupHeader h = HeaderOf(kIdentity, Taken(2));
+  h.beforeUndoOf = original;
+  const SavedBackup byUndo = store.Save(h, ValuesOf(2));
+  ASSERT_EQ(byUndo.problem, "");
+  EXPECT_EQ(Order(kIdentity), (std::vector<int>{2, 1}));
+  EXPECT_EQ(store.Newest(kIdentity)->path, original);
+  EXPECT_EQ(Of(kIdentity)[0].header.beforeUndoOf, original);
+}
+
+TEST_F(Store, AFolderThatIsALinkOrAnotherUsersIsRefused) {
+  const fs::path racks = dir / "racks";
+  fs::create_directories(racks);
+  for (int n = 10; n < 70; ++n) zal::test::WriteFile(racks / ("rack" + std::to_string(n) + ".ini"), "[ZAL]\nAux=1\n");
+  fs::create_directories(dir / "backups");
+  fs::create_directory_symlink(racks, store.PortFolder(kIdentity));
+  const SavedBackup saved = store.Save(HeaderOf(kIdentity, Taken(1)), kValues);
+  EXPECT_EQ(saved.path, "");
+  EXPECT_EQ(saved.problem, store.PortFolder(kIdentity) + " is a symbolic link, which zalctl does not follow there");
+  EXPECT_EQ(std::distance(fs::directory_iterator(racks), fs::directory_iterator()), 60);
+  std::string why;
+  EXPECT_FALSE(store.Newest(kIdentity, &why));
+  EXPECT_EQ(why, saved.problem);
+  ASSERT_EQ(store.List().size(), 1u);
+  EXPECT_EQ(store.List()[0].problem, saved.problem);
+
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's folder: needs root to hand it over";
+  const std::string other = Folder("COM7");
+  ASSERT_EQ(::chown(other.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(store.Save(HeaderOf("COM7", Taken(1)), kValues).problem, other + " belongs to another user (uid 65534)");
+
+  // A backup of another user's in one's own folder: not read, not counted, not removed.
+  const std::string planted = Save("COM8", 0);
+  ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+  for (int n = 1; n <= static_cast<int>(kBackupsPerDevice); ++n) Save("COM8", n);
+  EXPECT_TRUE(fs::exists(planted));
+  EXPECT_EQ(Of("COM8").back().problem, "belongs to another user (uid 65534)");
+  EXPECT_EQ(Of("COM8").size(), kBackupsPerDevice + 1);
+}
+
+TEST_F(Store, AHugeFileIsNotReadWhole) {
+  const std::string folder = Folder(kIdentity);
+  zal::test::WriteFile(fs::path(folder) / "20261217T100000.000000Z.ini", std::string(kMaxBackupBytes + 10, ';'));
+  ASSERT_EQ(Of(kIdentity).size(), 1u);
+  EXPECT_EQ(Of(kIdentity)[0].problem, "larger than 1 MiB, not a backup");
+  EXPECT_TRUE(Of(kIdentity)[0].text.empty());
+}
+
+TEST_F(Store, TheTemporaryFileOfASaveCutOffGoesAtTheNextSave) {
+  const std::string folder = Folder(kIdentity);
+  const fs::path stale = fs::path(folder) / ".20261217T100000.000000Z.ini.Ab3dE9";
+  const fs::path mine = fs::path(folder) / ".mine";
+  zal::test::WriteFile(stale, "; zalctl backup: the device's configuration before a write\n");
+  zal::test::WriteFile(mine, "not a temporary file of a save");
+  Save(kIdentity, 1);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(mine));
 }
 
 TEST_F(Store, AFolderThatCannotBeMadeIsNamedInTheMessage) {
   zal::test::WriteFile(dir / "backups", "a file where the folder should be");
-  auto saved = store.Save("COM1", Taken(1), "[ZAL]\nAux=1\n");
-  ASSERT_EQ(saved.index(), 1u);
-  EXPECT_NE(std::get<1>(saved).find("cannot create " + store.PortFolder("COM1")), std::string::npos)
-      << std::get<1>(saved);
+  const SavedBackup saved = store.Save(HeaderOf("COM1", Taken(1)), kValues);
+  EXPECT_EQ(saved.path, "");
+  EXPECT_NE(saved.problem.find("cannot create " + store.PortFolder("COM1")), std::string::npos)
+      << saved.problem;
 }
 
-TEST_F(Store, ANameAlreadyTakenIsNeverOverwritten) {
-  const std::string taken = "2026-12-17T14:50:03.123456Z";
-  const std::string text = FormatBackup(Header(), kValues);
+TEST_F(Store, ANameAlreadyTakenByAFileOfTheUsersIsNeverOverwritten) {
+  const std::string taken = Taken(3);
   // The name a backup taken then gets, as the store makes it: its save in another folder.
   const zal::test::TempDir elsewhere;
-  const auto first = BackupStore((elsewhere / "backups").string()).Save("COM3", taken, text);
-  ASSERT_EQ(first.index(), 0u) << std::get<1>(first);
-  const fs::path name = fs::path(std::get<0>(first)).filename();
-  ASSERT_EQ(name, "20261217T145003.123456Z.ini") << "named after the time, sorting as it does";
+  const SavedBackup first =
+      BackupStore((elsewhere / "backups").string()).Save(HeaderOf(kIdentity, taken), kValues);
+  ASSERT_EQ(first.problem, "");
+  const fs::path name = fs::path(first.path).filename();
 
   // A file of the user's with that very name, bytes that no backup holds among them.
-  const fs::path folder = store.PortFolder("COM3");
-  fs::create_directories(folder);
+  const fs::path folder = Folder(kIdentity);
   static constexpr char kPlanted[] = "; mine\n[ZAL]\nBeepTime=1\n\0\xff no newline";
   const std::string planted(kPlanted, sizeof kPlanted - 1);
   zal::test::WriteFile(folder / name, planted);
 
-  const auto saved = store.Save("COM3", taken, text);
+  const SavedBackup saved = store.Save(HeaderOf(kIdentity, taken), kValues);
   EXPECT_EQ(zal::test::ReadFile(folder / name), planted) << "overwritten by the backup";
-  if (saved.index() == 0) {
-    EXPECT_NE(fs::path(std::get<0>(saved)).filename(), name);
-    EXPECT_EQ(zal::test::ReadFile(std::get<0>(saved)), text);
-  }
+  EXPECT_EQ(saved.problem, "");
+  EXPECT_NE(fs::path(saved.path).filename(), name);
   for (const auto& entry : fs::directory_iterator(folder))
     EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind " << entry.path();
 }
 
-TEST(RestoreCommand, QuotesWhatAShellWouldSplitOrExpand) {
+TEST(IsBackupName, TakesTheStoresNamesOnly) {
+  const std::pair<const char*, bool> cases[] = {
+      {"20261217T145003.123456Z.ini", true}, {"20261217T145003.123456Z-2.ini", true},
+      {"rack3.ini", false},                  {"20261217T145003.123456Z.ini.bak", false},
+      {"20261217T145003.123456Z-.ini", false}, {"2026121T145003.123456Z.ini", false},
+      {".20261217T145003.123456Z.ini.Ab3dE9", false},
+  };
+  for (const auto& [name, is] : cases) EXPECT_EQ(IsBackupName(name), is) << name;
+}
+
+TEST(RestoreCommand, QuotesWhatAShellWouldSplitOrExpandOnOneLine) {
   const std::pair<std::string, std::string> cases[] = {
       {"/dev/ttyUSB0", "/dev/ttyUSB0"},
       {"/root/.local/state/zalconfig/backups/port-%2Fdev%2Fpts%2F3/20261217T145003.123456Z.ini",
@@ -218,8 +547,30 @@ TEST(RestoreCommand, QuotesWhatAShellWouldSplitOrExpand) {
       {"$HOME/x", "'$HOME/x'"},
       {"it's", "'it'\\''s'"},
       {"", "''"},
+      {"n/nl\n[ZAL]", "$'n/nl\\n[ZAL]'"},
+      {"it's\t\\", "$'it\\'s\\t\\\\'"},
   };
   for (const auto& [word, quoted] : cases) EXPECT_EQ(ShellWord(word), quoted);
+}
+
+// After an undo that was cut off, the way on is that undo again, and the undo's own
+// backup is the way back.
+TEST(RestoreCommand, AfterACutOffUndoFinishesTheRestore) {
+  PortReport r;
+  r.port.name = "/dev/ttyUSB0";
+  r.problem = "stopped by SIGINT before the write was complete";
+  r.writes[0] = WriteState::Confirmed;
+  r.backupFile = "/b/undo-took-this.ini";
+  EXPECT_EQ(RestoreCommand(r), "zalctl -p /dev/ttyUSB0 undo /b/undo-took-this.ini");
+  r.undoing = Header();
+  r.undoFile = "/b/original.ini";
+  r.undoArguments = {"BootTime", "--force"};
+  EXPECT_EQ(RestoreCommand(r), "zalctl -p /dev/ttyUSB0 undo /b/original.ini BootTime --force");
+  EXPECT_EQ(CutOffLines(r), (std::vector<std::string>{
+                                "/dev/ttyUSB0: to finish putting back /b/original.ini: zalctl -p "
+                                "/dev/ttyUSB0 undo /b/original.ini BootTime --force",
+                                "/dev/ttyUSB0: to put back the values it held before the undo: "
+                                "zalctl -p /dev/ttyUSB0 undo /b/undo-took-this.ini"}));
 }
 
 }  // namespace

@@ -60,6 +60,31 @@ class Backups : public CliTest {
     settings.env["XDG_STATE_HOME"] = stateHome.path().string();
     return Zalctl(args, std::move(settings));
   }
+  /// The identity by which the backups of the device at `path` are filed.
+  static std::string Identity(const std::string& path) { return fs::canonical(path).string(); }
+  /// A whole backup of `values` from `sim`, as zalctl would have saved it, in the store.
+  std::string SaveBackup(Sim& sim, const State& values, std::optional<std::uint8_t> firmware,
+                         std::size_t shortBootTime = 0) {
+    BackupHeader h;
+    h.maker = "zalctl";
+    h.taken = TimeStampNow();
+    h.port = h.device = sim.path();
+    h.identity = Identity(sim.path());
+    h.firmware = firmware;
+    if (shortBootTime) h.shortReads[11] = ShortRead{shortBootTime};
+    zal::ParameterValues v{};
+    for (std::size_t i = 0; i < zal::kParameterCount; ++i)
+      v[i] = static_cast<std::uint32_t>(std::stoul(values.at(std::string(zal::Parameters()[i].key))));
+    const SavedBackup saved = store.Save(h, v);
+    EXPECT_EQ(saved.problem, "");
+    return saved.path;
+  }
+  /// The backups of the device at `path`, newest first.
+  std::vector<StoredBackup> BackupsOf(const std::string& path) {
+    for (auto& d : store.List())
+      if (d.identity == Identity(path)) return d.backups;
+    return {};
+  }
   /// The device's values in the backup file.
   static State BackupValues(const std::string& path) {
     auto parsed = ParseBackup(zal::test::ReadFile(path), path);
@@ -123,8 +148,9 @@ TEST_P(WriteCutOff, TheReportNamesWhatTookAndItsCommandPutsTheDeviceBack) {
   account += "  not written: " + (notSent.empty() ? std::string("none") : notSent) + "\n";
   EXPECT_NE(cut.out.find(account), std::string::npos) << cut.out;
 
-  const std::optional<std::string> backup = store.Newest(link);
-  ASSERT_TRUE(backup) << "no backup in " << store.directory();
+  const std::optional<StoredBackup> newest = store.Newest(Identity(sim.path()));
+  ASSERT_TRUE(newest) << "no backup in " << store.directory();
+  const std::optional<std::string> backup = newest->path;
   EXPECT_EQ(BackupValues(*backup), kBefore);
   const State mixed = Parameters(sim.state());
   for (std::size_t i = 0; i < keys.size(); ++i)
@@ -133,13 +159,16 @@ TEST_P(WriteCutOff, TheReportNamesWhatTookAndItsCommandPutsTheDeviceBack) {
   const std::vector<std::string> restore = RestoreArguments(cut.err);
   ASSERT_EQ(restore, (std::vector<std::string>{"-p", link, "undo", *backup})) << cut.err;
 
-  // The device back on the line, as it was left.
+  // The device back on the line, as it was left; on another pseudo-terminal, which is
+  // another device, so that undo asks for --force.
   const std::string left = zal::test::ReadFile(sim.process().statePath());
   sim.process().stop();
   Sim again({"--link", link});
   again.process().writeStateText(left);
   again.Start();
-  const CliResult undo = Run(restore);
+  std::vector<std::string> forced = restore;
+  forced.push_back("--force");
+  const CliResult undo = Run(forced);
   EXPECT_EQ(undo.status, 0) << undo.err;
   EXPECT_TRUE(undo.out.starts_with("undo: putting back " + *backup + " (port " + link + ", taken "))
       << undo.out;
@@ -147,10 +176,12 @@ TEST_P(WriteCutOff, TheReportNamesWhatTookAndItsCommandPutsTheDeviceBack) {
   EXPECT_EQ(Parameters(again.state()), kBefore);
 
   // Undo kept what it overwrote, and that puts the mix back.
-  const auto listed = store.List();
-  ASSERT_EQ(listed.size(), 1u);
-  ASSERT_EQ(listed[0].backups.size(), 2u);
-  EXPECT_EQ(BackupValues(listed[0].backups[0].path), mixed);
+  // (The new terminal may have the old one's number, and so its folder.)
+  std::vector<std::string> byUndo;
+  for (const StoredBackup& b : BackupsOf(again.path()))
+    if (b.header.beforeUndoOf == *backup) byUndo.push_back(b.path);
+  ASSERT_EQ(byUndo.size(), 1u);
+  EXPECT_EQ(BackupValues(byUndo[0]), mixed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,7 +202,7 @@ TEST_F(Backups, AWriteWhoseBackupCannotBeSavedSendsNothing) {
   sim.Start();
   // A file where the state folder should be.
   zal::test::WriteFile(stateHome / "zalconfig", "not a folder");
-  const std::string folder = store.PortFolder(sim.path());
+  const std::string folder = store.PortFolder(Identity(sim.path()));
 
   const CliResult refused = Run({"set", "BeepTime=1s", "-p", sim.path()});
   EXPECT_EQ(refused.status, 1);
@@ -199,7 +230,7 @@ TEST_F(Backups, AFullOrReadOnlyStateFolderIsRefusedToo) {
   const CliResult r = Run({"set", "BeepTime=1s", "-p", sim.path()}, full);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("no backup could be saved (cannot write the backup in " +
-                       store.PortFolder(sim.path())),
+                       store.PortFolder(Identity(sim.path()))),
             std::string::npos) << r.err;
   EXPECT_EQ(sim.state().at("BeepTime"), "20000");
 
@@ -210,9 +241,10 @@ TEST_F(Backups, AFullOrReadOnlyStateFolderIsRefusedToo) {
   fs::permissions(fs::canonical(sim.path()), fs::perms::all);
   const CliResult ro = Run({"set", "BeepTime=1s", "-p", sim.path()}, *nobody);
   EXPECT_EQ(ro.status, 1) << ro.err;
-  // The folder is there from the case before; nobody may not add to it.
-  EXPECT_NE(ro.err.find("no backup could be saved (cannot create a file in " +
-                        store.PortFolder(sim.path()) + ": Permission denied)"),
+  // The folder is there from the case before, root's: nobody may not add to it, and does
+  // not use a folder of another user's.
+  EXPECT_NE(ro.err.find("no backup could be saved (" + store.PortFolder(Identity(sim.path())) +
+                        " belongs to another user (uid 0))"),
             std::string::npos) << ro.err;
   EXPECT_EQ(sim.state().at("BeepTime"), "20000");
 }
@@ -230,13 +262,11 @@ TEST_F(Backups, OnlyARealWriteKeepsOneAndBackupsListsThemNewestFirst) {
   EXPECT_EQ(Run({"set", "BeepTime=2s", "-p", one.path()}).status, 0);
   const CliResult w = Run({"set", "Aux=2", "-p", two.path()});
   EXPECT_EQ(w.status, 0);
-  const std::optional<std::string> newest = store.Newest(two.path());
+  const std::optional<StoredBackup> newest = store.Newest(Identity(two.path()));
   ASSERT_TRUE(newest);
-  EXPECT_NE(w.out.find("  backup of the values before: " + *newest + "\n"), std::string::npos) << w.out;
+  EXPECT_NE(w.out.find("  backup of the values before: " + newest->path + "\n"), std::string::npos) << w.out;
 
-  std::vector<StoredBackup> ofOne;
-  for (const auto& p : store.List())
-    if (p.port == one.path()) ofOne = p.backups;
+  const std::vector<StoredBackup> ofOne = BackupsOf(one.path());
   ASSERT_EQ(ofOne.size(), 2u);
   EXPECT_EQ(BackupValues(ofOne[0].path).at("BeepTime"), "1000") << "newest first";
   EXPECT_EQ(BackupValues(ofOne[1].path).at("BeepTime"), "20000");
@@ -244,18 +274,19 @@ TEST_F(Backups, OnlyARealWriteKeepsOneAndBackupsListsThemNewestFirst) {
   const CliResult text = Run({"backups"});
   EXPECT_EQ(text.status, 0);
   EXPECT_TRUE(text.out.starts_with("backups in " + store.directory() + ", newest first:\n")) << text.out;
-  const std::string section = "\n" + one.path() + "\n  " + ofOne[0].header.taken + "  firmware 9  " +
+  const std::string section = "\n" + Identity(one.path()) + "\n  " + ofOne[0].header.taken + "  firmware 9  " +
                               ofOne[0].path + "\n  " + ofOne[1].header.taken + "  firmware 9  " +
                               ofOne[1].path + "\n";
   EXPECT_NE(text.out.find(section), std::string::npos) << text.out;
-  EXPECT_NE(text.out.find("\n" + two.path() + "\n  "), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("\n" + Identity(two.path()) + "\n  "), std::string::npos) << text.out;
 
   const CliResult json = Run({"--json", "backups"});
   EXPECT_EQ(json.status, 0);
-  EXPECT_NE(json.out.find("{\"port\":\"" + one.path() + "\",\"backups\":[{\"file\":\"" +
-                          ofOne[0].path + "\",\"taken\":\"" + ofOne[0].header.taken +
-                          "\",\"device\":\"" + one.path() +
-                          "\",\"stableName\":null,\"firmware\":9,\"shortAnswers\":[],"
+  EXPECT_NE(json.out.find("{\"port\":\"" + one.path() + "\",\"identity\":\"" + Identity(one.path()) +
+                          "\",\"problem\":null,\"backups\":[{\"file\":\"" + ofOne[0].path +
+                          "\",\"taken\":\"" + ofOne[0].header.taken + "\",\"sequence\":2,\"device\":\"" +
+                          one.path() + "\",\"stableName\":null,\"identity\":\"" + Identity(one.path()) +
+                          "\",\"firmware\":9,\"beforeUndoOf\":null,\"shortAnswers\":[],"
                           "\"problem\":null},{\"file\":\"" + ofOne[1].path),
             std::string::npos) << json.out;
 }
@@ -264,14 +295,15 @@ TEST_F(Backups, UndoRefusesAnotherFirmwareRevisionUnlessForced) {
   Sim sim({"--firmware", kFirmware});
   sim.State(kBefore);
   sim.Start();
-  const std::string file = WriteFile("old.ini", "; zalctl backup\n; Port: COM9\n; Firmware: 7\n"
-                                                "[ZAL]\nFirmwareRev=7\nBeepTime=1000\n");
+  State old = kBefore;
+  old["BeepTime"] = "1000";
+  const std::string file = SaveBackup(sim, old, 7);
   const CliResult refused = Run({"undo", file, "-p", sim.path()});
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("the backup is of firmware revision 7, the device reports 9"),
             std::string::npos) << refused.err;
   EXPECT_EQ(sim.Received(15), kReadSession) << "only the read went out";
-  EXPECT_TRUE(store.List().empty());
+  EXPECT_EQ(BackupsOf(sim.path()).size(), 1u) << "a backup of a write that never was";
 
   const CliResult forced = Run({"undo", file, "--force", "-p", sim.path()});
   EXPECT_EQ(forced.status, 0) << forced.err;
@@ -286,10 +318,10 @@ TEST_F(Backups, UndoLeavesAValueReadShortAloneUnlessItIsNamed) {
   sim.State(now);
   sim.Start();
   // What a backup says of a BootTime read from two of its four bytes.
-  const std::string file = WriteFile(
-      "short.ini", "; zalctl backup\n; Port: " + sim.path() + "\n; Firmware: 9\n"
-                   "; Short answer: BootTime (2 of 4 bytes); undo writes it only when named\n"
-                   "[ZAL]\nFirmwareRev=9\nBeepTime=20000\nBootTime=57464\n");
+  State backedUp = now;
+  backedUp["BeepTime"] = "20000";
+  backedUp["BootTime"] = "57464";
+  const std::string file = SaveBackup(sim, backedUp, 9, 2);
   const CliResult undo = Run({"undo", file, "-p", sim.path()});
   EXPECT_EQ(undo.status, 0) << undo.err;
   EXPECT_NE(undo.out.find("note: BootTime: the backup read it from an answer of 2 of its 4 bytes"),

@@ -50,8 +50,9 @@ CUT_OFF = members({'before': dict, 'target': dict, 'dryRun': bool, 'text': dict,
 WRITE_FAILED = dict(WRITE, restoreCommand=str)
 UNDO = dict(WRITE, undo=dict)
 BACKUPS = {'version': int, 'command': str, 'directory': str, 'ports': list}
-BACKUP = {'file': str, 'taken': (str, None), 'device': (str, None), 'stableName': (str, None),
-          'firmware': (int, None), 'shortAnswers': list, 'problem': (str, None)}
+BACKUP = {'file': str, 'taken': (str, None), 'sequence': (int, None), 'device': (str, None),
+          'stableName': (str, None), 'identity': (str, None), 'firmware': (int, None),
+          'beforeUndoOf': (str, None), 'shortAnswers': list, 'problem': (str, None)}
 PROBE = members({'answers': bool, 'mapAs': (str, None)})
 GET = members({'named': dict}, SHORT)
 PARAM = {'name': str, 'width': int, 'deviceUnit': (str, None), 'shownUnit': (str, None),
@@ -286,7 +287,7 @@ class JsonContract(unittest.TestCase):
         self.assertShape(listing, BACKUPS)
         self.assertEqual(listing['command'], 'backups')
         [port] = listing['ports']
-        self.assertEqual(sorted(port), ['backups', 'port'])
+        self.assertEqual(sorted(port), ['backups', 'identity', 'port', 'problem'])
         self.assertEqual(port['port'], s.path)
         [backup] = port['backups']
         self.assertEqual(sorted(backup), sorted(BACKUP))
@@ -298,7 +299,11 @@ class JsonContract(unittest.TestCase):
                          (cut['backupFile'], 7, s.path))
 
         back = self.sim({'BootTime': '1000'}, ['--firmware', '7'])
+        # Another terminal is another device: undo asks for --force.
         rc, out, err = self.zalctl('--json', '-p', back.path, 'undo', cut['backupFile'])
+        self.assertEqual(rc, 2, err)
+        self.assertIn('another device; nothing was sent', err)
+        rc, out, err = self.zalctl('--json', '-p', back.path, 'undo', cut['backupFile'], '--force')
         self.assertEqual(rc, 0, err)
         [undo] = self.objects(out)
         self.assertShape(undo, UNDO)

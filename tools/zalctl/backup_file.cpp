@@ -1,23 +1,88 @@
 #include "backup_file.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "platform/system/text.h"
 
 namespace zalctl {
 namespace {
 
-constexpr std::string_view kTitle = "; zalctl backup: the device's configuration before a write";
-constexpr std::string_view kTaken = "Taken", kPort = "Port", kDevice = "Device",
-                           kStable = "Stable name", kFirmware = "Firmware", kShort = "Short answer";
+constexpr std::string_view kTitleTail = " backup: the device's configuration before a write";
+constexpr std::string_view kTaken = "Taken", kSequence = "Sequence", kPort = "Port",
+                           kDevice = "Device", kStable = "Stable name", kIdentity = "Identity",
+                           kFirmware = "Firmware", kBeforeUndo = "Before undo of",
+                           kShort = "Short answer";
+constexpr std::string_view kUnknown = "unknown";
+constexpr std::string_view kEndLead = "; End of backup: ", kEndTail = " values";
+constexpr char kHex[] = "0123456789ABCDEF";
 
 std::string Comment(std::string_view name, std::string_view value) {
   return "; " + std::string(name) + ": " + std::string(value) + "\n";
 }
 
-// The comment lines before [ZAL] of the form "; Name: value".
+// "\"" and "\\" as well as the control characters escaped, in double quotes.
+std::string Quoted(std::string_view value) {
+  std::string out = "\"";
+  for (const char c : value) {
+    if (c == '"' || c == '\\') out += {'\\', c};
+    else out += ControlsEscaped(std::string_view(&c, 1));
+  }
+  return out + "\"";
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Quoted's text taken back; a value without quotes (as older backups wrote) as it is.
+std::string Unquoted(std::string_view value) {
+  if (value.size() < 2 || value.front() != '"' || value.back() != '"') return std::string(value);
+  value = value.substr(1, value.size() - 2);
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      out += value[i];
+      continue;
+    }
+    const char e = value[++i];
+    if (e == 'n') out += '\n';
+    else if (e == 't') out += '\t';
+    else if (e == 'r') out += '\r';
+    else if (e == 'x' && i + 2 < value.size() && HexValue(value[i + 1]) >= 0 &&
+             HexValue(value[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(value[i + 1]) * 16 + HexValue(value[i + 2]));
+      i += 2;
+    } else out += e;
+  }
+  return out;
+}
+
+std::vector<std::string_view> LinesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+std::string MakerOf(std::string_view firstLine) {
+  if (firstLine.ends_with('\r')) firstLine.remove_suffix(1);
+  for (const std::string_view maker : kBackupMakers)
+    if (firstLine == "; " + std::string(maker) + std::string(kTitleTail)) return std::string(maker);
+  return "";
+}
+
+// A comment line before [ZAL] of the form "; Name: value".
 void ReadHeaderLine(std::string_view line, BackupHeader& h) {
   line = zal::Trim(line);
   if (!line.starts_with(';')) return;
@@ -25,12 +90,23 @@ void ReadHeaderLine(std::string_view line, BackupHeader& h) {
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return;
   const std::string_view name = zal::Trim(line.substr(0, colon));
-  const std::string value(zal::Trim(line.substr(colon + 1)));
+  const std::string_view raw = zal::Trim(line.substr(colon + 1));
+  const std::string value = Unquoted(raw);
   if (name == kTaken) h.taken = value;
+  else if (name == kSequence) std::from_chars(raw.data(), raw.data() + raw.size(), h.sequence);
   else if (name == kPort) h.port = value;
   else if (name == kDevice) h.device = value;
   else if (name == kStable) h.stableName = value;
-  else if (name == kShort) {
+  else if (name == kIdentity) h.identity = value;
+  else if (name == kBeforeUndo) h.beforeUndoOf = value;
+  else if (name == kFirmware) {
+    unsigned revision = 0;
+    const auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), revision);
+    if (ec == std::errc{} && end == raw.data() + raw.size() && revision <= 255)
+      h.firmware = static_cast<std::uint8_t>(revision);
+    else if (raw.starts_with(kUnknown))
+      h.firmwareUnknown = true;
+  } else if (name == kShort) {
     // "BootTime (2 of 4 bytes); ..."
     const std::string key = value.substr(0, value.find(' '));
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
@@ -43,16 +119,49 @@ void ReadHeaderLine(std::string_view line, BackupHeader& h) {
   }
 }
 
+std::size_t ValueCount(const zal::ConfigText& values) {
+  std::size_t n = 0;
+  for (const auto& v : values.values) n += v.has_value();
+  return n;
+}
+
+// The last line is the end line and counts the values; the text ends with its line feed,
+// so that a file cut inside the end line is not taken for a whole one.
+bool IsComplete(std::string_view text, const zal::ConfigText& values) {
+  if (!text.ends_with('\n')) return false;
+  text.remove_suffix(1);
+  if (text.ends_with('\r')) text.remove_suffix(1);
+  const std::size_t start = text.rfind('\n');
+  const std::string_view last = start == std::string_view::npos ? text : text.substr(start + 1);
+  return last == std::string(kEndLead) + std::to_string(ValueCount(values)) + std::string(kEndTail);
+}
+
 }  // namespace
 
+std::string ControlsEscaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\r') out += "\\r";
+    else if (u < 0x20 || u == 0x7F) out += {'\\', 'x', kHex[u >> 4], kHex[u & 15]};
+    else out += c;
+  }
+  return out;
+}
+
 std::string FormatBackup(const BackupHeader& h, const zal::ParameterValues& values) {
-  std::string text(kTitle);
-  text += "\n";
+  std::string text = "; " + (h.maker.empty() ? std::string("zalctl") : h.maker) + std::string(kTitleTail) + "\n";
   text += Comment(kTaken, h.taken);
-  text += Comment(kPort, h.port);
-  if (!h.device.empty()) text += Comment(kDevice, h.device);
-  if (!h.stableName.empty()) text += Comment(kStable, h.stableName);
-  if (h.firmware) text += Comment(kFirmware, std::to_string(*h.firmware));
+  text += Comment(kSequence, std::to_string(h.sequence));
+  text += Comment(kPort, Quoted(h.port));
+  if (!h.device.empty()) text += Comment(kDevice, Quoted(h.device));
+  if (!h.stableName.empty()) text += Comment(kStable, Quoted(h.stableName));
+  text += Comment(kIdentity, Quoted(h.identity));
+  text += Comment(kFirmware, h.firmware ? std::to_string(*h.firmware)
+                                        : std::string(kUnknown) + " (it could not be read)");
+  if (!h.beforeUndoOf.empty()) text += Comment(kBeforeUndo, Quoted(h.beforeUndoOf));
   for (std::size_t i = 0; i < zal::kParameterCount; ++i)
     if (const auto& s = h.shortReads[i]) {
       const zal::ParameterInfo& p = zal::Parameters()[i];
@@ -60,7 +169,20 @@ std::string FormatBackup(const BackupHeader& h, const zal::ParameterValues& valu
                                   std::to_string(p.width) +
                                   " bytes); undo writes it only when named");
     }
-  return text + zal::FormatConfigText(values, h.firmware);
+  text += zal::FormatConfigText(values, h.firmware);
+  return text + std::string(kEndLead) + std::to_string(zal::kParameterCount) + std::string(kEndTail) + "\n";
+}
+
+BackupHeader ReadBackupHeader(std::string_view text) {
+  BackupHeader h;
+  const std::vector<std::string_view> lines = LinesOf(text);
+  if (!lines.empty()) h.maker = MakerOf(lines.front());
+  // The header ends where the section begins.
+  for (const std::string_view line : lines) {
+    if (zal::Trim(line).starts_with('[')) break;
+    ReadHeaderLine(line, h);
+  }
+  return h;
 }
 
 std::variant<Backup, zal::TextError> ParseBackup(std::string_view text, std::string_view source) {
@@ -68,17 +190,26 @@ std::variant<Backup, zal::TextError> ParseBackup(std::string_view text, std::str
   if (auto* e = std::get_if<zal::TextError>(&parsed)) return *e;
   Backup b;
   b.values = std::get<zal::ConfigText>(parsed);
-  b.header.firmware = b.values.firmwareRev;
-  // The header ends where the section begins.
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(at, end - at);
-    if (zal::Trim(line).starts_with('[')) break;
-    ReadHeaderLine(line, b.header);
-    at = end + 1;
-  }
+  b.header = ReadBackupHeader(text);
+  if (!b.header.firmware) b.header.firmware = b.values.firmwareRev;
+  b.header.complete = IsComplete(text, b.values);
   return b;
+}
+
+std::string ReadBackProblem(std::string_view readBack, const BackupHeader& header,
+                            const zal::ParameterValues& values) {
+  if (readBack != FormatBackup(header, values)) return "its text is not the text written";
+  auto parsed = ParseBackup(readBack, "the backup");
+  if (auto* e = std::get_if<zal::TextError>(&parsed)) return "it does not parse: " + e->message;
+  const Backup& b = std::get<Backup>(parsed);
+  if (!b.header.complete) return "it does not read as a whole backup";
+  for (std::size_t i = 0; i < zal::kParameterCount; ++i)
+    if (b.values.values[i] != values[i])
+      return "it reads back another " + std::string(zal::Parameters()[i].key);
+  if (b.header.identity != header.identity || b.header.port != header.port ||
+      b.header.sequence != header.sequence || b.header.beforeUndoOf != header.beforeUndoOf)
+    return "its comment lines read back otherwise";
+  return "";
 }
 
 std::string TimeStampNow() {

@@ -14,13 +14,16 @@ std::string Environment(const wchar_t* name) {
 }
 }  // namespace
 
-std::string BackupDirectory() {
+BackupLocation BackupDirectory() {
   std::string base = Environment(L"LOCALAPPDATA");
   if (base.empty()) {
     const std::string home = Environment(L"USERPROFILE");
-    base = home.empty() ? "." : home + "\\AppData\\Local";
+    if (home.empty())
+      return {"", "neither LOCALAPPDATA nor USERPROFILE is set, so there is no folder for "
+                  "backups: set LOCALAPPDATA"};
+    base = home + "\\AppData\\Local";
   }
-  return base + "\\ZalConfig\\backups";
+  return {base + "\\ZalConfig\\backups", ""};
 }
 
 }  // namespace zalctl

@@ -2,30 +2,49 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <tuple>
+
+#include "backup_folder.h"
 
 namespace zalctl {
-namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kExtension = ".ini";
+// Windows has no folder named COM3 (nor CON, AUX, LPT1, ...): every folder begins alike.
+constexpr std::string_view kFolderPrefix = "port-";
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+// The other names tried when a time's name is taken: "-2" to "-9".
+constexpr int kNameTries = 9;
 
-fs::path Utf8Path(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
-
-std::string Utf8Name(const fs::path& p) {
-  const std::u8string s = p.u8string();
-  return std::string(s.begin(), s.end());
+bool Digits(std::string_view s) {
+  return !s.empty() && std::ranges::all_of(s, [](unsigned char c) { return std::isdigit(c); });
 }
 
-// "2026-12-17T14:50:03.123456Z" -> "20261217T145003.123456Z.ini": no ':' (Windows has none
+// "2026-12-17T14:50:03.123456Z" -> "20261217T145003.123456Z": no ':' (Windows has none
 // in names), and still sorting as the time does.
-std::string FileName(const std::string& taken) {
-  std::string name;
+std::string Stem(const std::string& taken) {
+  std::string stem;
   for (char c : taken)
-    if (c != '-' && c != ':') name += c;
-  return name + std::string(kExtension);
+    if (c != '-' && c != ':') stem += c;
+  return stem;
+}
+
+std::vector<std::string> NamesFor(const std::string& taken) {
+  std::vector<std::string> names = {Stem(taken) + std::string(kExtension)};
+  for (int n = 2; n <= kNameTries; ++n)
+    names.push_back(Stem(taken) + "-" + std::to_string(n) + std::string(kExtension));
+  return names;
+}
+
+// A temporary file of a save that did not finish: "." and a backup's name and ".XXXXXX".
+bool IsTemporaryName(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return name.starts_with('.') && dot != std::string::npos && dot > 1 && name.size() - dot == 7 &&
+         IsBackupName(name.substr(1, dot - 1));
 }
 
 int HexDigit(char c) {
@@ -34,12 +53,24 @@ int HexDigit(char c) {
   return -1;
 }
 
-// Windows has no folder named COM3 (nor CON, AUX, LPT1, ...): every folder begins alike.
-constexpr std::string_view kFolderPrefix = "port-";
+std::string FolderName(const std::string& identity) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string folder(kFolderPrefix);
+  for (unsigned char c : identity) {
+    if (std::isalnum(c) || c == '.' || c == '-') {
+      folder += static_cast<char>(c);
+    } else {
+      folder += '%';
+      folder += kHex[c >> 4];
+      folder += kHex[c & 15];
+    }
+  }
+  return folder;
+}
 
-// The port a folder is named after: PortFolder's prefix and %XX taken back.
+// The identity a folder is named after: FolderName taken back.
 std::string Decoded(std::string folder) {
-  if (folder.starts_with(kFolderPrefix)) folder.erase(0, kFolderPrefix.size());
+  folder.erase(0, kFolderPrefix.size());
   std::string out;
   for (std::size_t i = 0; i < folder.size(); ++i) {
     const int high = i + 2 < folder.size() ? HexDigit(folder[i + 1]) : -1;
@@ -54,92 +85,170 @@ std::string Decoded(std::string folder) {
   return out;
 }
 
-StoredBackup Load(const fs::path& file) {
+StoredBackup Load(const BackupFolder& folder, const std::string& name) {
   StoredBackup b;
-  b.path = Utf8Name(file);
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    b.problem = "cannot be read";
+  b.path = folder.PathOf(name);
+  FileText read = folder.Read(name, kMaxBackupBytes);
+  if (!read.problem.empty()) {
+    b.problem = read.problem;
     return b;
   }
-  auto parsed = ParseBackup(text.str(), b.path);
+  b.text = std::move(read.text);
+  if (b.text.size() > kMaxBackupBytes) {
+    b.text.clear();
+    b.problem = "larger than 1 MiB, not a backup";
+    return b;
+  }
+  b.header = ReadBackupHeader(b.text);
+  b.ours = IsBackupName(name) && !b.header.maker.empty();
+  auto parsed = ParseBackup(b.text, b.path);
   if (auto* e = std::get_if<zal::TextError>(&parsed)) b.problem = e->message;
-  else b.header = std::get<Backup>(parsed).header;
+  else if (b.header.maker.empty())
+    b.problem = "not a backup that zalctl made (its first line does not say so)";
+  else if (!b.ours) b.problem = "not named as zalctl names its backups";
+  else if (!std::get<Backup>(parsed).header.complete)
+    b.problem = "incomplete: its end line, which counts its values, is missing (cut short?)";
   return b;
+}
+
+// Ours by the sequence each save gives the next, then by time: a clock that ran ahead or
+// was set back leaves the order of the saves as it was. Then the others, by name.
+bool Newer(const StoredBackup& a, const StoredBackup& b) {
+  if (a.ours != b.ours) return a.ours;
+  if (!a.ours) return a.path < b.path;
+  return std::tie(a.header.sequence, a.header.taken) > std::tie(b.header.sequence, b.header.taken);
+}
+
+// The folder's backups and the other files beside them that look like one (its *.ini
+// files and ours); hidden files (temporary ones) left out.
+std::variant<std::vector<StoredBackup>, std::string> LoadAll(const BackupFolder& folder) {
+  auto names = folder.Names();
+  if (names.index() == 1) return std::get<1>(names);
+  std::vector<StoredBackup> backups;
+  for (const std::string& name : std::get<0>(names))
+    if (!name.starts_with('.') && name.ends_with(kExtension)) backups.push_back(Load(folder, name));
+  std::ranges::sort(backups, Newer);
+  return backups;
 }
 
 }  // namespace
 
-std::string BackupStore::PortFolder(const std::string& port) const {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string folder(kFolderPrefix);
-  for (unsigned char c : port) {
-    if (std::isalnum(c) || c == '.' || c == '-') {
-      folder += static_cast<char>(c);
+bool IsBackupName(const std::string& name) {
+  // 20261217T145003.123456Z[-N].ini
+  if (!name.ends_with(kExtension)) return false;
+  const std::string_view s = std::string_view(name).substr(0, name.size() - kExtension.size());
+  if (s.size() < 23 || !Digits(s.substr(0, 8)) || s[8] != 'T' || !Digits(s.substr(9, 6)) ||
+      s[15] != '.' || !Digits(s.substr(16, 6)) || s[22] != 'Z')
+    return false;
+  return s.size() == 23 || (s[23] == '-' && Digits(s.substr(24)));
+}
+
+std::string BackupStore::PortFolder(const std::string& identity) const {
+  return directory_ + kSeparator + FolderName(identity);
+}
+
+SavedBackup BackupStore::Save(BackupHeader header, const zal::ParameterValues& values) const {
+  SavedBackup result;
+  auto opened = BackupFolder::Open(directory_, FolderName(header.identity), true);
+  if (opened.index() == 1) {
+    result.problem = std::get<1>(opened);
+    return result;
+  }
+  const BackupFolder& folder = std::get<0>(opened);
+  auto loaded = LoadAll(folder);
+  if (loaded.index() == 1) {
+    result.problem = std::get<1>(loaded);
+    return result;
+  }
+  std::vector<StoredBackup>& old = std::get<0>(loaded);
+  header.sequence = 1;
+  for (const StoredBackup& b : old)
+    if (b.ours) header.sequence = std::max(header.sequence, b.header.sequence + 1);
+  const std::string text = FormatBackup(header, values);
+
+  const SavedFile saved = folder.SaveDurably(NamesFor(header.taken), text);
+  if (saved.name.empty()) {
+    result.problem = saved.problem;
+    return result;
+  }
+  result.path = folder.PathOf(saved.name);
+  if (!saved.leftBehind.empty()) result.warnings.push_back(saved.leftBehind);
+  if (!saved.notDurable.empty()) {
+    result.problem = "the backup " + result.path + " is saved, but " + saved.notDurable +
+                     ", so it may not survive a crash";
+    return result;
+  }
+  // What a write relies on is what the disk gives back, not what was meant to go there.
+  const FileText readBack = folder.Read(saved.name, kMaxBackupBytes);
+  const std::string unsound =
+      !readBack.problem.empty() ? readBack.problem : ReadBackProblem(readBack.text, header, values);
+  if (!unsound.empty()) {
+    result.problem = "the backup " + result.path + " does not read back as written (" + unsound + ")";
+    return result;
+  }
+
+  // Only now that the new one is on disk do the oldest go: of ours, by what they record,
+  // the new one counted first whatever its time says.
+  std::size_t kept = 1;
+  for (const StoredBackup& b : old) {
+    if (!b.ours || ++kept <= kBackupsPerDevice) continue;
+    const std::string name = b.path.substr(folder.path().size() + 1);
+    if (const std::string failed = folder.Remove(name); !failed.empty())
+      result.warnings.push_back("an old backup stays: " + failed);
+  }
+  // The temporary files of saves that were cut off are nobody's backup.
+  if (saved.leftBehind.empty())
+    if (auto names = folder.Names(); names.index() == 0)
+      for (const std::string& name : std::get<0>(names))
+        if (IsTemporaryName(name))
+          if (const std::string failed = folder.Remove(name); !failed.empty())
+            result.warnings.push_back("a temporary file stays: " + failed);
+  return result;
+}
+
+std::vector<DeviceBackups> BackupStore::List() const {
+  std::vector<DeviceBackups> devices;
+  auto base = BackupFolder::Open(directory_, ".", false);
+  if (base.index() == 1) return devices;
+  auto names = std::get<0>(base).Names();
+  if (names.index() == 1) return devices;
+  for (const std::string& name : std::get<0>(names)) {
+    if (!name.starts_with(kFolderPrefix)) continue;
+    DeviceBackups d;
+    d.identity = Decoded(name);
+    auto folder = BackupFolder::Open(directory_, name, false);
+    if (folder.index() == 1) {
+      d.problem = std::get<1>(folder);
     } else {
-      folder += '%';
-      folder += kHex[c >> 4];
-      folder += kHex[c & 15];
+      auto loaded = LoadAll(std::get<0>(folder));
+      if (loaded.index() == 1) d.problem = std::get<1>(loaded);
+      else d.backups = std::move(std::get<0>(loaded));
+      if (d.problem.empty() && d.backups.empty()) continue;
     }
+    devices.push_back(std::move(d));
   }
-  return Utf8Name(Utf8Path(directory_) / Utf8Path(folder));
+  std::ranges::sort(devices, {}, &DeviceBackups::identity);
+  return devices;
 }
 
-std::vector<std::string> BackupStore::Files(const std::string& folder) const {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(Utf8Path(folder), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = Utf8Name(it->path().filename());
-    if (name.ends_with(kExtension) && !name.starts_with('.') && it->is_regular_file(ec))
-      names.push_back(name);
+std::optional<StoredBackup> BackupStore::Newest(const std::string& identity, std::string* why) const {
+  const std::string name = FolderName(identity);
+  auto folder = BackupFolder::Open(directory_, name, false);
+  if (folder.index() == 1) {
+    // A folder that is not there is no backup yet, not a fault.
+    if (why && BackupFolder::Open(directory_, ".", false).index() == 0 &&
+        std::get<1>(folder).find(": cannot be opened: ") == std::string::npos)
+      *why = std::get<1>(folder);
+    return std::nullopt;
   }
-  std::ranges::sort(names, std::greater<>());
-  return names;
-}
-
-std::variant<std::string, std::string> BackupStore::Save(const std::string& port,
-                                                         const std::string& taken,
-                                                         const std::string& text) const {
-  const std::string folder = PortFolder(port);
-  const std::string name = FileName(taken);
-  std::error_code created;
-  fs::create_directories(Utf8Path(folder), created);
-  if (created)
-    return std::variant<std::string, std::string>(std::in_place_index<1>,
-                                                  "cannot create " + folder + ": " + created.message());
-  if (std::string problem = SaveFileDurably(folder, name, text); !problem.empty())
-    return std::variant<std::string, std::string>(std::in_place_index<1>, problem);
-  // Only now that the new one is on disk do the oldest go.
-  const std::vector<std::string> files = Files(folder);
-  std::error_code ec;
-  for (std::size_t i = kBackupsPerPort; i < files.size(); ++i)
-    fs::remove(Utf8Path(folder) / Utf8Path(files[i]), ec);
-  return std::variant<std::string, std::string>(std::in_place_index<0>,
-                                                Utf8Name(Utf8Path(folder) / Utf8Path(name)));
-}
-
-std::vector<PortBackups> BackupStore::List() const {
-  std::vector<PortBackups> ports;
-  std::error_code ec;
-  for (fs::directory_iterator it(Utf8Path(directory_), ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_directory(ec)) continue;
-    PortBackups p;
-    p.port = Decoded(Utf8Name(it->path().filename()));
-    for (const std::string& name : Files(Utf8Name(it->path())))
-      p.backups.push_back(Load(it->path() / Utf8Path(name)));
-    if (!p.backups.empty()) ports.push_back(std::move(p));
+  auto loaded = LoadAll(std::get<0>(folder));
+  if (loaded.index() == 1) {
+    if (why) *why = std::get<1>(loaded);
+    return std::nullopt;
   }
-  std::ranges::sort(ports, {}, &PortBackups::port);
-  return ports;
-}
-
-std::optional<std::string> BackupStore::Newest(const std::string& port) const {
-  const std::string folder = PortFolder(port);
-  const std::vector<std::string> files = Files(folder);
-  if (files.empty()) return std::nullopt;
-  return Utf8Name(Utf8Path(folder) / Utf8Path(files.front()));
+  for (StoredBackup& b : std::get<0>(loaded))
+    if (b.ours && b.header.beforeUndoOf.empty()) return std::move(b);
+  return std::nullopt;
 }
 
 }  // namespace zalctl

@@ -1,30 +1,50 @@
-// The backups of every port, one folder per port under the backup directory, one file per
-// backup named after the time it was taken, so that names sort as the times do.
+// The backups of every device, one folder per device under the backup directory, named
+// after the device's stable identity, one file per backup named after the time it was
+// taken. Only files that are named so and whose first line names zalctl or the program
+// as their maker count as backups: they alone are ordered (by the sequence number and the
+// time they record), kept 50 of, removed and put back by a plain undo.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "backup_file.h"
 
 namespace zalctl {
 
-/// How many backups of one port are kept.
-inline constexpr std::size_t kBackupsPerPort = 50;
+/// How many backups of one device are kept.
+inline constexpr std::size_t kBackupsPerDevice = 50;
+/// A backup is a few hundred bytes; a file beyond this is something else, and is not read on.
+inline constexpr std::size_t kMaxBackupBytes = 1 << 20;
 
 struct StoredBackup {
   std::string path;
-  BackupHeader header;  ///< what the file says of itself; empty where it cannot be read
-  std::string problem;  ///< why it cannot be read; empty when it can
+  BackupHeader header;  ///< what its comment lines say; empty where it could not be read
+  std::string text;     ///< its text, where it could be read
+  /// Why undo does not take it as a whole backup of zalctl's or the program's; empty when
+  /// it does.
+  std::string problem;
+  /// Named as a backup and made by zalctl or the program, whole or not.
+  bool ours = false;
 };
 
-/// The backups of one port, newest first.
-struct PortBackups {
-  std::string port;
+/// The backups of one device: those made by zalctl or the program newest first, then any
+/// other file of the folder by name.
+struct DeviceBackups {
+  std::string identity;
+  std::string problem;  ///< why the folder was not read; empty when it was
   std::vector<StoredBackup> backups;
+};
+
+/// A save: where the backup is (empty when nothing was saved) and why it must not be
+/// relied upon (empty when it is on disk and reads back as written). `warnings` tell what
+/// could not be tidied away.
+struct SavedBackup {
+  std::string path;
+  std::string problem;
+  std::vector<std::string> warnings;
 };
 
 class BackupStore {
@@ -33,32 +53,28 @@ class BackupStore {
 
   const std::string& directory() const { return directory_; }
 
-  /// Saves `text` as the newest backup of `port`, on disk before this returns, then
-  /// removes the oldest beyond kBackupsPerPort. The path of the new file, or why it could
-  /// not be saved (nothing is removed then).
-  std::variant<std::string, std::string> Save(const std::string& port, const std::string& taken,
-                                              const std::string& text) const;
+  /// Saves the backup of `values` with `header` as the newest of the device
+  /// `header.identity`, giving it the next sequence number; on disk and read back before
+  /// this returns. Then removes the oldest beyond kBackupsPerDevice, never the new one.
+  SavedBackup Save(BackupHeader header, const zal::ParameterValues& values) const;
 
-  /// Every port's backups, ports in the order of their names.
-  std::vector<PortBackups> List() const;
-  /// The newest backup of `port`, if it has one.
-  std::optional<std::string> Newest(const std::string& port) const;
+  /// Every device's backups, devices in the order of their identities.
+  std::vector<DeviceBackups> List() const;
+  /// The backup that a plain undo of `identity` puts back: the newest of ours, less those
+  /// that an undo took of what it overwrote. It may be incomplete: undo then refuses it.
+  /// Without one, `why` (when given) says why the folder could not be read, if it could not.
+  std::optional<StoredBackup> Newest(const std::string& identity, std::string* why = nullptr) const;
 
-  /// The folder of a port's backups: "port-" and the port's name with every character
-  /// that is not a letter, a digit, '.' or '-' written as %XX, so that no two ports share
-  /// one.
-  std::string PortFolder(const std::string& port) const;
+  /// The folder of a device's backups: "port-" and the identity with every character that
+  /// is not a letter, a digit, '.' or '-' written as %XX, so that no two devices share one.
+  std::string PortFolder(const std::string& identity) const;
 
  private:
-  std::vector<std::string> Files(const std::string& folder) const;
-
   std::string directory_;
 };
 
-/// Writes `contents` to a new file `name` in `folder` so that it is whole on disk when
-/// this returns: a temporary file, written and flushed, then renamed, the folder flushed.
-/// The folder must exist. Empty on success, otherwise why not.
-std::string SaveFileDurably(const std::string& folder, const std::string& name,
-                            const std::string& contents);
+/// Whether `name` is a name the store gives a backup: "20261217T145003.123456Z.ini", or
+/// with "-2" ... before ".ini" when that time's name was taken.
+bool IsBackupName(const std::string& name);
 
 }  // namespace zalctl

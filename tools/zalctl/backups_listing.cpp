@@ -13,51 +13,69 @@ std::string ShortValues(const BackupHeader& h) {
   return s;
 }
 
+// The port by which the device was last written: the newest backup's.
+std::string PortOf(const DeviceBackups& d) {
+  for (const StoredBackup& b : d.backups)
+    if (b.ours && !b.header.port.empty()) return b.header.port;
+  return "";
+}
+
+std::string Line(const StoredBackup& b) {
+  const BackupHeader& h = b.header;
+  if (!b.ours) return ControlsEscaped(b.path) + "  " + ControlsEscaped(b.problem);
+  std::string line = ControlsEscaped(h.taken.empty() ? "(no time)" : h.taken) + "  firmware " +
+                     (h.firmware ? std::to_string(*h.firmware) : std::string("?")) + "  " +
+                     ControlsEscaped(b.path);
+  if (const std::string s = ShortValues(h); !s.empty()) line += "  (read short: " + s + ")";
+  if (!h.beforeUndoOf.empty()) line += "  (taken by an undo of " + ControlsEscaped(h.beforeUndoOf) + ")";
+  if (!b.problem.empty()) line += "  (" + ControlsEscaped(b.problem) + ")";
+  return line;
+}
+
+void OptionalString(JsonWriter& j, const char* key, const std::string& value) {
+  j.Key(key);
+  value.empty() ? j.Null() : j.String(value);
+}
+
 }  // namespace
 
-std::string BackupsText(const std::string& directory, const std::vector<PortBackups>& ports) {
-  if (ports.empty()) return "no backups in " + directory + "\n";
-  std::string out = "backups in " + directory + ", newest first:\n";
-  for (const PortBackups& p : ports) {
-    out += "\n" + p.port;
-    const BackupHeader& newest = p.backups.front().header;
-    if (!newest.device.empty() && newest.device != p.port) out += "  device " + newest.device;
-    if (!newest.stableName.empty()) out += "  (" + newest.stableName + ")";
+std::string BackupsText(const std::string& directory, const std::vector<DeviceBackups>& devices) {
+  if (devices.empty()) return "no backups in " + ControlsEscaped(directory) + "\n";
+  std::string out = "backups in " + ControlsEscaped(directory) + ", newest first:\n";
+  for (const DeviceBackups& d : devices) {
+    out += "\n" + ControlsEscaped(d.identity);
+    if (const std::string port = PortOf(d); !port.empty() && port != d.identity)
+      out += "  port " + ControlsEscaped(port);
     out += "\n";
-    for (const StoredBackup& b : p.backups) {
-      out += "  ";
-      if (!b.problem.empty()) {
-        out += b.path + "  cannot be read: " + b.problem + "\n";
-        continue;
-      }
-      out += b.header.taken + "  firmware " +
-             (b.header.firmware ? std::to_string(*b.header.firmware) : std::string("?")) + "  " +
-             b.path;
-      if (const std::string s = ShortValues(b.header); !s.empty()) out += "  (read short: " + s + ")";
-      out += "\n";
-    }
+    if (!d.problem.empty()) out += "  not read: " + ControlsEscaped(d.problem) + "\n";
+    for (const StoredBackup& b : d.backups) out += "  " + Line(b) + "\n";
   }
   return out;
 }
 
-std::string BackupsJson(const std::string& directory, const std::vector<PortBackups>& ports) {
+std::string BackupsJson(const std::string& directory, const std::vector<DeviceBackups>& devices) {
   JsonWriter j;
   j.BeginObject().Key("version").Number(kJsonVersion).Key("command").String("backups");
   j.Key("directory").String(directory);
   j.Key("ports").BeginArray();
-  for (const PortBackups& p : ports) {
-    j.BeginObject().Key("port").String(p.port).Key("backups").BeginArray();
-    for (const StoredBackup& b : p.backups) {
+  for (const DeviceBackups& d : devices) {
+    const std::string port = PortOf(d);
+    j.BeginObject().Key("port").String(port.empty() ? d.identity : port);
+    j.Key("identity").String(d.identity);
+    OptionalString(j, "problem", d.problem);
+    j.Key("backups").BeginArray();
+    for (const StoredBackup& b : d.backups) {
       const BackupHeader& h = b.header;
       j.BeginObject().Key("file").String(b.path);
-      j.Key("taken");
-      h.taken.empty() ? j.Null() : j.String(h.taken);
-      j.Key("device");
-      h.device.empty() ? j.Null() : j.String(h.device);
-      j.Key("stableName");
-      h.stableName.empty() ? j.Null() : j.String(h.stableName);
+      OptionalString(j, "taken", h.taken);
+      j.Key("sequence");
+      b.ours ? j.Number(h.sequence) : j.Null();
+      OptionalString(j, "device", h.device);
+      OptionalString(j, "stableName", h.stableName);
+      OptionalString(j, "identity", h.identity);
       j.Key("firmware");
       h.firmware ? j.Number(*h.firmware) : j.Null();
+      OptionalString(j, "beforeUndoOf", h.beforeUndoOf);
       j.Key("shortAnswers").BeginArray();
       for (std::size_t i = 0; i < zal::kParameterCount; ++i)
         if (h.shortReads[i])
@@ -65,8 +83,7 @@ std::string BackupsJson(const std::string& directory, const std::vector<PortBack
               .Key("payloadBytes").Number(h.shortReads[i]->length)
               .Key("width").Number(static_cast<std::uint64_t>(zal::Parameters()[i].width)).EndObject();
       j.EndArray();
-      j.Key("problem");
-      b.problem.empty() ? j.Null() : j.String(b.problem);
+      OptionalString(j, "problem", b.problem);
       j.EndObject();
     }
     j.EndArray().EndObject();

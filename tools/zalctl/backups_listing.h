@@ -1,4 +1,5 @@
-// zalctl backups: the backups kept, per port, newest first; as text and as JSON.
+// zalctl backups: the backups kept, per device, newest first; as text and as JSON. Names
+// are shown with their control characters escaped.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace zalctl {
 
-std::string BackupsText(const std::string& directory, const std::vector<PortBackups>& ports);
-std::string BackupsJson(const std::string& directory, const std::vector<PortBackups>& ports);
+std::string BackupsText(const std::string& directory, const std::vector<DeviceBackups>& devices);
+std::string BackupsJson(const std::string& directory, const std::vector<DeviceBackups>& devices);
 
 }  // namespace zalctl

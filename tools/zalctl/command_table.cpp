@@ -36,7 +36,8 @@ constexpr OptionInfo kOptions[] = {
      kDryRunOption},
     {"--no-backup", 0, "", "write without saving a backup first", kNoBackupOption},
     {"--force", 0, "",
-     "write a backup of another firmware revision, another device or one that is not whole",
+     "write a backup that fails a check (another device or firmware revision, an "
+     "unknown revision, one that is not whole or not zalctl's)",
      kForceOption},
     {"--json", 0, "", "one JSON object per port (one per line) on standard output; ports, "
                       "params, backups, defaults: one object for all", 0},

@@ -103,7 +103,7 @@ std::string UsageText() {
          "\n"
          "Before write, set and undo send a value, they save what they read from the device\n"
          "in " + std::string(kBackupFolder) + ",\n"
-         "the newest 50 per port. A write whose backup cannot be saved sends nothing.\n"
+         "the newest 50 per device. A write whose backup cannot be saved sends nothing.\n"
          "\n"
          "Options:\n" +
          options +

@@ -29,6 +29,9 @@ struct Job {
   /// undo: the backup being put back; its firmware revision must be the device's
   std::optional<BackupHeader> undoing;
   std::string undoFile;
+  /// undo: the words after its FILE (the values named, --force), which the command that
+  /// finishes a cut-off undo repeats
+  std::vector<std::string> undoArguments;
   std::vector<std::string> undoNotes;  ///< undo: the values of the backup left alone, and why
   std::vector<std::size_t> chosen;  ///< get: the parameters to print, in the order given
   bool force = false;  ///< undo: another firmware revision is written too

@@ -63,6 +63,7 @@ struct PortReport {
   std::string backupFile;  ///< the backup saved before the write; empty when none was
   std::optional<BackupHeader> undoing;  ///< undo: the backup put back
   std::string undoFile;
+  std::vector<std::string> undoArguments;  ///< as the job's
   int stoppedBy = 0;  ///< the signal that stopped the run; 0 when none did
   bool cutOff = false;  ///< a write stopped before its read-back had finished
   std::array<WriteState, zal::kParameterCount> writes{};  ///< each parameter's write frame

@@ -14,6 +14,7 @@ PortRun::PortRun(PortTarget target, const Job& job, Console& console)
   report_.command = job.command;
   report_.undoing = job.undoing;
   report_.undoFile = job.undoFile;
+  report_.undoArguments = job.undoArguments;
   report_.notes = job.undoNotes;
   report_.chosen = job.chosen;
   slot_ = console_.AddSlot(report_.port.name);

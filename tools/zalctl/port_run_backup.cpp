@@ -1,5 +1,7 @@
 // The parts of a port's run that concern backups: the one saved before a write, and the
 // firmware check of undo.
+#include <filesystem>
+
 #include "backup_store.h"
 #include "platform/serial/serial_devices.h"
 #include "port_run.h"
@@ -8,37 +10,50 @@ namespace zalctl {
 
 bool PortRun::SaveBackup(const zal::ParameterValues& before) {
   BackupHeader h;
+  h.maker = "zalctl";
   h.taken = TimeStampNow();
   h.port = report_.port.name;
   if (report_.port.device) {
-    h.device = *report_.port.device;
+    // A relative name says nothing once the folder it was typed in is another.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(*report_.port.device, ec);
+    h.device = ec ? *report_.port.device : absolute.lexically_normal().string();
     if (const zal::SerialDevice* d = zal::FindDeviceFor(zal::FindSerialDevices(), h.device))
       h.stableName = d->byId;
   }
+  h.identity = DeviceIdentity(report_.port);
+  // Unknown when the revision could not be read: the backup says so, and undo asks --force.
   h.firmware = report_.firmware;
+  if (job_.undoing) h.beforeUndoOf = job_.undoFile;
   // The first read's, not a read-back's: that is what the backup holds.
   for (const ShortAnswer& a : report_.shortAnswers)
     if (!a.readBack) h.shortReads[a.parameter] = ShortRead{a.length};
 
-  const BackupStore store(job_.backupDirectory);
-  auto saved = store.Save(h.port, h.taken, FormatBackup(h, before));
-  if (saved.index() == 0) {
-    report_.backupFile = std::get<0>(saved);
-    return true;
-  }
-  report_.problem = "no backup could be saved (" + std::get<1>(saved) +
-                    "); nothing was written, since the write could not be undone "
+  const SavedBackup saved = BackupStore(job_.backupDirectory).Save(h, before);
+  for (const std::string& w : saved.warnings) report_.notes.push_back("backup: " + w);
+  // A backup that is there is named, whether or not the write may rely on it.
+  report_.backupFile = saved.path;
+  if (saved.problem.empty()) return true;
+  report_.problem = (saved.path.empty() ? "no backup could be saved (" + saved.problem + ")"
+                                        : saved.problem) +
+                    "; nothing was written, since the write could not be undone "
                     "(--no-backup writes without one)";
   return false;
 }
 
 bool PortRun::SameFirmwareAsBackup() {
-  if (!job_.undoing || job_.force || !job_.undoing->firmware || !report_.firmware ||
-      *job_.undoing->firmware == *report_.firmware)
-    return true;
-  report_.problem = "the backup is of firmware revision " +
-                    std::to_string(*job_.undoing->firmware) + ", the device reports " +
-                    std::to_string(*report_.firmware) +
+  if (!job_.undoing || job_.force) return true;
+  const std::optional<std::uint8_t> backup = job_.undoing->firmware;
+  if (!report_.firmware) {
+    report_.problem = "the device's firmware revision could not be read, so it cannot be held to "
+                      "the backup's (" +
+                      (backup ? "revision " + std::to_string(*backup) : std::string("unknown")) +
+                      "); nothing was written (--force writes it anyway)";
+    return false;
+  }
+  if (!backup || *backup == *report_.firmware) return true;
+  report_.problem = "the backup is of firmware revision " + std::to_string(*backup) +
+                    ", the device reports " + std::to_string(*report_.firmware) +
                     ", whose values may mean other things; nothing was written (--force "
                     "writes it anyway)";
   return false;

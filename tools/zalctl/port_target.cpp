@@ -1,11 +1,13 @@
 #include "port_target.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "config/port_setting.h"
 #include "config/ports_section.h"
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_location.h"
+#include "platform/serial/serial_devices.h"
 
 namespace zalctl {
 namespace {
@@ -37,6 +39,26 @@ PortTarget PathPort(const std::string& path) {
 std::string PortTarget::Label() const {
   if (zal::IsDevicePath(name) || !device) return name;
   return name + " (" + *device + ")";
+}
+
+std::string DeviceIdentity(const PortTarget& t) {
+  if (!t.device) return t.name;
+#ifdef _WIN32
+  // "\\.\COM12" and "COM12" are one port; the system's name is the one that stays.
+  std::string name = *t.device;
+  if (name.starts_with("\\\\.\\")) name.erase(0, 4);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+#else
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path canonical = fs::canonical(*t.device, ec);
+  if (ec) canonical = fs::absolute(*t.device, ec).lexically_normal();
+  const std::string path = canonical.string();
+  if (const zal::SerialDevice* d = zal::FindDeviceFor(zal::FindSerialDevices(), path); d && !d->byId.empty())
+    return d->byId;
+  return path;
+#endif
 }
 
 std::variant<std::vector<PortTarget>, InputError> ResolveTargets(
@@ -75,7 +97,8 @@ std::variant<std::vector<PortTarget>, InputError> ResolveTargets(
     for (std::size_t j = 0; j < i; ++j) {
       const bool sameName = targets[i].name == targets[j].name;
       const bool sameDevice = targets[i].device && targets[j].device &&
-                              *targets[i].device == *targets[j].device;
+                              (*targets[i].device == *targets[j].device ||
+                               DeviceIdentity(targets[i]) == DeviceIdentity(targets[j]));
       if (sameName || sameDevice)
         return InputError{"--port " + given[j] + " and --port " + given[i] +
                           " are the same device: give each port once"};

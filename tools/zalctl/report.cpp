@@ -124,7 +124,7 @@ void BackupMembers(JsonWriter& j, const PortReport& r) {
     Names(j.Key("notSent"), a.notSent);
     j.EndObject();
   }
-  if (!r.backupFile.empty() && !CutOffLines(r).empty())
+  if ((!r.backupFile.empty() || r.undoing) && !CutOffLines(r).empty())
     j.Key("restoreCommand").String(RestoreCommand(r));
 }
 

@@ -4,24 +4,58 @@
 #include "write_cut_off.h"
 
 namespace zalctl {
+namespace {
 
-std::variant<std::string, InputError> UndoFile(const std::string& file, const std::string& port,
-                                               const std::string& backupDirectory) {
-  if (!file.empty()) return file;
-  if (auto newest = BackupStore(backupDirectory).Newest(port)) return *newest;
-  return InputError{"there is no backup of " + port + " in " + backupDirectory +
+// Why `b` read from `file` may not go to the device of `checks`, one reason at a time;
+// empty when it may.
+std::string Refusal(const std::string& file, const BackupHeader& h, const UndoChecks& checks) {
+  const std::string shown = ControlsEscaped(file);
+  if (h.maker.empty())
+    return shown + " is not a backup that zalctl made (its first line does not say so), so "
+                   "nothing tells which device and firmware its values are for and whether it is "
+                   "whole; zalctl write puts a configuration file on a device";
+  if (!h.complete)
+    return shown + " is incomplete: its end line, which counts its values, is missing (cut "
+                   "short?)";
+  if (h.firmwareUnknown || !h.firmware)
+    return shown + " records that the firmware revision could not be read when it was taken, "
+                   "so its values cannot be held to the device's revision";
+  if (h.identity.empty()) return shown + " records no device";
+  if (h.identity != checks.identity)
+    return shown + " is a backup of " + ControlsEscaped(h.identity) + ", and " +
+           ControlsEscaped(checks.port) + " is " + ControlsEscaped(checks.identity) +
+           ", another device";
+  return "";
+}
+
+}  // namespace
+
+std::variant<UndoSource, InputError> UndoFile(const std::string& file, const std::string& port,
+                                              const std::string& identity,
+                                              const std::string& backupDirectory) {
+  if (!file.empty()) return UndoSource{file, std::nullopt};
+  std::string why;
+  if (auto newest = BackupStore(backupDirectory).Newest(identity, &why))
+    return UndoSource{newest->path, newest->text};
+  if (!why.empty()) return InputError{"the backups of " + ControlsEscaped(port) + " cannot be read: " + why};
+  return InputError{"there is no backup of " + ControlsEscaped(port) + " in " + backupDirectory +
                     " (zalctl backups lists the backups there are; undo FILE puts back "
                     "another)"};
 }
 
 std::variant<UndoPlan, InputError> PlanUndo(const std::string& file, const std::string& text,
-                                            const std::vector<std::string>& named) {
+                                            const std::vector<std::string>& named,
+                                            const UndoChecks& checks) {
   auto parsed = ParseBackup(text, file);
   if (auto* e = std::get_if<zal::TextError>(&parsed)) return *e;
   UndoPlan plan;
   plan.file = file;
   plan.backup = std::get<Backup>(parsed);
   plan.values = plan.backup.values;
+  if (const std::string refusal = Refusal(file, plan.backup.header, checks); !refusal.empty()) {
+    if (!checks.force) return InputError{"undo: " + refusal + "; nothing was sent (--force puts it back anyway)"};
+    plan.notes.push_back("--force: " + refusal);
+  }
   std::array<bool, zal::kParameterCount> isNamed{};
   for (const std::string& n : named) {
     const zal::ParameterInfo* p = zal::FindParameter(n);
@@ -47,12 +81,14 @@ std::variant<UndoPlan, InputError> PlanUndo(const std::string& file, const std::
 
 std::string UndoHeadline(const UndoPlan& plan) {
   const BackupHeader& h = plan.backup.header;
-  std::string line = "undo: putting back " + plan.file;
+  std::string line = "undo: putting back " + ControlsEscaped(plan.file);
   std::string about;
-  if (!h.port.empty()) about += "port " + h.port;
-  if (!h.taken.empty()) about += (about.empty() ? "" : ", ") + std::string("taken ") + h.taken;
-  if (h.firmware)
-    about += (about.empty() ? "" : ", ") + std::string("firmware revision ") + std::to_string(*h.firmware);
+  const auto add = [&about](const std::string& part) { about += (about.empty() ? "" : ", ") + part; };
+  if (!h.port.empty()) add("port " + ControlsEscaped(h.port));
+  if (!h.taken.empty()) add("taken " + ControlsEscaped(h.taken));
+  if (h.firmware) add("firmware revision " + std::to_string(*h.firmware));
+  else if (h.firmwareUnknown) add("firmware revision unknown");
+  if (!h.beforeUndoOf.empty()) add("before an undo of " + ControlsEscaped(h.beforeUndoOf));
   return line + (about.empty() ? " (not a backup of zalctl's: no port, time or firmware recorded)"
                                : " (" + about + ")");
 }

@@ -1,4 +1,4 @@
-// zalctl undo: which backup goes back to the port, and which of its values.
+// zalctl undo: which backup goes back to the port, whether it may, and which of its values.
 #pragma once
 
 #include <optional>
@@ -21,15 +21,30 @@ struct UndoPlan {
   std::vector<std::string> notes;
 };
 
-/// The backup to put back on `port`: `file` when given, otherwise the port's newest in
-/// `backupDirectory`. Empty `text` means: read it here.
-std::variant<std::string, InputError> UndoFile(const std::string& file, const std::string& port,
-                                               const std::string& backupDirectory);
+/// The backup to put back: `file` when given (its text then read by the caller), otherwise
+/// the newest in `backupDirectory` of the device `identity`, as the store read it.
+struct UndoSource {
+  std::string file;
+  std::optional<std::string> text;
+};
+std::variant<UndoSource, InputError> UndoFile(const std::string& file, const std::string& port,
+                                              const std::string& identity,
+                                              const std::string& backupDirectory);
+
+/// What a backup is held to before anything is sent: the identity of the device it is to
+/// go to, and whether --force lets an incomplete one, a file zalctl did not make, one of
+/// another device or of an unknown firmware revision through.
+struct UndoChecks {
+  std::string port;
+  std::string identity;
+  bool force = false;
+};
 
 /// The plan for the backup `text` read from `file`; `named` are the values to write
 /// although the backup read them from a short answer.
 std::variant<UndoPlan, InputError> PlanUndo(const std::string& file, const std::string& text,
-                                            const std::vector<std::string>& named);
+                                            const std::vector<std::string>& named,
+                                            const UndoChecks& checks);
 
 /// The line that undo shows before anything is sent: which backup, of which port, when,
 /// with which firmware.

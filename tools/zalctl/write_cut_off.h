@@ -18,7 +18,8 @@ struct CutOffAccount {
 
 CutOffAccount AccountOf(const PortReport& report);
 
-/// The command that writes `backupFile` back to the port of `report`, quoted for a shell.
+/// The command that undoes what a cut-off write did, quoted for a shell: the undo of
+/// `backupFile`, or after an undo that was cut off, that undo again, which finishes it.
 std::string RestoreCommand(const PortReport& report);
 
 /// The lines for standard error after a failed write (each without "zalctl: " in front):
@@ -26,7 +27,8 @@ std::string RestoreCommand(const PortReport& report);
 /// account). None after a write that went well, or that sent nothing.
 std::vector<std::string> CutOffLines(const PortReport& report);
 
-/// `word` as one word for a POSIX shell: as it is when it needs no quotes.
+/// `word` as one word for a shell, on one line: as it is when it needs no quotes, in $'...'
+/// when it has control characters.
 std::string ShellWord(const std::string& word);
 
 }  // namespace zalctl

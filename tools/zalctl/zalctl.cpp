@@ -145,10 +145,14 @@ int Main(const std::vector<std::string>& args) {
     return Print(o.json ? PortsJson(listing) + "\n" : PortsText(listing)) ? 0 : 1;
   }
 
+  const BackupLocation backups = BackupDirectory();
   if (o.command == Command::Backups) {
-    const std::string directory = BackupDirectory();
-    const std::vector<PortBackups> ports = BackupStore(directory).List();
-    return Print(o.json ? BackupsJson(directory, ports) + "\n" : BackupsText(directory, ports)) ? 0 : 1;
+    if (!backups.problem.empty()) return Refuse(backups.problem);
+    const std::string& directory = backups.directory;
+    const std::vector<DeviceBackups> devices = BackupStore(directory).List();
+    return Print(o.json ? BackupsJson(directory, devices) + "\n" : BackupsText(directory, devices))
+               ? 0
+               : 1;
   }
 
   // Everything the user gave is checked before any port is opened.
@@ -160,7 +164,10 @@ int Main(const std::vector<std::string>& args) {
   job.profilePath = zal::ProfilePath(kProgramName);
   job.noBackup = o.noBackup;
   job.force = o.force;
-  job.backupDirectory = BackupDirectory();
+  job.backupDirectory = backups.directory;
+  const bool writes = o.command == Command::Write || o.command == Command::Set || o.command == Command::Undo;
+  if (writes && !o.noBackup && !o.dryRun && !backups.problem.empty())
+    return Refuse(backups.problem + " (--no-backup writes without a backup)");
   if (o.command == Command::Write || o.command == Command::Verify) {
     std::string error;
     const std::optional<std::string> text = ReadInput(o.file, error);
@@ -205,19 +212,24 @@ int Main(const std::vector<std::string>& args) {
   if (o.command == Command::Probe && o.ports.empty())
     AddUnmappedDevices(list, ListPorts(job.profilePath));
   if (o.command == Command::Undo) {
-    auto file = UndoFile(o.file, list.front().name, job.backupDirectory);
+    if (o.file.empty() && !backups.problem.empty()) return Refuse(backups.problem);
+    const std::string identity = DeviceIdentity(list.front());
+    auto file = UndoFile(o.file, list.front().name, identity, backups.directory);
     if (auto* e = std::get_if<InputError>(&file)) return Refuse(e->message);
-    const std::string& path = std::get<std::string>(file);
+    const std::string& path = std::get<UndoSource>(file).file;
     std::string error;
-    const std::optional<std::string> text = ReadInput(path, error);
+    std::optional<std::string> text = std::get<UndoSource>(file).text;
+    if (!text) text = ReadInput(path, error);
     if (!text) return Refuse(error);
-    auto plan = PlanUndo(path, *text, o.undoNames);
+    auto plan = PlanUndo(path, *text, o.undoNames, UndoChecks{list.front().name, identity, o.force});
     if (auto* e = std::get_if<InputError>(&plan)) return Refuse(e->message);
     const UndoPlan& undo = std::get<UndoPlan>(plan);
     job.file = undo.values;
     job.undoing = undo.backup.header;
     job.undoFile = path;
     job.undoNotes = undo.notes;
+    job.undoArguments = o.undoNames;
+    if (o.force) job.undoArguments.push_back("--force");
     // Which backup goes back, before anything is sent; an undo whose report could not be
     // seen is not begun.
     if (!o.json && !Print(UndoHeadline(undo) + "\n", "; nothing was sent")) return 1;

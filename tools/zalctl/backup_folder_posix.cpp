@@ -1,0 +1,199 @@
+// BackupFolder with the system's own calls: every name is looked up in the folder's
+// descriptor without following a link (openat, linkat, unlinkat with O_NOFOLLOW or
+// AT_SYMLINK_NOFOLLOW), and a file is on disk only once it and its folder have been
+// flushed, which the standard library cannot ask for.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "backup_folder.h"
+
+namespace zalctl {
+namespace {
+
+std::string Why(int error) { return std::strerror(error); }
+
+// Why the entry `name` of `dir` may not be used although it could be opened or not: a
+// link, not of `kind`, another user's. Empty when it may.
+std::string EntryRefusal(int dir, const std::string& name, mode_t kind, const char* kindName) {
+  struct stat st{};
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return "";
+  if (S_ISLNK(st.st_mode)) return "is a symbolic link, which zalctl does not follow there";
+  if ((st.st_mode & S_IFMT) != kind) return std::string("is not a ") + kindName;
+  if (st.st_uid != ::geteuid())
+    return "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+  return "";
+}
+
+std::string TemporaryName(const std::string& name) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937 random{std::random_device{}()};
+  std::string temp = "." + name + ".";
+  for (int i = 0; i < 6; ++i) temp += kLetters[random() % (sizeof kLetters - 1)];
+  return temp;
+}
+
+}  // namespace
+
+std::variant<BackupFolder, std::string> BackupFolder::Open(const std::string& directory,
+                                                           const std::string& name, bool create) {
+  const std::string path = directory + "/" + name;
+  if (create) {
+    // The backup directory itself may lie behind a link of the user's own making.
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    if (ec) return "cannot create " + path + ": " + ec.message();
+  }
+  const int base = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (base < 0) return (create ? "cannot create " : "cannot open ") + path + ": " + Why(errno);
+  if (create && ::mkdirat(base, name.c_str(), 0700) != 0 && errno != EEXIST) {
+    const int error = errno;
+    ::close(base);
+    return "cannot create " + path + ": " + Why(error);
+  }
+  const int fd = ::openat(base, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int error = errno;
+  std::string refusal = EntryRefusal(base, name, S_IFDIR, "folder");
+  ::close(base);
+  if (fd < 0)
+    return path + (refusal.empty() ? ": cannot be opened: " + Why(error) : " " + refusal);
+  struct stat st{};
+  if (refusal.empty() && ::fstat(fd, &st) == 0 && st.st_uid != ::geteuid())
+    refusal = "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+  if (!refusal.empty()) {
+    ::close(fd);
+    return path + " " + refusal;
+  }
+  return BackupFolder(path, fd);
+}
+
+BackupFolder::BackupFolder(BackupFolder&& other) noexcept
+    : path_(std::move(other.path_)), handle_(other.handle_) {
+  other.handle_ = -1;
+}
+
+BackupFolder::~BackupFolder() {
+  if (handle_ >= 0) ::close(handle_);
+}
+
+std::string BackupFolder::PathOf(const std::string& name) const { return path_ + "/" + name; }
+
+std::variant<std::vector<std::string>, std::string> BackupFolder::Names() const {
+  const int copy = ::dup(handle_);
+  DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
+  if (!dir) {
+    const int error = errno;
+    if (copy >= 0) ::close(copy);
+    return "cannot list " + path_ + ": " + Why(error);
+  }
+  ::rewinddir(dir);
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+    errno = 0;
+  }
+  const int error = errno;
+  ::closedir(dir);
+  if (error) return "cannot list " + path_ + ": " + Why(error);
+  return names;
+}
+
+FileText BackupFolder::Read(const std::string& name, std::size_t maxBytes) const {
+  // Not blocking in the open: a FIFO put there would wait for a writer.
+  const int fd = ::openat(handle_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    const std::string refusal = EntryRefusal(handle_, name, S_IFREG, "regular file");
+    return {"", refusal.empty() ? "cannot be read: " + Why(error) : refusal};
+  }
+  struct stat st{};
+  std::string problem;
+  if (::fstat(fd, &st) != 0) problem = "cannot be read: " + Why(errno);
+  else if (!S_ISREG(st.st_mode)) problem = "is not a regular file";
+  else if (st.st_uid != ::geteuid())
+    problem = "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+  // In pieces, so that a backup of a few hundred bytes costs no more than that.
+  std::string text;
+  char piece[8192];
+  while (problem.empty() && text.size() <= maxBytes) {
+    const ssize_t n = ::read(fd, piece, std::min(sizeof piece, maxBytes + 1 - text.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) problem = "cannot be read: " + Why(errno);
+    if (n <= 0) break;
+    text.append(piece, static_cast<std::size_t>(n));
+  }
+  // A file whose descriptor reports an error at the end is not trusted to have been read.
+  if (::close(fd) != 0 && problem.empty()) problem = "cannot be read: " + Why(errno);
+  if (!problem.empty()) return {"", problem};
+  return {std::move(text), ""};
+}
+
+SavedFile BackupFolder::SaveDurably(const std::vector<std::string>& names,
+                                    const std::string& contents) const {
+  SavedFile saved;
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+    temp = TemporaryName(names.front());
+    // Readable by its owner only, as a state file is.
+    fd = ::openat(handle_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    saved.problem = "cannot create a file in " + path_ + ": " + Why(errno);
+    return saved;
+  }
+  // A temporary file that stays is named, never left behind in silence.
+  const auto removeTemp = [&]() -> std::string {
+    if (::unlinkat(handle_, temp.c_str(), 0) == 0) return "";
+    return "its temporary file " + PathOf(temp) + " could not be removed: " + Why(errno);
+  };
+  const auto failed = [&](const std::string& what, int error) {
+    saved.problem = what + " in " + path_ + ": " + Why(error);
+    if (const std::string left = removeTemp(); !left.empty()) saved.problem += "; " + left;
+    return saved;
+  };
+  int error = 0;
+  for (std::size_t done = 0; !error && done < contents.size();) {
+    const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    else if (n == 0) error = ENOSPC;
+    else done += static_cast<std::size_t>(n);
+  }
+  if (!error && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && !error) error = errno;
+  if (error) return failed("cannot write the backup", error);
+  // A link, not a rename, so that an existing backup of that name is never replaced.
+  for (const std::string& name : names) {
+    if (::linkat(handle_, temp.c_str(), handle_, name.c_str(), 0) == 0) {
+      saved.name = name;
+      break;
+    }
+    if (errno != EEXIST) return failed("cannot name the backup " + name, errno);
+  }
+  if (saved.name.empty()) return failed("cannot name the backup " + names.front(), EEXIST);
+  saved.leftBehind = removeTemp();
+  if (::fsync(handle_) != 0) saved.notDurable = "cannot flush " + path_ + ": " + Why(errno);
+  return saved;
+}
+
+std::string BackupFolder::Remove(const std::string& name) const {
+  if (const std::string refusal = EntryRefusal(handle_, name, S_IFREG, "regular file"); !refusal.empty())
+    return PathOf(name) + " " + refusal;
+  if (::unlinkat(handle_, name.c_str(), 0) != 0)
+    return "cannot remove " + PathOf(name) + ": " + Why(errno);
+  return "";
+}
+
+}  // namespace zalctl

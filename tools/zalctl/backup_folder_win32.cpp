@@ -1,0 +1,134 @@
+// BackupFolder with the system's own calls on Windows: a folder or file that is a reparse
+// point (a symbolic link or a junction) is refused; a file is flushed before it gets its
+// name, and the name is given without replacing one that is taken. The folder is found by
+// its path each time (the user's own %LOCALAPPDATA%, which no other user may change).
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "backup_folder.h"
+#include "platform/system/text_win32.h"
+
+namespace zalctl {
+namespace {
+
+std::string LastError() { return zal::Win32ErrorText(::GetLastError()); }
+
+// Why the entry at `path` may not be used: a link or junction, or not of the kind asked.
+std::string EntryRefusal(const std::wstring& path, bool folder) {
+  const DWORD a = ::GetFileAttributesW(path.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return "";
+  if (a & FILE_ATTRIBUTE_REPARSE_POINT) return "is a symbolic link, which zalctl does not follow there";
+  if (folder != ((a & FILE_ATTRIBUTE_DIRECTORY) != 0))
+    return folder ? "is not a folder" : "is not a regular file";
+  return "";
+}
+
+}  // namespace
+
+std::variant<BackupFolder, std::string> BackupFolder::Open(const std::string& directory,
+                                                           const std::string& name, bool create) {
+  const std::string path = directory + "\\" + name;
+  const std::wstring wide = zal::WidenUtf8(path);
+  if (create) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(zal::WidenUtf8(directory)), ec);
+    if (ec) return "cannot create " + path + ": " + ec.message();
+    if (!::CreateDirectoryW(wide.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+      return "cannot create " + path + ": " + LastError();
+  }
+  if (const std::string refusal = EntryRefusal(wide, true); !refusal.empty()) return path + " " + refusal;
+  if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES)
+    return path + ": cannot be opened: " + LastError();
+  return BackupFolder(path, -1);
+}
+
+BackupFolder::BackupFolder(BackupFolder&& other) noexcept
+    : path_(std::move(other.path_)), handle_(other.handle_) {}
+
+BackupFolder::~BackupFolder() = default;
+
+std::string BackupFolder::PathOf(const std::string& name) const { return path_ + "\\" + name; }
+
+std::variant<std::vector<std::string>, std::string> BackupFolder::Names() const {
+  WIN32_FIND_DATAW found{};
+  HANDLE h = ::FindFirstFileW(zal::WidenUtf8(path_ + "\\*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return "cannot list " + path_ + ": " + LastError();
+  std::vector<std::string> names;
+  do {
+    const std::string name = zal::NarrowToUtf8(found.cFileName);
+    if (name != "." && name != "..") names.push_back(name);
+  } while (::FindNextFileW(h, &found));
+  ::FindClose(h);
+  return names;
+}
+
+FileText BackupFolder::Read(const std::string& name, std::size_t maxBytes) const {
+  const std::wstring wide = zal::WidenUtf8(PathOf(name));
+  if (const std::string refusal = EntryRefusal(wide, false); !refusal.empty())
+    return {"", refusal};
+  HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE)
+    return {"", "cannot be read: " + LastError()};
+  // In pieces, so that a backup of a few hundred bytes costs no more than that.
+  std::string text;
+  char piece[8192];
+  DWORD got = 0;
+  while (text.size() <= maxBytes &&
+         ::ReadFile(h, piece, static_cast<DWORD>(std::min<std::size_t>(sizeof piece, maxBytes + 1 - text.size())),
+                    &got, nullptr) &&
+         got > 0)
+    text.append(piece, got);
+  ::CloseHandle(h);
+  return {std::move(text), ""};
+}
+
+SavedFile BackupFolder::SaveDurably(const std::vector<std::string>& names,
+                                    const std::string& contents) const {
+  SavedFile saved;
+  const std::wstring temp = zal::WidenUtf8(PathOf("." + names.front() + ".tmp"));
+  const auto failed = [&](const std::string& what) {
+    saved.problem = what + " in " + path_ + ": " + LastError();
+    if (!::DeleteFileW(temp.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+      saved.problem += "; its temporary file could not be removed: " + LastError();
+    return saved;
+  };
+  HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    saved.problem = "cannot create a file in " + path_ + ": " + LastError();
+    return saved;
+  }
+  DWORD written = 0;
+  const bool ok = ::WriteFile(h, contents.data(), static_cast<DWORD>(contents.size()), &written,
+                              nullptr) &&
+                  written == contents.size() && ::FlushFileBuffers(h);
+  const DWORD error = ok ? 0 : ::GetLastError();
+  ::CloseHandle(h);
+  if (!ok) {
+    ::SetLastError(error);
+    return failed("cannot write the backup");
+  }
+  // Without MOVEFILE_REPLACE_EXISTING a name that is taken is never replaced.
+  for (const std::string& name : names) {
+    if (::MoveFileExW(temp.c_str(), zal::WidenUtf8(PathOf(name)).c_str(), MOVEFILE_WRITE_THROUGH)) {
+      saved.name = name;
+      return saved;
+    }
+    if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
+      return failed("cannot name the backup " + name);
+  }
+  return failed("cannot name the backup " + names.front());
+}
+
+std::string BackupFolder::Remove(const std::string& name) const {
+  const std::wstring wide = zal::WidenUtf8(PathOf(name));
+  if (const std::string refusal = EntryRefusal(wide, false); !refusal.empty())
+    return PathOf(name) + " " + refusal;
+  if (!::DeleteFileW(wide.c_str())) return "cannot remove " + PathOf(name) + ": " + LastError();
+  return "";
+}
+
+}  // namespace zalctl
