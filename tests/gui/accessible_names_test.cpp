@@ -22,6 +22,8 @@ class AccessibleNamesTest : public QObject {
 
   void fieldDescription_data();
   void fieldDescription();
+  void fieldName_data();
+  void fieldName();
 };
 
 void AccessibleNamesTest::cleanup() { CheckNothingLeftOver(); }
@@ -59,6 +61,22 @@ void AccessibleNamesTest::fieldDescription() {
   const auto* unit = m.window()->findChild<QLabel*>(field->objectName().replace("IDC_", "IDC_STATIC_") + "_UNIT");
   QVERIFY(unit);
   QCOMPARE(unit->text().toStdString(), UnitLabel(row->unit));
+}
+
+void AccessibleNamesTest::fieldName_data() {
+  QTest::addColumn<int>("id");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("a label that fits: the label") << 1002 << "Delay between shut-down command and power-off";
+  QTest::newRow("ms on a field of minutes: not said") << 1010 << "Limited on-time";
+}
+
+void AccessibleNamesTest::fieldName() {
+  QFETCH(int, id);
+  QFETCH(QString, name);
+  MainDialog m;
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(m.field(id));
+  QVERIFY(iface);
+  QCOMPARE(iface->text(QAccessible::Name), name);
 }
 
 QTEST_MAIN(AccessibleNamesTest)

@@ -144,6 +144,7 @@ std::string PortsJson(const PortsListing& l) {
     optional("manufacturer", v.manufacturer);
     optional("product", v.product);
     optional("serial", v.serial);
+    optional("friendlyName", v.friendlyName);
     j.Key("comNames").BeginArray();
     for (const auto& n : d.comNames) j.String(n);
     j.EndArray();
