@@ -11,6 +11,8 @@
 namespace zal {
 namespace {
 
+constexpr DWORD kMaxDeviceIdLength = 200;  // cfgmgr32's MAX_DEVICE_ID_LEN
+
 // The Ports class ({4D36E978-...}) and the COM port interface ({86E0D1E0-...}), spelled
 // out so that no header has to instantiate them.
 constexpr GUID kPortsClass = {0x4d36e978, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
@@ -45,8 +47,8 @@ void Collect(const GUID& guid, DWORD flags, std::set<std::string>& seen, std::ve
   SP_DEVINFO_DATA device{};
   device.cbSize = sizeof device;
   for (DWORD i = 0; ::SetupDiEnumDeviceInfo(set, i, &device); ++i) {
-    wchar_t id[MAX_DEVICE_ID_LEN + 1] = {};
-    if (!::SetupDiGetDeviceInstanceIdW(set, &device, id, MAX_DEVICE_ID_LEN, nullptr)) continue;
+    wchar_t id[kMaxDeviceIdLength + 1] = {};
+    if (!::SetupDiGetDeviceInstanceIdW(set, &device, id, kMaxDeviceIdLength, nullptr)) continue;
     SetupApiPort p;
     p.instanceId = NarrowToUtf8(id);
     p.portName = PortNameOf(set, device);
