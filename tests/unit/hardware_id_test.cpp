@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace zal {
 namespace {
 
@@ -12,6 +14,8 @@ struct IdCase {
   const char* pid;
   const char* serial;
 };
+
+void PrintTo(const IdCase& c, std::ostream* os) { *os << c.id; }
 
 class HardwareIds : public testing::TestWithParam<IdCase> {};
 
