@@ -59,7 +59,7 @@ MAIN_DIALOG = [
     field("Low battery condition settling time", "seconds, 0 to 65"),
     field("Low battery thershold", "volts, 0 to 6553.5"),
     field("Acoustic signals before power will be turned off", "seconds, 0 to 4294967"),
-    field("Limited on-time", "minutes, 0 to 71582"),
+    field("Limited on-time in ms", "minutes, 0 to 71582"),
     field("Minimum time between turning off and re-turning on", "seconds, 0 to 4294967"),
     field("Time the OS needs to boot", "seconds, 0 to 4294967"),
     ("text", "Firmware Rev.", "", {"read only"}, {"enabled", "focusable"}),

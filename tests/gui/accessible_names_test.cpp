@@ -70,6 +70,8 @@ void AccessibleNamesTest::fieldName_data() {
   QTest::newRow("ms on a field of minutes: not said") << 1010 << "Limited on-time";
 }
 
+// The name the field itself carries (Windows' screen readers say it; AT-SPI's announce the
+// label that the field is labelled by, and the description that says minutes).
 void AccessibleNamesTest::fieldName() {
   QFETCH(int, id);
   QFETCH(QString, name);

@@ -15,7 +15,7 @@ struct IdCase {
   const char* serial;
 };
 
-void PrintTo(const IdCase& c, std::ostream* os) { *os << c.id; }
+void PrintTo(const IdCase& c, std::ostream* os) { *os << (*c.id ? c.id : "(empty)"); }
 
 class HardwareIds : public testing::TestWithParam<IdCase> {};
 
