@@ -99,9 +99,10 @@ INT_PTR CALLBACK CDialogWindow::DialogProc(::HWND hWnd, UINT message, WPARAM wPa
       dlg.OnHelp();
       return TRUE;
     case WM_DEVICECHANGE:
-      // An adapter came or went (DBT_DEVNODES_CHANGED, or an arrival or removal).
+      // An adapter came or went (DBT_DEVNODES_CHANGED, or an arrival or removal); the
+      // system's own answer stays, which grants a query.
       dlg.OnNotifyDeviceChange();
-      return TRUE;
+      return FALSE;
     case WM_NCDESTROY:
       for (auto& [id, control] : dlg.m_controls) control->m_hWnd = nullptr;
       dlg.m_hWnd = nullptr;
