@@ -30,9 +30,9 @@ bool PortAssignments::Save(ProfileFile& profile) const {
   for (const auto& [name, device] : devices_) {
     if (!device.empty()) {
       ok = profile.WriteString(kSection, name, device) && ok;
-    } else if (profile.GetString(kSection, name)) {
-      const std::optional<std::string> standard = ResolvePortDevice(name, nullptr);
-      ok = profile.WriteString(kSection, name, standard.value_or("")) && ok;
+    } else {
+      // Without its entry the name is its default device again.
+      ok = profile.RemoveEntry(kSection, name) && ok;
     }
   }
   return ok;

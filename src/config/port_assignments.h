@@ -29,8 +29,7 @@ class PortAssignments {
   std::optional<std::string> Resolve(const std::string& name, const ProfileFile* profile) const;
 
   /// Writes each assignment into [Ports], one line each, every other byte kept. A name taken
-  /// back to its default is written as the default device where the profile has an entry
-  /// for it, and left out where it has none. False when a write failed.
+  /// back to its default loses its entry. False when a write failed.
   bool Save(ProfileFile& profile) const;
 
  private:

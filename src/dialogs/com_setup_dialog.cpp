@@ -30,22 +30,38 @@ bool CComSetupDialog::OnInitDialog() {
   if (m_nPort < 0 || m_nPort > 3) m_nPort = 1;
 
   m_assignments = m_services.portAssignments;
-  m_found = FindSerialDevices(m_services.systemRoots);
   if (!m_services.profilePath.empty()) m_profile = std::make_unique<ProfileFile>(m_services.profilePath);
-  CComboBox* found = FoundList();
-  for (const SerialDevice& d : m_found) {
-    // Assigned by the stable name where there is one: it follows the adapter to another socket.
-    found->AddString(d.Description(), d.StablePath(), d.StablePath());
-  }
-  if (m_found.empty()) {
-    found->AddString("No serial devices found: is the adapter plugged in?");
-    found->EnableWindow(false);
-    GetDlgItem(IDC_ASSIGN)->EnableWindow(false);
-  }
-  found->SetCurSel(0);  // the first device, or the line that says there is none
+  // Watched before the first look, so that nothing plugged in between is missed.
+  m_watch = std::make_unique<DeviceWatch>(m_services.systemRoots);
+  OnDeviceChange(m_watch->Descriptor(), [this] { OnDevicesChanged(); });
+  ListFoundDevices();
   UpdateData(false);
   ShowSelectedDevice();
   return true;
+}
+
+void CComSetupDialog::ListFoundDevices() {
+  CComboBox* found = FoundList();
+  const int chosen = found->GetCurSel();
+  const std::string choice = chosen >= 0 && !m_found.empty() ? found->GetItemDataString(chosen) : std::string();
+  m_found = FindSerialDevices(m_services.systemRoots);
+  found->ResetContent();
+  int select = 0;  // the first device, or the line that says there is none
+  for (const SerialDevice& d : m_found) {
+    // Assigned by the stable name where there is one: it follows the adapter to another socket.
+    const int index = found->AddString(d.Description(), d.StablePath(), d.StablePath());
+    if (!choice.empty() && d.StablePath() == choice) select = index;
+  }
+  if (m_found.empty()) found->AddString("No serial devices found: is the adapter plugged in?");
+  found->EnableWindow(!m_found.empty());
+  GetDlgItem(IDC_ASSIGN)->EnableWindow(!m_found.empty());
+  found->SetCurSel(select);
+}
+
+void CComSetupDialog::OnDevicesChanged() {
+  if (!m_watch->TakeChanges()) return;
+  ListFoundDevices();
+  ShowSelectedDevice();  // present or not present now
 }
 
 void CComSetupDialog::ShowSelectedDevice() {

@@ -10,6 +10,7 @@
 #include "framework/dialog.h"
 #include "config/port_assignments.h"
 #include "platform/profile/profile.h"
+#include "platform/serial/device_watch.h"
 #include "platform/serial/serial_devices.h"
 
 namespace zal {
@@ -37,6 +38,9 @@ class CComSetupDialog : public CDialog {
  private:
   /// Shows the device of the selected COM name, and whether it is present.
   void ShowSelectedDevice();
+  /// Lists the serial devices present now, the user's choice among them kept.
+  void ListFoundDevices();
+  void OnDevicesChanged();
   void OnAssign();
   void OnDefault();
   CComboBox* PortList() const { return static_cast<CComboBox*>(GetDlgItem(IDC_COM_PORT)); }
@@ -46,6 +50,7 @@ class CComSetupDialog : public CDialog {
   std::vector<SerialDevice> m_found;
   /// The profile as it was when the dialog opened: its [Ports] for every selection.
   std::unique_ptr<ProfileFile> m_profile;
+  std::unique_ptr<DeviceWatch> m_watch;
 };
 
 }  // namespace zal

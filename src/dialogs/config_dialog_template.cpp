@@ -17,6 +17,8 @@ struct Row {
   const char* label;
   int labelWidth;
   int unitWidth;  ///< of the unit's label; the unit is the field table's
+  /// What a screen reader calls the field where the label would mislead; else the label.
+  const char* spokenName = "";
 };
 
 // Top to bottom, 16 units apart from y 7; the firmware revision and the buttons follow
@@ -30,7 +32,8 @@ constexpr auto kRows = std::to_array<Row>({
     {IDC_LOW_BATT_SETTLE, "LOW_BATT_SETTLE", "Low battery condition settling time", 107, 8},
     {IDC_LOW_BATT_LEVEL, "LOW_BATT_LEVEL", "Low battery thershold", 68, 10},
     {IDC_BEEP_TIME, "BEEP_TIME", "Acoustic signals before power will be turned off", 148, 8},
-    {IDC_ON_TIME_LIMIT, "ON_TIME_LIMIT", "Limited on-time in ms", 66, 16},
+    // The label has always said ms; the field holds minutes, which its description says.
+    {IDC_ON_TIME_LIMIT, "ON_TIME_LIMIT", "Limited on-time in ms", 66, 16, "Limited on-time"},
     {IDC_MIN_OFF_TIME, "MIN_OFF_TIME", "Minimum time between turning off and re-turning on", 161, 8},
     {IDC_BOOT_TIME, "BOOT_TIME", "Time the OS needs to boot", 86, 8},
 });
@@ -53,7 +56,7 @@ DialogTemplate Make() {
     const std::string name = r.name;
     t.controls.push_back({-1, "IDC_STATIC_" + name, ControlClass::Static, r.label, 7, y + 2, r.labelWidth, 8, 0, r.id});
     t.controls.push_back({r.id, "IDC_" + name, ControlClass::Edit, "", 201, y, 40, 12,
-                          kBorder | kTabStop | kRightAlign | kAutoHScroll});
+                          kBorder | kTabStop | kRightAlign | kAutoHScroll, 0, 0, {}, r.spokenName});
     t.controls.push_back({-1, "IDC_STATIC_" + name + "_UNIT", ControlClass::Static, UnitLabel(UnitOf(r.id)), 247,
                           y + 2, r.unitWidth, 8});
   }

@@ -65,6 +65,10 @@ void CDialog::OnCommand(int nID) {
   }
 }
 
+void CDialog::OnNotifyDeviceChange() {
+  if (m_deviceChange) m_deviceChange();
+}
+
 void CDialog::OnNotifySelChange(int nID) {
   if (const auto it = m_selChanges.find(nID); it != m_selChanges.end()) it->second();
 }

@@ -75,6 +75,10 @@ class CDialog : public CWnd {
   void OnCommandId(int nID, std::function<void()> handler);
   /// Binds a change of combo box `nID`'s selection to `handler`.
   void OnSelChange(int nID, std::function<void()> handler);
+  /// Binds a change of the system's devices to `handler`, while the window exists: on
+  /// Windows the WM_DEVICECHANGE that the system sends every top-level window; elsewhere
+  /// `watchDescriptor` turning readable (-1 for none), which the handler must then read.
+  void OnDeviceChange(int watchDescriptor, std::function<void()> handler);
 
  private:
   friend class CDialogWindow;
@@ -84,6 +88,7 @@ class CDialog : public CWnd {
   /// Runs command `nID`: a mapped handler, else OnOK for 1 and OnCancel for 2.
   void OnCommand(int nID);
   void OnNotifySelChange(int nID);
+  void OnNotifyDeviceChange();
 
   const DialogTemplate& m_template;  ///< a program's template, which outlives its dialogs
   CWnd* m_pParentWnd;
@@ -92,6 +97,7 @@ class CDialog : public CWnd {
   std::unique_ptr<CMenu> m_pSystemMenu;
   std::map<int, std::function<void()>> m_commands;
   std::map<int, std::function<void()>> m_selChanges;
+  std::function<void()> m_deviceChange;
 };
 
 }  // namespace zal

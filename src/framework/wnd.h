@@ -30,6 +30,8 @@ class CWnd {
   bool IsWindowVisible() const;
   /// What a screen reader says of the control after its name.
   void SetAccessibleDescription(const std::string& text);
+  /// What a screen reader calls the control, in place of its label.
+  void SetAccessibleName(const std::string& text);
   /// Destroys the window; the object stays, without one.
   void DestroyWindow();
 
@@ -53,6 +55,8 @@ class CComboBox : public CWnd {
   /// and returns its index.
   int AddString(const std::string& text, const std::string& data = {}, const std::string& tip = {});
   int GetCount() const;
+  /// Removes every item.
+  void ResetContent();
   /// The selected item's index; -1 for none.
   int GetCurSel() const;
   /// Selects item `nSelect`; -1 (or an index outside the list) selects none.

@@ -54,7 +54,8 @@ TEST(PortsListing, DevicesWithTheirComNamesAndTheNamesWithNothingBehindThem) {
   EXPECT_NE(json.find("{\"path\":\"" + root + "/dev/ttyUSB0\",\"byId\":\"" + root +
                       "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K5B3C-if00-port0\",\"driver\":\"ftdi_sio\","
                       "\"vendorId\":\"0403\",\"productId\":\"6001\",\"manufacturer\":\"FTDI\","
-                      "\"product\":\"FT232R USB UART\",\"serial\":\"A10K5B3C\",\"comNames\":[\"COM3\"],\"mayOpen\":true,\"listed\":true}"),
+                      "\"product\":\"FT232R USB UART\",\"serial\":\"A10K5B3C\",\"friendlyName\":null,"
+                      "\"comNames\":[\"COM3\"],\"mayOpen\":true,\"listed\":true}"),
             std::string::npos) << json;
   EXPECT_NE(json.find("\"absent\":[{\"comName\":\"COM2\",\"device\":null},{\"comName\":\"COM4\",\"device\":\"" +
                       root + "/dev/ttyUSB7\"}]"),

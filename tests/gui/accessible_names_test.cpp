@@ -22,6 +22,8 @@ class AccessibleNamesTest : public QObject {
 
   void fieldDescription_data();
   void fieldDescription();
+  void fieldName_data();
+  void fieldName();
 };
 
 void AccessibleNamesTest::cleanup() { CheckNothingLeftOver(); }
@@ -59,6 +61,24 @@ void AccessibleNamesTest::fieldDescription() {
   const auto* unit = m.window()->findChild<QLabel*>(field->objectName().replace("IDC_", "IDC_STATIC_") + "_UNIT");
   QVERIFY(unit);
   QCOMPARE(unit->text().toStdString(), UnitLabel(row->Unit()));
+}
+
+void AccessibleNamesTest::fieldName_data() {
+  QTest::addColumn<int>("id");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("a label that fits: the label") << 1002 << "Delay between shut-down command and power-off";
+  QTest::newRow("ms on a field of minutes: not said") << 1010 << "Limited on-time";
+}
+
+// The name the field itself carries (Windows' screen readers say it; AT-SPI's announce the
+// label that the field is labelled by, and the description that says minutes).
+void AccessibleNamesTest::fieldName() {
+  QFETCH(int, id);
+  QFETCH(QString, name);
+  MainDialog m;
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(m.field(id));
+  QVERIFY(iface);
+  QCOMPARE(iface->text(QAccessible::Name), name);
 }
 
 QTEST_MAIN(AccessibleNamesTest)

@@ -206,6 +206,7 @@ class PortChoiceTest : public QObject {
   void comSetupAssignsAFoundDevice_data();
   void comSetupAssignsAFoundDevice();
   void comSetupWithNoAdapter();
+  void comSetupFollowsAdaptersPluggedAndPulled();
   void assignmentReachesTheProfileAtShutdown();
   void failedSaveAtShutdownSaidOnce_data();
   void failedSaveAtShutdownSaidOnce();
@@ -478,6 +479,71 @@ void PortChoiceTest::comSetupWithNoAdapter() {
   QVERIFY(!assignEnabled);
   QVERIFY(defaultEnabled);
   QCOMPARE(theApp.m_services.portAssignments.Assigned("COM3"), std::optional<std::string>(""));
+}
+
+// Adapters plugged in and pulled while the dialog is open: the list follows, the device the
+// user chose stays chosen while it is there, and the COM name that stands for a pulled one
+// says that it is not present.
+void PortChoiceTest::comSetupFollowsAdaptersPluggedAndPulled() {
+  MainDialog m;
+  QTemporaryDir root;
+  FakeSystem system(root.path().toStdString());
+  system.UsbSerial("ttyUSB0", "ftdi_sio", kFtdiA, kFtdiAId);
+  system.UsbSerial("ttyUSB1", "ftdi_sio", kFtdiB, kFtdiBId);
+  theApp.m_services.systemRoots = system.Roots();
+  const FakeSystem::Usb uno{"1-3", "2341", "0043", "Arduino (www.arduino.cc)", "Arduino Uno", "75735353"};
+  const char* const unoId = "usb-Arduino__www.arduino.cc__0043_75735353-if00";
+  QVERIFY(QTest::qWaitForWindowActive(m.window()));
+
+  auto items = [](QComboBox* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->itemText(i).section(": ", 1);
+    return out;
+  };
+  const QString a = "FTDI FT232R USB UART, serial A10K5B3C (0403:6001, ftdi_sio)";
+  const QString b = "FTDI FT232R USB UART, serial A10K9Z7Q (0403:6001, ftdi_sio)";
+  const QString unoText = "Arduino (www.arduino.cc) Arduino Uno, serial 75735353 (2341:0043, cdc_acm)";
+  const QString byIdB = root.filePath(QString("dev/serial/by-id/") + kFtdiBId);
+  bool handled = false;
+  WhenReady(SetupActive, [&] {
+    CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+    // Closed however the checks end, so that a failed one is reported instead of waited on.
+    const std::unique_ptr<QDialog, void (*)(QDialog*)> closer(W(setup), [](QDialog* d) { d->reject(); });
+    auto* found = W(setup)->findChild<QComboBox*>("IDC_FOUND_DEVICES");
+    auto* shown = W(setup)->findChild<QLineEdit*>("IDC_PORT_DEVICE");
+    auto* assign = W(setup)->findChild<QPushButton*>("IDC_ASSIGN");
+    QCOMPARE(items(found), QStringList({a, b}));
+    ChoosePort(setup, 4);
+    found->setCurrentIndex(1);
+    assign->click();
+    QCOMPARE(shown->text(), byIdB + ", present");
+
+    // A third adapter, listed first by its name: the choice stays with B.
+    system.Acm("ttyACM0", uno, unoId);
+    QTRY_COMPARE_WITH_TIMEOUT(items(found), QStringList({unoText, a, b}), 10000);
+    QCOMPARE(found->currentText().section(": ", 1), b);
+
+    // B pulled: gone from the list, and COM4, which stands for it, says so.
+    system.Unplug("ttyUSB1", kFtdiBId);
+    QTRY_COMPARE_WITH_TIMEOUT(items(found), QStringList({unoText, a}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown->text(), byIdB + ", not present", 10000);
+    QCOMPARE(found->currentIndex(), 0);
+
+    // Every adapter pulled, and one plugged in again.
+    system.Unplug("ttyACM0", unoId);
+    system.Unplug("ttyUSB0", kFtdiAId);
+    QTRY_COMPARE_WITH_TIMEOUT(found->currentText(), QStringLiteral("No serial devices found: is the adapter plugged in?"),
+                              10000);
+    QVERIFY(!assign->isEnabled());
+    QVERIFY(!found->isEnabled());
+    system.UsbSerial("ttyUSB0", "ftdi_sio", kFtdiB, kFtdiBId);
+    QTRY_COMPARE_WITH_TIMEOUT(items(found), QStringList({b}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown->text(), byIdB + ", present", 10000);
+    QVERIFY(assign->isEnabled());
+    handled = true;
+  });
+  QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_COM_SETUP"));
+  QVERIFY(handled);
 }
 
 // The whole program: the assignment is written to [Ports] at shutdown with the port index,

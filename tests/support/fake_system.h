@@ -66,6 +66,13 @@ class FakeSystem {
     Write(tty / "type", std::to_string(type) + "\n");
   }
 
+  // The adapter pulled: udev takes its link and node away, the kernel its class entry.
+  void Unplug(const std::string& name, const std::string& byId) {
+    if (!byId.empty()) fs::remove(dev() / "serial/by-id" / byId);
+    fs::remove(dev() / name);
+    fs::remove(sys() / "class/tty" / name);
+  }
+
  private:
   fs::path sys() const { return root_ / "sys"; }
   fs::path dev() const { return root_ / "dev"; }

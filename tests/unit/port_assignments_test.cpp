@@ -32,7 +32,8 @@ TEST(PortAssignments, AskedBeforeThePortsSectionAndSavedOneLineEach) {
   EXPECT_TRUE(a.Save(profile));
   EXPECT_EQ(test::ReadFile(path),
             "; mine\r\n[Com]\r\nComNum=2\r\n[Ports]\r\nCOM1=/dev/serial/by-id/usb-FTDI-if00-port0\r\n"
-            "COM2=/dev/ttyS1\r\n[X]\r\nY=1\r\n");
+            "[X]\r\nY=1\r\n")
+      << "a name taken back to its default loses its entry";
 }
 
 // Records every exchange, as an observer installed before the collector would.

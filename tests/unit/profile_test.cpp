@@ -106,6 +106,43 @@ INSTANTIATE_TEST_SUITE_P(
                              2}),
     [](const auto& info) { return info.param.name; });
 
+struct RemoveCase {
+  const char* name;
+  std::string before;
+  bool removed;
+  std::string after;
+};
+void PrintTo(const RemoveCase& c, std::ostream* os) { *os << c.name; }
+
+class IniRemove : public testing::TestWithParam<RemoveCase> {};
+
+TEST_P(IniRemove, TakesTheOneLineAway) {
+  const RemoveCase& c = GetParam();
+  IniText ini(c.before);
+  EXPECT_EQ(ini.Remove("Ports", "COM3"), c.removed);
+  EXPECT_EQ(ini.text(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, IniRemove,
+    testing::Values(
+        RemoveCase{"MiddleLineWithItsCrLf", "[Ports]\r\nCOM1=COM7\r\nCOM3=\\\\.\\COM3\r\nCOM4=x\r\n", true,
+                   "[Ports]\r\nCOM1=COM7\r\nCOM4=x\r\n"},
+        RemoveCase{"LastLineWithoutLineEnd", "[Ports]\nCOM3=/dev/ttyUSB0", true, "[Ports]\n"},
+        RemoveCase{"NamesMatchWithoutCase", "[ports]\n  com3 = /x\n[Com]\nComNum=2\n", true, "[ports]\n[Com]\nComNum=2\n"},
+        RemoveCase{"OnlyInItsSection", "[Other]\nCOM3=keep\n[Ports]\nCOM1=a\n", false, "[Other]\nCOM3=keep\n[Ports]\nCOM1=a\n"},
+        RemoveCase{"ACommentIsNoEntry", "[Ports]\n; COM3=old\n", false, "[Ports]\n; COM3=old\n"},
+        RemoveCase{"NoSuchSection", "; nothing\n", false, "; nothing\n"}));
+
+TEST(IniText, ANewTextTakesTheNewlineItIsGivenAndAnOldOneKeepsItsOwn) {
+  IniText fresh("", "\r\n");
+  fresh.Set("Com", "ComNum", "2");
+  EXPECT_EQ(fresh.text(), "[Com]\r\nComNum=2\r\n");
+  IniText old("[Ports]\nCOM1=x\n", "\r\n");
+  old.Set("Com", "ComNum", "2");
+  EXPECT_EQ(old.text(), "[Ports]\nCOM1=x\n[Com]\nComNum=2\n");
+}
+
 TEST(ProfileFile, UnusableFilesAreNeverRewritten) {
   test::TempDir dir;
   const std::string binary = dir / "binary.INI";

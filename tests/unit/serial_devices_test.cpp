@@ -115,6 +115,11 @@ TEST(SerialDevices, DescriptionsNameWhatPeopleRecognise) {
   EXPECT_EQ(ch340.Description(), "/dev/ttyUSB1: USB serial adapter (1a86:7523, ch341)");
   SerialDevice uart{"/dev/ttyS0", "", "serial8250", "", "", "", "", ""};
   EXPECT_EQ(uart.Description(), "/dev/ttyS0: serial port (serial8250)");
+  // Windows: Device Manager's name leads, and the description it begins with is not repeated.
+  SerialDevice com7{"COM7", "", "FTDIBUS", "0403", "6001", "FTDI", "USB Serial Port", "A1B2C3", "USB Serial Port (COM7)"};
+  EXPECT_EQ(com7.Description(), "USB Serial Port (COM7), FTDI, serial A1B2C3 (0403:6001, FTDIBUS)");
+  SerialDevice renamed{"COM9", "", "usbser", "2341", "0043", "Microsoft", "USB Serial Device", "", "Arduino Uno"};
+  EXPECT_EQ(renamed.Description(), "COM9: Arduino Uno, Microsoft USB Serial Device (2341:0043, usbser)");
 }
 
 TEST(SerialDevices, WithoutSysfsTheDevNodesCount) {

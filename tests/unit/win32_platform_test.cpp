@@ -179,7 +179,7 @@ TEST_F(Win32Scratch, ThePortReadFromTheWindowsFolderIsSavedInTheUsersProfile) {
   EXPECT_EQ(setting.m_nPort, 0);
   ProfileFile profile(own);
   ASSERT_TRUE(setting.Save(profile));
-  EXPECT_EQ(Contents(dir_ / L"Roaming" / L"ZalConfig.INI"), "[Com]\nComNum=0\n");
+  EXPECT_EQ(Contents(dir_ / L"Roaming" / L"ZalConfig.INI"), "[Com]\r\nComNum=0\r\n") << "a new file, for Notepad";
   EXPECT_EQ(Contents(windir / L"ZalConfig.INI"), oldText);
   EXPECT_EQ(ProfileToLoad(own, "ZalConfig"), own);
 }
@@ -200,7 +200,12 @@ TEST_F(Win32Scratch, SaveChangesOneLineReplacesTheFileAndLeavesNoTemporaryBehind
 TEST_F(Win32Scratch, SaveCreatesTheFolderAndNeverRewritesWhatIsNoProfile) {
   const fs::path file = dir_ / L"new folder" / L"ZalConfig.INI";
   ASSERT_TRUE(ProfileFile(Utf8(file)).WriteInt("Com", "ComNum", 1));
-  EXPECT_EQ(Contents(file), "[Com]\nComNum=1\n");
+  EXPECT_EQ(Contents(file), "[Com]\r\nComNum=1\r\n");
+  // A file of LF lines keeps them.
+  const fs::path lf = dir_ / L"lf.INI";
+  Put(lf, "[Ports]\nCOM1=COM7\n");
+  ASSERT_TRUE(ProfileFile(Utf8(lf)).WriteInt("Com", "ComNum", 2));
+  EXPECT_EQ(Contents(lf), "[Ports]\nCOM1=COM7\n[Com]\nComNum=2\n");
 
   const fs::path folder = dir_ / L"folder.INI";
   fs::create_directory(folder);

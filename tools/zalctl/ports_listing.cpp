@@ -112,7 +112,7 @@ std::string PortsText(const PortsListing& l) {
   }
 #ifdef _WIN32
   s += "COM names are Windows' own; an entry in the section [Ports] of " + l.profilePath +
-       " (COM1=COM7, say) makes one stand for another\n";
+       " (COM1=COM7, say), or Assign in ZalConfig's Communication Setup, makes one stand for another\n";
 #else
   s += "COM names map to devices in the section [Ports] of " + l.profilePath +
        " (COM1=/dev/serial/by-id/..., say), or in ZalConfig's Communication Setup; without an "
@@ -144,6 +144,7 @@ std::string PortsJson(const PortsListing& l) {
     optional("manufacturer", v.manufacturer);
     optional("product", v.product);
     optional("serial", v.serial);
+    optional("friendlyName", v.friendlyName);
     j.Key("comNames").BeginArray();
     for (const auto& n : d.comNames) j.String(n);
     j.EndArray();

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
 
@@ -138,6 +139,14 @@ bool CDialog::CreateWindowOnce(CWnd* pOwner) {
     }
   }
   return true;
+}
+
+void CDialog::OnDeviceChange(int watchDescriptor, std::function<void()> handler) {
+  m_deviceChange = std::move(handler);
+  if (watchDescriptor < 0 || !m_pWindow) return;
+  // A child of the window, so that it goes with the window.
+  auto* notifier = new QSocketNotifier(watchDescriptor, QSocketNotifier::Read, m_pWindow.get());
+  QObject::connect(notifier, &QSocketNotifier::activated, m_pWindow.get(), [this] { OnNotifyDeviceChange(); });
 }
 
 int CDialog::DoModal() {

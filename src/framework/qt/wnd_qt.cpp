@@ -66,6 +66,10 @@ bool CWnd::IsWindowVisible() const {
   return w && w->isVisible();
 }
 
+void CWnd::SetAccessibleName(const std::string& text) {
+  if (QWidget* w = QtWidget(this)) w->setAccessibleName(Q(text));
+}
+
 void CWnd::SetAccessibleDescription(const std::string& text) {
   if (QWidget* w = QtWidget(this)) w->setAccessibleDescription(Q(text));
 }
@@ -91,6 +95,10 @@ int CComboBox::AddString(const std::string& text, const std::string& data, const
   const int index = combo->count() - 1;
   if (!tip.empty()) combo->setItemData(index, Q(tip), Qt::ToolTipRole);
   return index;
+}
+
+void CComboBox::ResetContent() {
+  if (QComboBox* combo = Combo(this)) combo->clear();
 }
 
 int CComboBox::GetCount() const {

@@ -60,6 +60,8 @@ void CDialogWindow::BindControls() {
     // The template's initial strings of a list, as the dialog's initialisation data adds them.
     if (c.kind == ControlClass::ComboBox)
       for (const std::string& item : c.items) static_cast<CComboBox*>(wrapper.get())->AddString(item);
+    if (!c.accessibleName.empty()) wrapper->SetAccessibleName(c.accessibleName);
+    if (!c.accessibleDescription.empty()) wrapper->SetAccessibleDescription(c.accessibleDescription);
     m_dialog.m_controls[c.id] = std::move(wrapper);
   }
 }
@@ -96,6 +98,11 @@ INT_PTR CALLBACK CDialogWindow::DialogProc(::HWND hWnd, UINT message, WPARAM wPa
     case WM_HELP:
       dlg.OnHelp();
       return TRUE;
+    case WM_DEVICECHANGE:
+      // An adapter came or went (DBT_DEVNODES_CHANGED, or an arrival or removal); the
+      // system's own answer stays, which grants a query.
+      dlg.OnNotifyDeviceChange();
+      return FALSE;
     case WM_NCDESTROY:
       for (auto& [id, control] : dlg.m_controls) control->m_hWnd = nullptr;
       dlg.m_hWnd = nullptr;
@@ -147,6 +154,10 @@ void CDialog::EndDialog(int nResult) {
 void CDialog::OnSysCommand(unsigned nID, long lParam) {
   // The window system's own handling: move, close and the rest.
   if (m_hWnd) DefWindowProcW(static_cast<::HWND>(m_hWnd), WM_SYSCOMMAND, nID, lParam);
+}
+
+void CDialog::OnDeviceChange(int, std::function<void()> handler) {
+  m_deviceChange = std::move(handler);
 }
 
 CMenu* CDialog::GetSystemMenu(bool bRevert) {

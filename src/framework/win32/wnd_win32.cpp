@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/afx_ids.h"
+#include "framework/win32/accessible_annotations.h"
 #include "framework/win32/utf16.h"
 #include "framework/wnd.h"
 
@@ -53,9 +54,13 @@ bool CWnd::IsWindowVisible() const {
   return h && ::IsWindowVisible(h);
 }
 
-// Windows names a control from its label and reads its text; a description beyond that
-// needs Active Accessibility's property service, which the program does not bring in.
-void CWnd::SetAccessibleDescription(const std::string&) {}
+// Windows names a control from its label and reads its text; the rest is an annotation
+// of Active Accessibility's property service.
+void CWnd::SetAccessibleDescription(const std::string& text) {
+  AnnotateControl(H(this), AccessibleText::Description, text);
+}
+
+void CWnd::SetAccessibleName(const std::string& text) { AnnotateControl(H(this), AccessibleText::Name, text); }
 
 void CWnd::DestroyWindow() {
   if (::HWND h = H(this)) {
@@ -78,6 +83,13 @@ int CComboBox::AddString(const std::string& text, const std::string& data, const
   if (std::size_t(index) > items.size()) items.resize(std::size_t(index));
   items.insert(items.begin() + index, data);  // a sorted list inserts, not appends
   return int(index);
+}
+
+void CComboBox::ResetContent() {
+  if (::HWND h = H(this)) {
+    SendMessageW(h, CB_RESETCONTENT, 0, 0);
+    ItemData().erase(h);
+  }
 }
 
 int CComboBox::GetCount() const {

@@ -29,9 +29,16 @@ std::optional<std::pair<std::string_view, std::string_view>> Entry(std::string_v
   return std::pair{Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))};
 }
 
+// The line ending of a new file: a file that Notepad opens on Windows wants CR LF.
+#ifdef _WIN32
+constexpr const char* kNewFileNewline = "\r\n";
+#else
+constexpr const char* kNewFileNewline = "\n";
+#endif
+
 }  // namespace
 
-IniText::IniText(std::string text) : text_(std::move(text)) {}
+IniText::IniText(std::string text, std::string newline) : text_(std::move(text)), newline_(std::move(newline)) {}
 
 std::vector<IniText::Line> IniText::Lines() const {
   std::vector<Line> lines;
@@ -49,7 +56,8 @@ std::vector<IniText::Line> IniText::Lines() const {
 
 std::string IniText::Newline() const {
   const std::size_t nl = text_.find('\n');
-  return (nl != std::string::npos && nl > 0 && text_[nl - 1] == '\r') ? "\r\n" : "\n";
+  if (nl == std::string::npos) return newline_;
+  return nl > 0 && text_[nl - 1] == '\r' ? "\r\n" : "\n";
 }
 
 std::optional<std::string> IniText::Get(std::string_view section, std::string_view entry) const {
@@ -110,6 +118,28 @@ void IniText::Set(std::string_view section, std::string_view entry, std::string_
   text_ += "[" + std::string(section) + "]" + nl + newEntry + nl;
 }
 
+bool IniText::Remove(std::string_view section, std::string_view entry) {
+  bool inSection = false, seenSection = false;
+  for (const Line& l : Lines()) {
+    const std::string_view line(text_.data() + l.begin, l.end - l.begin);
+    if (auto name = SectionName(line)) {
+      if (seenSection && inSection) break;
+      inSection = EqualsIgnoringCase(*name, section);
+      seenSection = seenSection || inSection;
+      continue;
+    }
+    if (!inSection) continue;
+    if (auto e = Entry(line); e && EqualsIgnoringCase(e->first, entry)) {
+      std::size_t end = l.end;
+      if (end < text_.size() && text_[end] == '\r') ++end;
+      if (end < text_.size() && text_[end] == '\n') ++end;
+      text_.erase(l.begin, end - l.begin);
+      return true;
+    }
+  }
+  return false;
+}
+
 int ParseProfileInt(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -158,18 +188,29 @@ int ProfileFile::GetInt(std::string_view section, std::string_view entry, int de
   return value ? ParseProfileInt(*value) : defaultValue;
 }
 
-bool ProfileFile::WriteString(std::string_view section, std::string_view entry,
-                              std::string_view value) {
+template <typename Change>
+bool ProfileFile::Rewrite(Change change) {
   std::string text;
   writeProblem_.clear();
   const State state = Read(text, &writeProblem_);
   if (state == State::Unusable) return false;
   if (state == State::Missing) text.clear();
 
-  IniText ini(std::move(text));
-  ini.Set(section, entry, value);
-
+  IniText ini(std::move(text), kNewFileNewline);
+  if (!change(ini)) return true;
   return ReplaceProfileFile(path_, ini.text(), state == State::Usable, &writeProblem_);
+}
+
+bool ProfileFile::WriteString(std::string_view section, std::string_view entry,
+                              std::string_view value) {
+  return Rewrite([&](IniText& ini) {
+    ini.Set(section, entry, value);
+    return true;
+  });
+}
+
+bool ProfileFile::RemoveEntry(std::string_view section, std::string_view entry) {
+  return Rewrite([&](IniText& ini) { return ini.Remove(section, entry); });
 }
 
 bool ProfileFile::WriteInt(std::string_view section, std::string_view entry, int value) {

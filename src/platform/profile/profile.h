@@ -14,13 +14,17 @@ namespace zal {
 /// The text of an INI file, kept byte for byte so that a change touches one line only.
 class IniText {
  public:
-  explicit IniText(std::string text = {});
+  /// `newline` ends the lines of a text that has none yet; a text keeps its own.
+  explicit IniText(std::string text = {}, std::string newline = "\n");
 
   /// The value of the first `entry` in the first `section`, blanks around it removed.
   std::optional<std::string> Get(std::string_view section, std::string_view entry) const;
   /// Replaces the value of that entry, or adds the entry (at the end of its section) or
   /// the section (at the end of the text). Every other byte stays as it was.
   void Set(std::string_view section, std::string_view entry, std::string_view value);
+  /// Removes the line of the first `entry` in the first `section`, with its line ending;
+  /// false when there is none. Every other byte stays as it was.
+  bool Remove(std::string_view section, std::string_view entry);
 
   const std::string& text() const { return text_; }
 
@@ -32,6 +36,7 @@ class IniText {
   std::string Newline() const;
 
   std::string text_;
+  std::string newline_;
 };
 
 /// Decimal integer text as the profile reads it: blanks, an optional sign and digits,
@@ -61,12 +66,17 @@ class ProfileFile {
   /// new file cannot be written.
   bool WriteString(std::string_view section, std::string_view entry, std::string_view value);
   bool WriteInt(std::string_view section, std::string_view entry, int value);
+  /// Removes the entry and saves atomically; true, with nothing written, when there is none.
+  bool RemoveEntry(std::string_view section, std::string_view entry);
   /// Why the last write failed, in words as Problem() gives them; empty after one that did not.
   const std::string& writeProblem() const { return writeProblem_; }
 
  private:
   enum class State { Missing, Usable, Unusable };
   State Read(std::string& text, std::string* problem = nullptr) const;
+  /// Reads the file, lets `change` edit its text and saves it when `change` says so.
+  template <typename Change>
+  bool Rewrite(Change change);
 
   std::string path_;
   std::string writeProblem_;

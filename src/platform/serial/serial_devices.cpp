@@ -11,11 +11,18 @@ namespace zal {
 namespace fs = std::filesystem;
 
 std::string SerialDevice::Description() const {
-  std::string s = path + ":";
   std::string what = manufacturer;
-  if (!product.empty()) what += (what.empty() ? "" : " ") + product;
-  if (what.empty()) what = vendorId.empty() ? "serial port" : "USB serial adapter";
-  s += " " + what;
+  // Device Manager's name mostly begins with the device's description: said once.
+  if (!product.empty() && !friendlyName.starts_with(product))
+    what += (what.empty() ? "" : " ") + product;
+  std::string s;
+  if (friendlyName.empty()) {
+    if (what.empty()) what = vendorId.empty() ? "serial port" : "USB serial adapter";
+    s = path + ": " + what;
+  } else {
+    s = friendlyName.find(path) == std::string::npos ? path + ": " + friendlyName : friendlyName;
+    if (!what.empty()) s += ", " + what;
+  }
   if (!serial.empty()) s += ", serial " + serial;
   std::string detail;
   if (!vendorId.empty()) detail = vendorId + ":" + productId;

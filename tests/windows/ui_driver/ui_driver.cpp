@@ -67,6 +67,18 @@ void WaitFor(const std::function<std::wstring()>& read, const std::wstring& want
                     zal::NarrowToUtf8(wanted) + "\" after " + std::to_string(g_timeoutMs) + " ms"};
 }
 
+// A combo box's items, one a line, and last the selected index.
+std::wstring ListItems(HWND list) {
+  std::wstring all;
+  const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::wstring item(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+    SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+    all += std::wstring(item.c_str()) + L"\n";
+  }
+  return all + L"selected " + std::to_wstring(SendMessageW(list, CB_GETCURSEL, 0, 0));
+}
+
 std::wstring FocusText(HWND window) {
   HWND focus = FocusOf(window);
   if (!focus) return L"none";
@@ -150,17 +162,22 @@ const std::map<std::string, Command>& Commands() {
                                        reinterpret_cast<LPARAM>(list));
                   }}},
       {"items", {2, "items WINDOW ID   a combo box's items and, last, the selected index",
-                 [](const Arguments& a) {
-                   HWND list = Control(WindowFromArgument(a[0]), Number(a[1]));
-                   const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
-                   for (LRESULT i = 0; i < count; ++i) {
-                     std::wstring item(static_cast<std::size_t>(
-                                           SendMessageW(list, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-                     SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
-                     Print(item.c_str());
-                   }
-                   Print("selected " + std::to_string(SendMessageW(list, CB_GETCURSEL, 0, 0)));
-                 }}},
+                 [](const Arguments& a) { Print(ListItems(Control(WindowFromArgument(a[0]), Number(a[1])))); }}},
+      {"wait-item", {3, "wait-item WINDOW ID TEXT [gone]   until a combo box has an item TEXT (or none)",
+                     [](const Arguments& a) {
+                       HWND list = Control(WindowFromArgument(a[0]), Number(a[1]));
+                       const std::wstring item = zal::WidenUtf8(a[2]);
+                       const bool gone = a.size() > 3 && a[3] == "gone";
+                       auto has = [&] {
+                         const std::wstring all = L"\n" + ListItems(list);
+                         return all.find(L"\n" + item + L"\n") != std::wstring::npos ? L"listed" : L"not listed";
+                       };
+                       try {
+                         WaitFor(has, gone ? L"not listed" : L"listed", "\"" + a[2] + "\"");
+                       } catch (const DriverError& e) {
+                         throw DriverError{e.what + "; the items: " + zal::NarrowToUtf8(ListItems(list))};
+                       }
+                     }}},
       {"selection", {2, "selection WINDOW ID   an edit's selection: first and after-last",
                      [](const Arguments& a) {
                        DWORD first = 0, end = 0;

@@ -1,0 +1,38 @@
+# The help manual as it is built for one system speaks that system alone: the Windows one
+# names Alt+Space (the system menu, with About), Assign, %APPDATA% and zalctl.exe and no
+# Linux device path or folder; the Linux one names no Windows folder.
+#   cmake -DMANUAL=ZalConfig.html -DSYSTEM=linux|windows -P check_system.cmake
+cmake_minimum_required(VERSION 3.20)
+file(READ "${MANUAL}" text)
+if(SYSTEM STREQUAL "windows")
+  set(wanted "Alt+Space" "<b>Assign</b>" "%APPDATA%\\ZalConfig.INI" "%LOCALAPPDATA%\\ZalConfig\\backups" "zalctl.exe"
+             "Device Manager" "USB Serial Port (COM7)")
+  set(unwanted "/dev/" "XDG_" "~/.config" "dialout" "ModemManager" "udev" "Shift+F10" "right mouse button" "Orca"
+               "zalsim")
+else()
+  set(wanted "/dev/serial/by-id/" "<b>Assign</b>" "Shift+F10" "dialout")
+  set(unwanted "%APPDATA%" "%LOCALAPPDATA%" "%WINDIR%" "Device Manager" "Alt+Space" "zalctl.exe")
+endif()
+list(APPEND unwanted "<!--linux-->" "<!--/linux-->" "<!--windows-->" "<!--/windows-->")
+set(faults "")
+foreach(word IN LISTS wanted)
+  string(FIND "${text}" "${word}" at)
+  if(at EQUAL -1)
+    string(APPEND faults "\n  does not name ${word}")
+  endif()
+endforeach()
+foreach(word IN LISTS unwanted)
+  string(FIND "${text}" "${word}" at)
+  if(NOT at EQUAL -1)
+    math(EXPR from "${at} - 60")
+    if(from LESS 0)
+      set(from 0)
+    endif()
+    string(SUBSTRING "${text}" ${from} 160 around)
+    string(APPEND faults "\n  speaks of ${word}: ...${around}...")
+  endif()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "${MANUAL}, the ${SYSTEM} manual:${faults}")
+endif()
+message(STATUS "${MANUAL} speaks ${SYSTEM} alone")
