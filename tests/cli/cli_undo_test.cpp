@@ -133,6 +133,8 @@ TEST_P(WriteCutOff, TheReportNamesWhatTookAndItsCommandPutsTheDeviceBack) {
   sim.State(kBefore);
   sim.Start();
   const std::string link = sim.process().linkPath();
+  // Taken now: a device that hangs up is gone from /dev/pts afterwards.
+  const std::string identity = Identity(sim.path());
 
   const CliResult cut = Run({"write", "-", "-p", link}, WithInput(FileOf(kWritten)));
   EXPECT_EQ(cut.status, 1) << cut.err;
@@ -148,7 +150,7 @@ TEST_P(WriteCutOff, TheReportNamesWhatTookAndItsCommandPutsTheDeviceBack) {
   account += "  not written: " + (notSent.empty() ? std::string("none") : notSent) + "\n";
   EXPECT_NE(cut.out.find(account), std::string::npos) << cut.out;
 
-  const std::optional<StoredBackup> newest = store.Newest(Identity(sim.path()));
+  const std::optional<StoredBackup> newest = store.Newest(identity);
   ASSERT_TRUE(newest) << "no backup in " << store.directory();
   const std::optional<std::string> backup = newest->path;
   EXPECT_EQ(BackupValues(*backup), kBefore);
