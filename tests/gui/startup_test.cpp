@@ -13,7 +13,9 @@
 #include "app/config_app.h"
 #include "gui_support.h"
 #include "link/transact.h"
+#include "dialogs/about_box.h"
 #include "dialogs/com_setup_dialog.h"
+#include "dialogs/resource.h"
 #include "dialogs/config_dialog.h"
 #include "framework/help.h"
 #include "framework/qt/display_check.h"
@@ -51,6 +53,8 @@ class StartupTest : public QObject {
   void startedThroughASymbolicLink();
   void aStartNameThatIsNoFileTakesTheExecutables_data();
   void aStartNameThatIsNoFileTakesTheExecutables();
+  void framesCentred_data();
+  void framesCentred();
   void aDisplayIsLookedForBeforeQtStarts_data();
   void aDisplayIsLookedForBeforeQtStarts();
   void withNoDisplayTheProgramSaysSoAndExits2();
@@ -249,6 +253,72 @@ void StartupTest::startedThroughASymbolicLink() {
   QCOMPARE(sim.waitForFrames(int(ReadTransferFrames().size())), ReadTransferFrames());
   QVERIFY(app.profileText().trimmed().endsWith(QStringLiteral("[Com]\nComNum=2")));
   QVERIFY(!QFile::exists(QFileInfo(app.profilePath()).dir().filePath("ZalConfig.INI")));
+}
+
+void StartupTest::framesCentred_data() {
+  QTest::addColumn<QString>("popup");  // "setup" or "about"
+  QTest::addColumn<QString>("mainAt");  // where the main dialog is moved first
+  for (const char* popup : {"setup", "about"}) {
+    QTest::addRow("%s over the main dialog where it opened", popup) << popup << "";
+    QTest::addRow("%s over the main dialog near the top left", popup) << popup << "top-left";
+    // Half of the main dialog beyond the work area's right edge: the dialog stays inside it.
+    QTest::addRow("%s kept inside the work area", popup) << popup << "right";
+  }
+}
+
+// The main dialog opens with its frame centred in the screen's work area; Communication
+// Setup and the About box open with their frames' centres on the main dialog's frame's.
+void StartupTest::framesCentred() {
+  QFETCH(QString, popup);
+  QFETCH(QString, mainAt);
+  AppFixture app;
+  QRect work, mainOpened, mainFrame, popupFrame;
+  auto closeTheMainDialog = [] {
+    WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr && !ActiveModal<CComSetupDialog>() &&
+                          !ActiveModal<CAboutBox>(); },
+              [] { W(ActiveModal<CConfigDialog>())->close(); });
+  };
+  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; }, [&] {
+    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+    QDialog* main = W(dlg);
+    work = main->screen()->availableGeometry();
+    mainOpened = main->frameGeometry();
+    if (mainAt == "top-left") main->move(work.topLeft() + QPoint(20, 30));
+    if (mainAt == "right") main->move(work.right() - mainOpened.width() / 2, work.top() + 100);
+    mainFrame = main->frameGeometry();
+    auto takeAndClose = [&](QDialog* w) {
+      popupFrame = w->frameGeometry();
+      w->close();
+      closeTheMainDialog();
+    };
+    if (popup == "setup") {
+      WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; },
+                [&] { takeAndClose(W(ActiveModal<CComSetupDialog>())); });
+      main->findChild<QPushButton*>("IDC_COM_SETUP")->click();  // returns when Setup has closed
+    } else {
+      WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; },
+                [&] { takeAndClose(W(ActiveModal<CAboutBox>())); });
+      dlg->OnSysCommand(IDM_ABOUTBOX, 0);
+    }
+  });
+  QCOMPARE(theApp.InitInstance(), false);
+  QVERIFY(popupFrame.isValid());
+  const auto off = [](const QRect& frame, const QPoint& centre) {
+    const QPoint d = frame.center() - centre;
+    return QStringLiteral("%1,%2").arg(d.x()).arg(d.y());
+  };
+  // Within a pixel: an odd difference of sizes has no whole-pixel centre.
+  auto centredOn = [](const QRect& frame, const QPoint& centre) {
+    return (frame.center() - centre).manhattanLength() <= 1;
+  };
+  QVERIFY2(centredOn(mainOpened, work.center()), qPrintable("main dialog off by " + off(mainOpened, work.center())));
+  QVERIFY2(work.contains(popupFrame), qPrintable(QStringLiteral("%1 outside the work area").arg(popup)));
+  if (mainAt == "right") {
+    QCOMPARE(popupFrame.right(), work.right());
+    QVERIFY2(qAbs(popupFrame.center().y() - mainFrame.center().y()) <= 1, qPrintable(off(popupFrame, mainFrame.center())));
+  } else {
+    QVERIFY2(centredOn(popupFrame, mainFrame.center()), qPrintable(popup + " off by " + off(popupFrame, mainFrame.center())));
+  }
 }
 
 void StartupTest::aDisplayIsLookedForBeforeQtStarts_data() {
