@@ -210,6 +210,10 @@ const std::map<std::string, Command>& Commands() {
                         std::to_string(r.right) + " " + std::to_string(r.bottom) + " dpi " +
                         std::to_string(GetDpiForWindow(w)));
                 }}},
+      {"windows", {0, "windows   the visible top-level windows: handle, class, frame, owner, caption",
+                   [](const Arguments&) {
+                     for (const std::string& line : VisibleWindows()) Print(line);
+                   }}},
       {"work-area", {1, "work-area WINDOW   left top right bottom of its monitor's work area",
                      [](const Arguments& a) {
                        MONITORINFO m{};
