@@ -33,12 +33,20 @@ fail() {
 zal_failure_said=
 zal_failed_command=
 set -E
-trap 'zal_s=$?; zal_failed_command="$(basename "${BASH_SOURCE[0]}") line $LINENO: $BASH_COMMAND (status $zal_s)"' ERR
+# Notes the command that failed and where, innermost first, for the report at the end.
+zal_note_failure() {
+  local i where=
+  for ((i = 1; i < ${#BASH_SOURCE[@]}; i++)); do
+    where+="${where:+, called from }$(basename "${BASH_SOURCE[i]}") line ${BASH_LINENO[i - 1]}"
+  done
+  zal_failed_command="$2 (status $1) in $where"
+}
+trap 'zal_note_failure $? "$BASH_COMMAND"' ERR
 
 zal_report_failure() {
   local status=$1 shot=$scratch/failure.png f
   {
-    [ -n "$zal_failure_said" ] || echo "$zal_test_name: failed with status $status at ${zal_failed_command:-an unknown command}"
+    [ -n "$zal_failure_said" ] || echo "$zal_test_name: failed with status $status: ${zal_failed_command:-no command failed that said so}"
     zal_describe_display "$zal_test_name" "$zal_bin/ui_driver.exe" "$shot"
     for f in "$scratch"/*err "$scratch"/*.out; do
       [ -s "$f" ] || continue
