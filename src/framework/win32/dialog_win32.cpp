@@ -76,9 +76,15 @@ INT_PTR CALLBACK CDialogWindow::DialogProc(::HWND hWnd, UINT message, WPARAM wPa
       self->m_hWnd = hWnd;
       dlg.m_hWnd = hWnd;
       self->BindControls();
-      // A modal dialog that does not place itself is centred over its owner.
-      if (self->m_modal) Centre(hWnd);
-      return dlg.OnInitDialog() ? TRUE : FALSE;
+      RECT before{};
+      GetWindowRect(hWnd, &before);
+      const BOOL focusDefault = dlg.OnInitDialog() ? TRUE : FALSE;
+      // A modal dialog that did not place itself while it was initialised is centred over
+      // its owner, at the size it has now.
+      RECT after{};
+      GetWindowRect(hWnd, &after);
+      if (self->m_modal && before.left == after.left && before.top == after.top) Centre(hWnd);
+      return focusDefault;
     }
     case WM_COMMAND: {
       const int id = LOWORD(wParam);

@@ -227,6 +227,19 @@ const std::map<std::string, Command>& Commands() {
                         std::to_string(r.right) + " " + std::to_string(r.bottom) + " dpi " +
                         std::to_string(GetDpiForWindow(w)));
                 }}},
+      {"windows", {0, "windows   the visible top-level windows: handle, class, frame, owner, caption",
+                   [](const Arguments&) {
+                     for (const std::string& line : VisibleWindows()) Print(line);
+                   }}},
+      {"work-area", {1, "work-area WINDOW   left top right bottom of its monitor's work area",
+                     [](const Arguments& a) {
+                       MONITORINFO m{};
+                       m.cbSize = sizeof m;
+                       GetMonitorInfoW(MonitorFromWindow(WindowFromArgument(a[0]), MONITOR_DEFAULTTONEAREST), &m);
+                       const RECT& r = m.rcWork;
+                       Print(std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                             std::to_string(r.right) + " " + std::to_string(r.bottom));
+                     }}},
       {"client", {1, "client WINDOW   the width and height of its client area in device pixels",
                   [](const Arguments& a) {
                     RECT r{};

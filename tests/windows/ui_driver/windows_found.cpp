@@ -92,6 +92,25 @@ HWND WaitForMessageBox(const std::wstring& caption) {
                                  : "message box \"" + zal::NarrowToUtf8(caption) + "\"");
 }
 
+std::vector<std::string> VisibleWindows() {
+  std::vector<std::string> lines;
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        if (!IsWindowVisible(window)) return TRUE;
+        RECT r{};
+        GetWindowRect(window, &r);
+        auto& out = *reinterpret_cast<std::vector<std::string>*>(param);
+        out.push_back(HandleText(window) + " " + zal::NarrowToUtf8(ClassOf(window)) + " " +
+                      std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                      std::to_string(r.right) + " " + std::to_string(r.bottom) + " owner " +
+                      HandleText(GetWindow(window, GW_OWNER)) + " \"" +
+                      zal::NarrowToUtf8(WindowText(window)) + "\"");
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&lines));
+  return lines;
+}
+
 void WaitUntilGone(HWND window) {
   for (DWORD waited = 0; IsWindow(window); waited += kPollMs) {
     if (waited >= g_timeoutMs)

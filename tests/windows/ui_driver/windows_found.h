@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace ui_driver {
 
@@ -11,8 +12,9 @@ struct DriverError {
   std::string what;
 };
 
-/// How long a lookup waits for its window to appear or go, in milliseconds.
-inline DWORD g_timeoutMs = 10000;
+/// How long a lookup waits for its window to appear or go, in milliseconds: a program that
+/// Wine starts on a loaded two-processor machine can take half a minute to show a window.
+inline DWORD g_timeoutMs = 60000;
 
 /// The visible top-level window with this caption (and class, where one is given), waiting
 /// for it to appear. Throws DriverError when none does in time.
@@ -31,6 +33,10 @@ HWND WaitForMessageBox(const std::wstring& caption);
 
 /// Waits until `window` is destroyed; throws DriverError when it stays.
 void WaitUntilGone(HWND window);
+
+/// The visible top-level windows, topmost first: handle, class, frame in device pixels,
+/// owner and caption, one line each.
+std::vector<std::string> VisibleWindows();
 
 std::wstring WindowText(HWND window);
 std::wstring ClassOf(HWND window);
