@@ -545,6 +545,9 @@ sys.exit(status)
                 for key, value in (('ShutdownDelay', 120000), ('LowBattLevel', 70), ('BeepTime', 10000)):
                     self.assertIn('\n%s=%d\n' % (key, value), text)
                 if sig == signal.SIGKILL:
+                    # No report: the module read the device again.
+                    self.assertEqual((result['after']['ShutdownDelay'],
+                                      result['after']['LowBattLevel']), (90000, 115))
                     self.assertIn('zalctl was killed by signal 9 before it printed its report',
                                   result['msg'])
                     self.assertIn(path, result['msg'])

@@ -105,6 +105,14 @@ class Zalctl(object):
         # expanded value would also show in the task's error).
         return self.module.run_command(args, expand_user_and_vars=False)
 
+    def _port_arguments(self):
+        args = [self.path, '--json', '--quiet']
+        # An empty port goes to zalctl too, which refuses it: left out, zalctl would
+        # choose the profile's port, a device that the task did not name.
+        if self.port is not None:
+            args += ['--port', self.port]
+        return args
+
     def run(self, command, arguments=(), on_failure=None):
         """Runs one zalctl command on the port and returns its report (a dict).
 
@@ -114,12 +122,7 @@ class Zalctl(object):
         killed), and returns more members for the failure (such as whether the device
         changed).
         """
-        args = [self.path, '--json', '--quiet']
-        # An empty port goes to zalctl too, which refuses it: left out, zalctl would
-        # choose the profile's port, a device that the task did not name.
-        if self.port is not None:
-            args += ['--port', self.port]
-        args += list(command)
+        args = self._port_arguments() + list(command)
         if arguments:
             # After `--`, a name that begins with a dash is a name, never an option.
             args += ['--'] + list(arguments)
@@ -158,6 +161,13 @@ class Zalctl(object):
                                   firmware=report.get('firmware'), result=report.get('result'),
                                   errors=report.get('errors', []), **known)
         return report
+
+    def values_now(self):
+        """The device's values as zalctl reads them now, or None when the read fails;
+        for a failure that left no report, never failing the task itself."""
+        rc, out, err = self._execute(self._port_arguments() + ['read'])
+        report = self._last_object(out) if rc == STATUS_OK else None
+        return report.get('values') if report else None
 
     def backup_files(self):
         """The files of every backup zalctl keeps for this user, or None when zalctl

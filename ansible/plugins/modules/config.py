@@ -97,9 +97,10 @@ notes:
     zalctl's message, C(rc=2) and C(sent=false): nothing was sent to the device)."
   - C(changed) follows what went to the device. A task that fails before any write frame
     (the backup could not be saved, undo refused the backup) reports C(changed=false). A
-    zalctl that was killed in the middle of a write leaves no report, so the task reports
-    C(changed=true) and the backup that the write saved, found in zalctl's backups, as
-    C(backup_file).
+    zalctl that was killed in the middle of a write leaves no report; the task reads the
+    device again and reports C(changed=true) unless it holds the values read before (also
+    when it cannot be read), with the values it holds now as C(after) and the backup that
+    the write saved, found in zalctl's backups, as C(backup_file).
   - Several controllers on one host are configured by one task per port (or a loop).
 author:
   - ZalConfig developers (@zalconfig)
@@ -150,7 +151,7 @@ changed:
     - Whether the device's values changed (in check mode, would change).
     - Also on a failure, when a value was written before the task failed, or when what
       was written is not known (the read-back that would tell failed, or zalctl was
-      killed during the write). False when the task failed before any write frame.
+      killed during the write and the device could not be read again). False when the task failed before any write frame.
   returned: always
   type: bool
 port:
@@ -177,7 +178,8 @@ after:
   description:
     - All twelve values in device units after the task - as read back after a write,
       or as the device already held them. In check mode, the values a write would leave.
-  returned: success
+    - After zalctl was killed during a write, the values the task read again then.
+  returned: success; on a failure, when known
   type: dict
   sample: {"ShutdownDelay": 90000, "TurnOnSettle": 1000, "BeepTime": 10000}
 changed_parameters:
@@ -337,8 +339,12 @@ def main():
         def on_failure(report):
             if report is not None:
                 return dict(changed=device_changed(report))
-            # A write with values to change was under way: some may have taken.
-            known = dict(changed=True)
+            # A write with values to change was under way: what the device holds now
+            # tells whether some took; a device that cannot be read may hold them.
+            now = zalctl.values_now()
+            known = dict(changed=now != plan['before'])
+            if now is not None:
+                known['after'] = now
             saved = new_backup(zalctl, known_backups)
             if saved:
                 known['backup_file'] = saved
