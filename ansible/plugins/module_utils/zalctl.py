@@ -164,10 +164,18 @@ class Zalctl(object):
 
     def values_now(self):
         """The device's values as zalctl reads them now, or None when the read fails;
-        for a failure that left no report, never failing the task itself."""
-        rc, out, err = self._execute(self._port_arguments() + ['read'])
-        report = self._last_object(out) if rc == STATUS_OK else None
-        return report.get('values') if report else None
+        for a failure that left no report, never failing the task itself.
+
+        A zalctl killed in the middle of a request leaves part of a frame on the line,
+        which the device drops only after a pause; the first read's begin may be taken
+        for the rest of it, so a read that fails is tried once more.
+        """
+        for _ in range(2):
+            rc, out, err = self._execute(self._port_arguments() + ['read'])
+            report = self._last_object(out) if rc == STATUS_OK else None
+            if report:
+                return report.get('values')
+        return None
 
     def backup_files(self):
         """The files of every backup zalctl keeps for this user, or None when zalctl
