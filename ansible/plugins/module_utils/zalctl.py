@@ -170,12 +170,12 @@ class Zalctl(object):
         which the device drops only after a pause; the first read's begin may be taken
         for the rest of it, so a read that fails is tried once more.
         """
-        for _ in range(2):
-            rc, out, err = self._execute(self._port_arguments() + ['read'])
-            report = self._last_object(out) if rc == STATUS_OK else None
-            if report:
-                return report.get('values')
-        return None
+        report = self._read() or self._read()
+        return report.get('values') if report else None
+
+    def _read(self):
+        rc, out, err = self._execute(self._port_arguments() + ['read'])
+        return self._last_object(out) if rc == STATUS_OK else None
 
     def backup_files(self):
         """The files of every backup zalctl keeps for this user, or None when zalctl
