@@ -541,7 +541,7 @@ sys.exit(status)
                 self.assertTrue(path.startswith(backups + os.sep), path)
                 with open(path) as f:
                     text = f.read()
-                self.assertIn('; Port: %s\n' % sim.path, text)
+                self.assertIn('; Port: "%s"\n' % sim.path, text)
                 for key, value in (('ShutdownDelay', 120000), ('LowBattLevel', 70), ('BeepTime', 10000)):
                     self.assertIn('\n%s=%d\n' % (key, value), text)
                 if sig == signal.SIGKILL:
