@@ -27,10 +27,13 @@ class CDialogWindow {
   static INT_PTR CALLBACK DialogProc(::HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
   /// The template's controls as the dialog addresses them, once the window exists.
   void BindControls();
+  /// The dialog moved to a monitor of another scale: its font at `dpi` and its layout again.
+  void OnDpiChanged(UINT dpi, const RECT* suggested);
 
   CDialog& m_dialog;
   ::HWND m_hWnd = nullptr;
   bool m_modal = false;
+  HFONT m_dpiFont = nullptr;  ///< the controls' font after a change of DPI
 };
 
 /// The in-memory DLGTEMPLATEEX of `tmpl`, DWORD-aligned as the dialog manager reads it.
