@@ -1,3 +1,6 @@
+// GetDpiForWindow is Windows 10's; the core is built for older ones.
+#undef _WIN32_WINNT
+#define _WIN32_WINNT 0x0A00
 #include "text_room.h"
 
 #include "platform/system/text_win32.h"
