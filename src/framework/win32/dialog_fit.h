@@ -20,10 +20,10 @@ UINT WindowDpi(::HWND window);
 HFONT TemplateFont(const DialogTemplate& tmpl, UINT dpi);
 
 /// Lays out `dialog`, made from `tmpl`, in `font` (the font its controls have) at `dpi`:
-/// measures each label's and button's text and grows the dialog and every control by the
-/// factor that makes the widest fit, keeping the window's top-left corner. With `always`
-/// false a dialog whose texts all fit is left as the dialog manager placed it.
-void FitDialogToTexts(::HWND dialog, const DialogTemplate& tmpl, HFONT font, UINT dpi, bool always);
+/// measures each label's and button's text and places the dialog and every control at their
+/// template places grown by the factor that makes the widest fit (1 where all fit), keeping
+/// the window's top-left corner.
+void FitDialogToTexts(::HWND dialog, const DialogTemplate& tmpl, HFONT font, UINT dpi);
 
 /// Leaves a change of DPI to the dialog's own handling: the system's dialog manager would
 /// otherwise place the controls again from the template, undoing the fit.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/text_fit.h"
+#include "framework/win32/dialog_window.h"
 #include "framework/win32/utf16.h"
 
 namespace zal {
@@ -31,10 +32,16 @@ BaseUnits BaseUnitsOf(HDC dc) {
   return {(size.cx / 26 + 1) / 2, metrics.tmHeight};
 }
 
-// A control's rectangle in the dialog's client area, in pixels, from the template.
-RECT TemplateRect(const ControlTemplate& c, BaseUnits u) {
-  const int left = MulDiv(c.x, u.x, 4), top = MulDiv(c.y, u.y, 8);
-  return {left, top, left + MulDiv(c.cx, u.x, 4), top + MulDiv(c.cy, u.y, 8)};
+// A control's edges in the dialog's client area, in pixels from the template, not yet
+// rounded: the grown layout rounds each edge once, so that a dialog keeps its proportions
+// to the pixel at every scale.
+struct Edges {
+  double left, top, right, bottom;
+};
+
+Edges TemplateEdges(const ControlTemplate& c, BaseUnits u) {
+  const double x = u.x / 4.0, y = u.y / 8.0;
+  return {c.x * x, c.y * y, (c.x + c.cx) * x, (c.y + c.cy) * y};
 }
 
 std::wstring TextOf(::HWND control) {
@@ -56,29 +63,23 @@ std::wstring Drawn(const std::wstring& text) {
 
 // What the text of a label needs in `room`: a label wraps at its width, as it is drawn
 // (DT_WORDBREAK); one that holds a single line must show the whole text on it.
-void LabelNeeds(HDC dc, const ControlTemplate& c, const std::wstring& text, const RECT& room, int lineHeight,
+void LabelNeeds(HDC dc, const ControlTemplate& c, const std::wstring& text, const Edges& room, int lineHeight,
                 std::vector<TextRoom>& texts) {
-  const int width = room.right - room.left, height = room.bottom - room.top;
+  const double width = room.right - room.left, height = room.bottom - room.top;
   const UINT format = DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | ((c.style & ctl::kNoPrefix) ? DT_NOPREFIX : 0);
-  if (height < 2 * lineHeight) {
-    RECT line{0, 0, width, 0};
-    DrawTextW(dc, text.c_str(), -1, &line, format);
-    texts.push_back({double(line.right), double(width)});
-    texts.push_back({double(line.bottom), double(height)});
-    return;
-  }
-  RECT wrapped{0, 0, width, 0};
-  DrawTextW(dc, text.c_str(), -1, &wrapped, format | DT_WORDBREAK);
-  texts.push_back({double(wrapped.right), double(width)});  // a word longer than the width
-  texts.push_back({double(wrapped.bottom), double(height)});
+  const bool wraps = height >= 2 * lineHeight;
+  RECT drawn{0, 0, GrownEdge(width, 1.0), 0};
+  DrawTextW(dc, text.c_str(), -1, &drawn, format | (wraps ? DT_WORDBREAK : 0));
+  texts.push_back({double(drawn.right), width});  // wrapped: a word longer than the width
+  texts.push_back({double(drawn.bottom), height});
 }
 
-void ButtonNeeds(HDC dc, const std::wstring& text, const RECT& room, UINT dpi, std::vector<TextRoom>& texts) {
+void ButtonNeeds(HDC dc, const std::wstring& text, const Edges& room, UINT dpi, std::vector<TextRoom>& texts) {
   const std::wstring drawn = Drawn(text);
   SIZE size{};
   GetTextExtentPoint32W(dc, drawn.c_str(), static_cast<int>(drawn.size()), &size);
   const int margin = MulDiv(kButtonTextMarginAt96, static_cast<int>(dpi), 96);
-  texts.push_back({double(size.cx + 2 * margin), double(room.right - room.left)});
+  texts.push_back({double(size.cx + 2 * margin), room.right - room.left});
 }
 
 // The dialog's controls in template order, which is the order the dialog manager made
@@ -122,12 +123,12 @@ HFONT TemplateFont(const DialogTemplate& tmpl, UINT dpi) {
   font.lfHeight = -MulDiv(tmpl.pointSize, static_cast<int>(dpi), 72);
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
-  const std::wstring face = Widen(tmpl.fontName);
+  const std::wstring face = Widen(DialogFontOf(tmpl).face);
   face.copy(font.lfFaceName, LF_FACESIZE - 1);
   return CreateFontIndirectW(&font);
 }
 
-void FitDialogToTexts(::HWND dialog, const DialogTemplate& tmpl, HFONT font, UINT dpi, bool always) {
+void FitDialogToTexts(::HWND dialog, const DialogTemplate& tmpl, HFONT font, UINT dpi) {
   const std::vector<::HWND> controls = ControlsOf(dialog, tmpl);
   if (controls.empty() || !font) return;
   HDC dc = GetDC(dialog);
@@ -139,7 +140,7 @@ void FitDialogToTexts(::HWND dialog, const DialogTemplate& tmpl, HFONT font, UIN
     if (c.kind != ControlClass::Static && c.kind != ControlClass::PushButton) continue;
     const std::wstring text = TextOf(controls[i]);
     if (text.empty()) continue;
-    const RECT room = TemplateRect(c, units);
+    const Edges room = TemplateEdges(c, units);
     if (c.kind == ControlClass::Static)
       LabelNeeds(dc, c, text, room, units.y, texts);
     else
@@ -148,18 +149,19 @@ void FitDialogToTexts(::HWND dialog, const DialogTemplate& tmpl, HFONT font, UIN
   SelectObject(dc, previous);
   ReleaseDC(dialog, dc);
 
+  // Placed here even where every text fits: the dialog manager rounds each size apart from
+  // its edge, which can take a pixel off a text that just fits and one off a touching edge.
   const double factor = TextFitFactor(texts);
-  if (factor == 1.0 && !always) return;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const ControlTemplate& c = tmpl.controls[i];
-    const RECT r = TemplateRect(c, units);
+    const Edges r = TemplateEdges(c, units);
     const int left = GrownEdge(r.left, factor), top = GrownEdge(r.top, factor);
     // An icon keeps the size of its picture; a combo box's height is that of its open list.
     const UINT keepSize = c.kind == ControlClass::Icon ? SWP_NOSIZE : 0;
     SetWindowPos(controls[i], nullptr, left, top, GrownEdge(r.right, factor) - left,
                  GrownEdge(r.bottom, factor) - top, SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
   }
-  const SIZE client{GrownEdge(MulDiv(tmpl.cx, units.x, 4), factor), GrownEdge(MulDiv(tmpl.cy, units.y, 8), factor)};
+  const SIZE client{GrownEdge(tmpl.cx * units.x / 4.0, factor), GrownEdge(tmpl.cy * units.y / 8.0, factor)};
   const SIZE window = FrameAround(dialog, client, dpi);
   SetWindowPos(dialog, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -76,7 +76,7 @@ void CDialogWindow::OnDpiChanged(UINT dpi, const RECT* suggested) {
   m_dpiFont = font;
   if (suggested)
     SetWindowPos(m_hWnd, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  FitDialogToTexts(m_hWnd, m_dialog.m_template, font, dpi, true);
+  FitDialogToTexts(m_hWnd, m_dialog.m_template, font, dpi);
   InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
@@ -93,7 +93,7 @@ INT_PTR CALLBACK CDialogWindow::DialogProc(::HWND hWnd, UINT message, WPARAM wPa
       // The dialog's font is set, at its DPI: room for every text before it is placed.
       KeepDpiChangesToDialog(hWnd);
       FitDialogToTexts(hWnd, dlg.m_template, reinterpret_cast<HFONT>(SendMessageW(hWnd, WM_GETFONT, 0, 0)),
-                       WindowDpi(hWnd), false);
+                       WindowDpi(hWnd));
       // A modal dialog that does not place itself is centred over its owner.
       if (self->m_modal) Centre(hWnd);
       return dlg.OnInitDialog() ? TRUE : FALSE;

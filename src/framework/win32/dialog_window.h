@@ -5,6 +5,7 @@
 
 #include "framework/win32/windows_h.h"
 
+#include <string>
 #include <vector>
 
 #include "framework/dialog.h"
@@ -35,6 +36,14 @@ class CDialogWindow {
   bool m_modal = false;
   HFONT m_dpiFont = nullptr;  ///< the controls' font after a change of DPI
 };
+
+/// The face a template's font is asked for by on Win32, and the dialog style that goes with it.
+struct Win32DialogFont {
+  std::string face;
+  DWORD style;
+};
+/// The font the dialog manager is asked for in place of the face `tmpl` names (see there).
+Win32DialogFont DialogFontOf(const DialogTemplate& tmpl);
 
 /// The in-memory DLGTEMPLATEEX of `tmpl`, DWORD-aligned as the dialog manager reads it.
 std::vector<WORD> BuildDialogTemplate(const DialogTemplate& tmpl);
