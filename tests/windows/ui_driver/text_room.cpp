@@ -33,15 +33,49 @@ bool IsPushButton(LONG_PTR style) {
   return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
+// A memory device context with the font `face` of `points` points at `dpi` selected, as
+// the dialog manager makes a template's font.
+class FontContext {
+ public:
+  FontContext(const std::wstring& face, int points, int dpi)
+      : m_font(CreateFontW(-MulDiv(points, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str())) {
+    if (!m_font) throw DriverError{"the font \"" + zal::NarrowToUtf8(face) + "\" cannot be made"};
+    m_dc = CreateCompatibleDC(nullptr);
+    m_previous = SelectObject(m_dc, m_font);
+  }
+  ~FontContext() {
+    SelectObject(m_dc, m_previous);
+    DeleteDC(m_dc);
+    DeleteObject(m_font);
+  }
+  FontContext(const FontContext&) = delete;
+  FontContext& operator=(const FontContext&) = delete;
+  HDC Dc() const { return m_dc; }
+
+ private:
+  HFONT m_font;
+  HDC m_dc = nullptr;
+  HGDIOBJ m_previous = nullptr;
+};
+
 }  // namespace
+
+SIZE DialogBaseUnits(HWND dialog, const std::wstring& face, int points) {
+  const FontContext context(face, points, static_cast<int>(GetDpiForWindow(dialog)));
+  // The alphabet's average character width, rounded, and the font's height.
+  static const wchar_t kAlphabet[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(context.Dc(), &metrics);
+  SIZE alphabet{};
+  GetTextExtentPoint32W(context.Dc(), kAlphabet, 52, &alphabet);
+  return {(alphabet.cx / 26 + 1) / 2, metrics.tmHeight};
+}
 
 std::vector<TextRoomSeen> TextRooms(HWND dialog, const std::wstring& face, int points, int buttonMarginAt96) {
   const int dpi = static_cast<int>(GetDpiForWindow(dialog));
-  HFONT font = CreateFontW(-MulDiv(points, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
-  if (!font) throw DriverError{"the font \"" + zal::NarrowToUtf8(face) + "\" cannot be made"};
-  HDC dc = CreateCompatibleDC(nullptr);
-  const HGDIOBJ previous = SelectObject(dc, font);
+  const FontContext context(face, points, dpi);
+  HDC dc = context.Dc();
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   std::vector<TextRoomSeen> seen;
@@ -71,9 +105,6 @@ std::vector<TextRoomSeen> TextRooms(HWND dialog, const std::wstring& face, int p
     const bool whole = needed.cx <= room.right && needed.cy <= room.bottom;
     seen.push_back({GetDlgCtrlID(child), cls, text, needed, {room.right, room.bottom}, whole});
   }
-  SelectObject(dc, previous);
-  DeleteDC(dc);
-  DeleteObject(font);
   return seen;
 }
 

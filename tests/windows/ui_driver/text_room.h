@@ -25,6 +25,10 @@ struct TextRoomSeen {
 /// `buttonMarginAt96` pixels at 96 dots per inch either side.
 std::vector<TextRoomSeen> TextRooms(HWND dialog, const std::wstring& face, int points, int buttonMarginAt96);
 
+/// The dialog base units of the font `face` of `points` points at `dialog`'s DPI, made as
+/// for TextRooms: four horizontal and eight vertical dialog units, in device pixels.
+SIZE DialogBaseUnits(HWND dialog, const std::wstring& face, int points);
+
 /// One line: id, class, needed and room as WIDTHxHEIGHT, "whole" or "CUT", and the text.
 std::string Describe(const TextRoomSeen& seen);
 

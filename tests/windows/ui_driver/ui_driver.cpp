@@ -231,6 +231,11 @@ const std::map<std::string, Command>& Commands() {
                    }
                    if (!cut.empty()) throw DriverError{"texts cut off:" + cut};
                  }}},
+      {"units", {3, "units WINDOW FONT POINTS   the font's dialog base units at the window's DPI: X Y",
+                 [](const Arguments& a) {
+                   const SIZE units = DialogBaseUnits(WindowFromArgument(a[0]), zal::WidenUtf8(a[1]), Number(a[2]));
+                   Print(std::to_string(units.cx) + " " + std::to_string(units.cy));
+                 }}},
       {"layout", {1, "layout WINDOW   its client size, then each control's class (Icon for an icon) and edges",
                   [](const Arguments& a) {
                     HWND w = WindowFromArgument(a[0]);
@@ -259,7 +264,12 @@ const std::map<std::string, Command>& Commands() {
                    PostMessageW(WindowFromArgument(a[0]), WM_CLOSE, 0, 0);
                  }}},
       {"wait-gone", {1, "wait-gone WINDOW   until it is destroyed",
-                     [](const Arguments& a) { WaitUntilGone(WindowFromArgument(a[0])); }}},
+                     [](const Arguments& a) {
+                       // A window closed between `find` and this run is gone already: its
+                       // handle is waited on as it stands, never refused as "not a window".
+                       HWND handle = HandleFromArgument(a[0]);
+                       WaitUntilGone(handle ? handle : WindowFromArgument(a[0]));
+                     }}},
   };
   return commands;
 }
