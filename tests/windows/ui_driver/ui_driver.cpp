@@ -236,6 +236,12 @@ const std::map<std::string, Command>& Commands() {
                    const SIZE units = DialogBaseUnits(WindowFromArgument(a[0]), zal::WidenUtf8(a[1]), Number(a[2]));
                    Print(std::to_string(units.cx) + " " + std::to_string(units.cy));
                  }}},
+      {"move", {3, "move WINDOW X Y   its top-left corner to X, Y on the screen",
+                [](const Arguments& a) {
+                  if (!SetWindowPos(WindowFromArgument(a[0]), nullptr, Number(a[1]), Number(a[2]), 0, 0,
+                                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE))
+                    throw DriverError{"the window cannot be moved: " + zal::Win32ErrorText(GetLastError())};
+                }}},
       {"layout", {1, "layout WINDOW   its client size, then each control's class (Icon for an icon) and edges",
                   [](const Arguments& a) {
                     HWND w = WindowFromArgument(a[0]);
