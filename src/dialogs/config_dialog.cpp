@@ -92,9 +92,6 @@ void CConfigDialog::OnSysCommand(unsigned nID, long lParam) {
   }
 }
 
-// Exit: validates every field, then closes; a refused entry keeps the dialog open.
-void CConfigDialog::OnOK() { CDialog::OnOK(); }
-
 void CConfigDialog::RunTransfer(TransferKind kind, const std::function<void(CTransferDialog&)>& transfer) {
   const CBusyInput busy(*this);
   // The link m_params was bound to when the dialog was made.
