@@ -114,9 +114,16 @@ class CDeviceParameters {
   bool StopRequested() const;
   void TakePortFromSetting();
   bool Transfer(IProgressSink* pProgress, std::span<bool (CDeviceParameters::*const)()> steps);
+  /// A transfer's step is shown by the next exchange once its request has gone out, while
+  /// the answer is on the line (a progress window's paint then costs the transfer nothing),
+  /// and the last ones when the transfer returns.
+  void Stepped(IProgressSink* pProgress) const;
+  void ShowSteps() const;
 
   const LinkContext* m_pLink = nullptr;
   const CPortSetting* m_pPortSetting = nullptr;
+  mutable IProgressSink* m_pUnshownProgress = nullptr;
+  mutable int m_nUnshownSteps = 0;
 };
 
 }  // namespace zal
