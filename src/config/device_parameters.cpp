@@ -34,7 +34,8 @@ bool CDeviceParameters::Exchange(std::uint16_t code, std::uint8_t length,
 bool CDeviceParameters::Exchange(std::uint16_t code, std::uint8_t length, std::uint8_t* buffer,
                                  std::uint8_t& answerLength) const {
   const LinkContext& link = m_pLink ? *m_pLink : kNoLink;
-  if (m_nUnshownSteps == 0) return Transact(link, m_nPort, code, length, buffer, answerLength);
+  if (m_nUnshownSteps == 0 && m_nUnshownRange < 0)
+    return Transact(link, m_nPort, code, length, buffer, answerLength);
   return Transact(link, m_nPort, code, length, buffer, answerLength, [this] { ShowSteps(); });
 }
 
@@ -45,6 +46,12 @@ void CDeviceParameters::Stepped(IProgressSink* pProgress) const {
 }
 
 void CDeviceParameters::ShowSteps() const {
+  if (m_nUnshownRange >= 0) {
+    m_pUnshownProgress->SetRange(0, m_nUnshownRange);
+    m_pUnshownProgress->SetPos(0);
+    m_pUnshownProgress->SetStep(1);
+    m_nUnshownRange = -1;
+  }
   for (; m_nUnshownSteps > 0; --m_nUnshownSteps) m_pUnshownProgress->StepIt();
 }
 
@@ -174,11 +181,10 @@ struct AtReturn {
 };
 }  // namespace
 
-void CDeviceParameters::BeginProgress(IProgressSink* pProgress, int steps) {
+void CDeviceParameters::BeginProgress(IProgressSink* pProgress, int steps) const {
   if (!pProgress) return;
-  pProgress->SetRange(0, steps);
-  pProgress->SetPos(0);
-  pProgress->SetStep(1);
+  m_pUnshownProgress = pProgress;
+  m_nUnshownRange = steps;
 }
 
 bool CDeviceParameters::StopRequested() const {

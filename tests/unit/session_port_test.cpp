@@ -82,15 +82,16 @@ TEST(SessionPort, ASessionLeftWithoutItsEndIsClosedWithTheLink) {
 // Each step of the bar, with how many requests the device had received when it was shown.
 struct StepLog : IProgressSink {
   explicit StepLog(const test::FakeDevice& d) : device(d) {}
-  void SetRange(int, int) override {}
+  void SetRange(int, int) override { requestsAtRange.push_back(device.requests.size()); }
   void SetPos(int) override {}
   void SetStep(int) override {}
   void StepIt() override { requestsAtStep.push_back(device.requests.size()); }
   const test::FakeDevice& device;
   std::vector<std::size_t> requestsAtStep;
+  std::vector<std::size_t> requestsAtRange;
 };
 
-TEST(SessionPort, EachStepIsShownOnceTheNextRequestHasGoneOut) {
+TEST(SessionPort, TheRangeAndEachStepAreShownOnceTheNextRequestHasGoneOut) {
   struct Case {
     const char* name;
     bool write;
@@ -101,11 +102,13 @@ TEST(SessionPort, EachStepIsShownOnceTheNextRequestHasGoneOut) {
     StepLog steps(s.device);
     ASSERT_TRUE(s.params.Session(true));
     ASSERT_TRUE(c.write ? s.params.WriteAll(&steps) : s.params.ReadAll(&steps));
-    // Steps 1 to 11 come with the requests of parameters 2 to 12 (after the begin and the
-    // firmware query), the twelfth when the transfer returns: none is left unshown.
+    // The range comes with the first parameter's request (after the begin and the firmware
+    // query), steps 1 to 11 with the requests of parameters 2 to 12, the twelfth when the
+    // transfer returns: none is left unshown.
     std::vector<std::size_t> wanted;
     for (std::size_t k = 1; k <= 11; ++k) wanted.push_back(2 + k + 1);
     wanted.push_back(14);
+    EXPECT_EQ(steps.requestsAtRange, std::vector<std::size_t>{3});
     EXPECT_EQ(steps.requestsAtStep, wanted);
     ASSERT_TRUE(s.params.Session(false));
     EXPECT_EQ(steps.requestsAtStep.size(), 12u) << "the session's end shows no step";
