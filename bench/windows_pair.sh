@@ -3,10 +3,11 @@
 # the device (zalsim --log-times) from a session's first request to its last. The device is
 # the prefix's COM3 (dosdevices/com3 pointing at zalsim's pseudo-terminal, as Windows gives
 # an adapter a COM name); ZalConfig.exe's Read and Write are clicked by the UI driver of the
-# Windows tests. Builds the windows preset's ZalConfig, zalctl and ui_driver first
-# (tests/windows/build_windows, into build-windows/); ZAL_BENCH_WINDOWS_BIN takes the three
-# executables from another folder instead. Without mingw-w64 or Wine the pair is skipped
-# with the reason.
+# Windows tests; port_steps_win32 times the steps around an exchange's bytes and a progress
+# step. Builds these four of the windows preset first, into <build>/windows (or
+# $ZAL_BENCH_WINDOWS_BUILD); ZAL_BENCH_WINDOWS_BIN takes the executables from another
+# folder instead (a build without port_steps_win32 gives the pair alone). Without mingw-w64
+# or Wine the pair is skipped with the reason.
 # Expects what bench/run sets, and program_rounds.
 
 windows_pair_skip() {
@@ -16,10 +17,17 @@ windows_pair_skip() {
 
 windows_pair() {
   say "bench: 1w. ZalConfig.exe's read and write against zalctl.exe's under Wine"
-  local wbin=${ZAL_BENCH_WINDOWS_BIN:-$top/build-windows/bin}
+  local wbuild=${ZAL_BENCH_WINDOWS_BUILD:-$build/windows}
+  local wbin=${ZAL_BENCH_WINDOWS_BIN:-$wbuild/bin}
   command -v wine >/dev/null || { windows_pair_skip "Wine is not installed (scripts/setup installs it)"; return 0; }
   if [ -z "${ZAL_BENCH_WINDOWS_BIN:-}" ]; then
-    "$top/tests/windows/build_windows" "$top" ZalConfig zalctl ui_driver >"$out/windows_build.txt" 2>&1 \
+    command -v x86_64-w64-mingw32-g++-posix >/dev/null \
+      || { windows_pair_skip "no mingw-w64 (scripts/setup installs g++-mingw-w64-x86-64-posix)"; return 0; }
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    { (cd "$top" && cmake --preset windows -B "$wbuild" -DZAL_BUILD_BENCH=ON "${launcher[@]}") \
+        && cmake --build "$wbuild" -j"$(nproc)" --target ZalConfig zalctl ui_driver port_steps_win32
+    } >"$out/windows_build.txt" 2>&1 \
       || { windows_pair_skip "the windows preset did not build (see $out/windows_build.txt)"; return 0; }
   fi
   local exe
@@ -49,6 +57,13 @@ windows_pair() {
   local ini_other
   ini_other=$(winepath -w "$out/other.ini" 2>/dev/null)
 
+  # The steps around an exchange's bytes on the port alone, and a progress step.
+  if [ -f "$wbin/port_steps_win32.exe" ]; then
+    wine "$wbin/port_steps_win32.exe" COM3 50 >"$out/windows_port_steps.txt" 2>&1 \
+      || { say "bench: port_steps_win32 failed: $(cat "$out/windows_port_steps.txt")"; exit 1; }
+    local f=$out/windows_port_steps.txt
+    line "1w. under Wine, per exchange (port_steps_win32, medians): open $(field "$f" open_us) us, line settings and time-outs $(field "$f" settings_us) us, discarding input $(field "$f" discard_us) us, close $(field "$f" close_us) us; a progress step painted $(field "$f" progress_step_us) us"
+  fi
   wine "$wbin/ZalConfig.exe" >"$out/windows_program.out" 2>"$out/windows_program.err" &
   local program_pid=$! main
   main=$(wine "$wbin/ui_driver.exe" find "ZAL Configuration Utility" "#32770") \
