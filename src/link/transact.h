@@ -1,5 +1,6 @@
-// The serial transaction: one request frame out, one response frame back, on a port
-// that is held for that one exchange only.
+// The serial transaction: one request frame out, one response frame back, on the port
+// object that the link's factory makes for the exchange (a port of its own, or one lent from
+// a port that a front end holds for a whole session).
 #pragma once
 
 #include <cstdint>
