@@ -2,16 +2,16 @@
 // firmware check of undo.
 #include <filesystem>
 
-#include "backup_store.h"
+#include "config/backups/backup_store.h"
 #include "platform/serial/serial_devices.h"
 #include "port_run.h"
 
 namespace zalctl {
 
 bool PortRun::SaveBackup(const zal::ParameterValues& before) {
-  BackupHeader h;
+  zal::BackupHeader h;
   h.maker = "zalctl";
-  h.taken = TimeStampNow();
+  h.taken = zal::TimeStampNow();
   h.port = report_.port.name;
   if (report_.port.device) {
     // A relative name says nothing once the folder it was typed in is another.
@@ -27,9 +27,9 @@ bool PortRun::SaveBackup(const zal::ParameterValues& before) {
   if (job_.undoing) h.beforeUndoOf = job_.undoFile;
   // The first read's, not a read-back's: that is what the backup holds.
   for (const ShortAnswer& a : report_.shortAnswers)
-    if (!a.readBack) h.shortReads[a.parameter] = ShortRead{a.length};
+    if (!a.readBack) h.shortReads[a.parameter] = zal::ShortRead{a.length};
 
-  const SavedBackup saved = BackupStore(job_.backupDirectory).Save(h, before);
+  const zal::SavedBackup saved = zal::BackupStore(job_.backupDirectory).Save(h, before);
   for (const std::string& w : saved.warnings) report_.notes.push_back("backup: " + w);
   // A backup that is there is named, whether or not the write may rely on it.
   report_.backupFile = saved.path;

@@ -1,0 +1,17 @@
+// The stable identity of a serial device, by which its backups are filed and an undo is
+// held to the device it was taken of. zalctl and the program name a device alike, so that
+// a backup the program made through a COM name is the one `zalctl -p DEVICE undo` finds.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zal {
+
+/// The identity of the device `device` behind the port `portName`: its /dev/serial/by-id/
+/// name where it has one, else its canonical path (so that "./tty" in two folders are two
+/// devices); on Windows the COM name, upper case, without "\\.\". `portName` itself when
+/// the port has no device.
+std::string DeviceIdentity(const std::string& portName, const std::optional<std::string>& device);
+
+}  // namespace zal
