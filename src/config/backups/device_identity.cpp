@@ -27,4 +27,21 @@ std::string DeviceIdentity(const std::string& portName, const std::optional<std:
 #endif
 }
 
+BackupHeader NewBackupHeader(std::string_view maker, const std::string& portName,
+                             const std::optional<std::string>& device) {
+  BackupHeader h;
+  h.maker = std::string(maker);
+  h.taken = TimeStampNow();
+  h.port = portName;
+  if (device) {
+    // A relative name says nothing once the folder it was typed in is another.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(*device, ec);
+    h.device = ec ? *device : absolute.lexically_normal().string();
+    if (const SerialDevice* d = FindDeviceFor(FindSerialDevices(), h.device)) h.stableName = d->byId;
+  }
+  h.identity = DeviceIdentity(portName, device);
+  return h;
+}
+
 }  // namespace zal

@@ -5,6 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "config/backups/backup_file.h"
 
 namespace zal {
 
@@ -13,5 +16,11 @@ namespace zal {
 /// devices); on Windows the COM name, upper case, without "\\.\". `portName` itself when
 /// the port has no device.
 std::string DeviceIdentity(const std::string& portName, const std::optional<std::string>& device);
+
+/// The header of a backup that `maker` takes now of the device `device` behind `portName`:
+/// the time, the port, the device as an absolute path, its by-id name and its identity.
+/// The firmware revision and what else the maker knows are the caller's to add.
+BackupHeader NewBackupHeader(std::string_view maker, const std::string& portName,
+                             const std::optional<std::string>& device);
 
 }  // namespace zal
