@@ -13,7 +13,8 @@ std::vector<std::string> Indented(const std::vector<std::string>& items) {
 
 }  // namespace
 
-OpenDiagnosis DiagnoseOpenFailure(const OpenError& error, const DeviceFacts& facts) {
+OpenDiagnosis DiagnoseOpenFailure(const OpenError& error, const DeviceFacts& facts,
+                                  const std::string& retry) {
   const std::string& dev = error.device;
   OpenDiagnosis d;
   std::vector<std::string>& lines = d.lines;
@@ -58,29 +59,33 @@ OpenDiagnosis DiagnoseOpenFailure(const OpenError& error, const DeviceFacts& fac
                         "udev rule that gives it to the group dialout is usual)");
       }
       return d;
-    case OpenFailure::Busy:
+    case OpenFailure::Busy: {
       d.cause = "busy: another program has the port open";
+      // What the user is to close; said once, in the last line, with the retry.
+      std::string close = "Close the program that uses it (a terminal program, ModemManager, ZalConfig)";
       if (!facts.holders.empty()) {
         lines.push_back(facts.holdersLock ? "Locked by:" : "Open in:");
         for (const auto& h : facts.holders)
           lines.push_back("  process " + std::to_string(h.pid) + " (" + h.command + ")");
-        lines.push_back("Close that program and try again");
+        close = "Close that program";
       } else if (facts.windows) {
         lines.push_back("Windows answers \"access denied\" for a port that another program "
-                        "holds, and does not tell which program it is. Close the program that "
-                        "uses it (a terminal program, ZalConfig, another zalctl) and try again");
+                        "holds, and does not tell which program it is.");
+        close = "Close the program that uses it (a terminal program, ZalConfig, another zalctl)";
       } else if (!facts.holdersComplete) {
         lines.push_back("The system does not tell which process holds it (other users' "
-                        "processes cannot be looked at); 'sudo fuser -v " + dev + "' does");
-      } else {
-        lines.push_back("Close the program that uses it (a terminal program, ModemManager, "
-                        "ZalConfig) and try again");
+                        "processes cannot be looked at); 'sudo fuser -v " + dev + "' does.");
+        close = "Close that program";
       }
-      if (facts.modemManager)
+      if (facts.modemManager) {
         lines.push_back("ModemManager is running: it opens newly plugged adapters to probe them "
-                        "for a modem. Wait a few seconds and try again; the manual shows the udev "
-                        "rule that makes it leave the adapter alone");
+                        "for a modem; the manual shows the udev rule that makes it leave the adapter "
+                        "alone.");
+        close += ", or wait a few seconds while ModemManager probes the adapter";
+      }
+      lines.push_back(close + ", then " + retry + ".");
       return d;
+    }
     case OpenFailure::NotATerminal:
       d.cause = dev + " is not a serial device" + (facts.mode.empty() ? "" : " (" + facts.mode + ")") +
                 "; nothing was sent to it";

@@ -18,6 +18,9 @@ struct OpenDiagnosis {
   std::string cause;               ///< "no such device /dev/ttyUSB0"
   std::vector<std::string> lines;  ///< what the system tells, and what to do
 };
-OpenDiagnosis DiagnoseOpenFailure(const OpenError& error, const DeviceFacts& facts);
+/// `retry` ends the instruction to the user where the words give one ("try again"; the
+/// program says which transfer to run again).
+OpenDiagnosis DiagnoseOpenFailure(const OpenError& error, const DeviceFacts& facts,
+                                  const std::string& retry = "try again");
 
 }  // namespace zal

@@ -11,15 +11,4 @@ std::string FormatSavedConfiguration(const ParameterValues& values, const SavedC
   return text + FormatConfigText(values, notes.firmware);
 }
 
-std::string WithLineEnds(std::string_view text, LineEnds ends) {
-  if (ends == LineEnds::Lf) return std::string(text);
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 }  // namespace zal

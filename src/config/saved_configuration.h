@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "config/parameter_values.h"
 
@@ -30,18 +29,8 @@ struct SavedConfigurationNotes {
   std::optional<std::uint8_t> firmware;   ///< the revision shown; none when none was read
 };
 
-/// The text of a saved configuration, lines ending in LF.
+/// The text of a saved configuration, lines ending in LF (WithSystemLineEnds gives the
+/// system's).
 std::string FormatSavedConfiguration(const ParameterValues& values, const SavedConfigurationNotes& notes);
-
-enum class LineEnds { Lf, CrLf };
-/// The line ends of the files a user opens in the system's editor: CR LF on Windows.
-#ifdef _WIN32
-inline constexpr LineEnds kSystemLineEnds = LineEnds::CrLf;
-#else
-inline constexpr LineEnds kSystemLineEnds = LineEnds::Lf;
-#endif
-
-/// `text`, whose lines end in LF, with `ends`.
-std::string WithLineEnds(std::string_view text, LineEnds ends);
 
 }  // namespace zal

@@ -18,6 +18,7 @@
 #include "platform/files/backup_location.h"
 #include "platform/profile/profile_file_io.h"
 #include "platform/serial/port_names.h"
+#include "platform/system/text.h"
 
 namespace zal {
 namespace {
@@ -70,7 +71,7 @@ void CConfigDialog::OnSaveToFile() {
   notes.maker = kProgram;
   notes.saved = m_timeNow ? m_timeNow() : TimeStampNow();
   notes.firmware = m_firmwareRead;
-  const std::string text = WithLineEnds(FormatSavedConfiguration(ValuesOf(m_params), notes), kSystemLineEnds);
+  const std::string text = WithSystemLineEnds(FormatSavedConfiguration(ValuesOf(m_params), notes));
 
   std::error_code ec;
   const bool exists = std::filesystem::is_regular_file(path, ec);
@@ -130,14 +131,13 @@ bool CConfigDialog::LoadConfigurationFile(const std::string& path) {
   }
   const ConfigText& file = std::get<ConfigText>(parsed);
 
-  for (const ConfigField& f : ConfigFields())
-    if (const auto& value = file.values[IndexOf(f.Parameter())]) ShowParameter(f, *value);
+  for (const ConfigField& f : kConfigFields)
+    if (const auto& value = file.values[f.row]) ShowParameter(f, *value);
   // Aux has no field: it travels in the parameter set to the next write.
   for (std::size_t i = 0; i < kParameterCount; ++i) {
-    const ParameterInfo& p = Parameters()[i];
-    const bool hasField = std::any_of(ConfigFields().begin(), ConfigFields().end(),
-                                      [&](const ConfigField& f) { return &f.Parameter() == &p; });
-    if (!hasField && file.values[i]) p.set(m_params, *file.values[i]);
+    const bool hasField = std::any_of(kConfigFields.begin(), kConfigFields.end(),
+                                      [i](const ConfigField& f) { return f.row == i; });
+    if (!hasField && file.values[i]) Parameters()[i].set(m_params, *file.values[i]);
   }
 
   if (file.firmwareRev && m_firmwareRead && *file.firmwareRev != *m_firmwareRead)

@@ -11,9 +11,9 @@ std::string OpenFailureMessage(TransferKind kind, const OpenFailureCollector& fa
                                const DeviceFacts& facts) {
   if (failures.failedOpens() == 0 || !failures.lastError()) return {};
   const OpenError& error = *failures.lastError();
-  const OpenDiagnosis d = DiagnoseOpenFailure(error, facts);
-  const std::string name = PortName(failures.port());
   const std::string verb = kind == TransferKind::Read ? "read" : "write";
+  const OpenDiagnosis d = DiagnoseOpenFailure(error, facts, verb + " again");
+  const std::string name = PortName(failures.port());
 
   std::string s = name + (error.device.empty() ? "" : " (" + error.device + ")") +
                   " could not be opened: " + d.cause + ".";
@@ -34,6 +34,8 @@ std::string OpenFailureMessage(TransferKind kind, const OpenFailureCollector& fa
     case OpenFailure::NotATerminal:
     case OpenFailure::OwnTerminal:
       s += "\nChoose a serial device for " + name + " in COM Setup..." + again;
+      break;
+    case OpenFailure::Busy:  // the diagnosis ends with what to close, and to try again
       break;
     default:
       s += "\nWhen that is done, " + verb + " again.";

@@ -276,12 +276,22 @@ class Fleet(unittest.TestCase):
         self.assertEqual(Sim.writes(echo.frames()), [])
         self.assertEqual((stats['narrow']['failures'], stats['echo']['failures']), (0, 1))
 
-    def cases(self, cases):
-        """Runs each case ({values, zalctl}) in one play; returns by host the results of
-        the cases in their order."""
-        status, tasks, stats = self.play(None, playbook=CASES_PLAYBOOK, extra={'zal_cases': cases})
+    def cases(self, cases, *options, **settings):
+        """Runs each case (the module's options) in one play; returns by host the results
+        of the cases in their order."""
+        status, tasks, stats = self.play(None, *options, playbook=CASES_PLAYBOOK,
+                                         extra={'zal_cases': cases}, **settings)
         self.assertEqual(status, 0, stats)  # every failure was ignored
         return dict((host, r['results']) for host, r in self.results(tasks).items())
+
+    def profile_env(self, sim):
+        """An environment whose ZalConfig profile maps the port zalctl chooses without
+        --port (COM3) to sim: a task whose port went missing would reach it."""
+        config = os.path.join(self.work, 'config-%s' % self.id().rsplit('.', 1)[-1])
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, 'ZalConfig.INI'), 'w') as f:
+            f.write('[Ports]\nCOM3=%s\n' % sim.path)
+        return dict(XDG_CONFIG_HOME=config)
 
     def test_bad_input_fails_before_anything_is_sent(self):
         cases = [
@@ -293,16 +303,24 @@ class Fleet(unittest.TestCase):
             ({'--port': '/dev/null'}, '--port'),
             ({}, 'values names no parameter'),
         ]
-        self.start('zal1')
+        # An empty port is refused as zalctl refuses it, not dropped so that zalctl takes
+        # the profile's port (here zal1); force belongs to a restore.
+        others = [
+            ({'port': '', 'values': FLEET_VALUES}, '--port needs a port'),
+            ({'values': FLEET_VALUES, 'force': True}, 'force applies to a restore only'),
+        ]
+        zal1 = self.start('zal1')
         self.start('zal2')
-        results = self.cases([{'values': values} for values, _ in cases])
+        results = self.cases([{'values': values} for values, _ in cases] +
+                             [case for case, _ in others], env=self.profile_env(zal1))
         for name, host in results.items():
-            self.assertEqual(len(host), len(cases), name)
-            for (values, words), result in zip(cases, host):
-                with self.subTest(host=name, values=values):
+            self.assertEqual(len(host), len(cases) + len(others), name)
+            for (case, words), result in zip([({'values': v}, w) for v, w in cases] + others, host):
+                with self.subTest(host=name, case=case):
                     self.assertTrue(result.get('failed'), result)
                     self.assertIn(words, result['msg'])
                     self.assertIs(result['sent'], False)
+                    self.assertFalse(result['changed'])
         for name, sim in self.sims.items():
             self.assertEqual(sim.frames(), [], name + ': something was sent')
 
@@ -367,43 +385,172 @@ class Fleet(unittest.TestCase):
 
     def restore_play(self, backup, restore, *options, **settings):
         extra = {'zal_values': settings.pop('values', FLEET_VALUES), 'zal_backup': backup,
-                 'zal_restore': restore}
+                 'zal_restore': restore, 'zal_restore_by': settings.pop('restore_by', 'restore')}
         return self.play(None, *options, playbook=RESTORE_PLAYBOOK, extra=extra, **settings)
 
-    def test_a_backup_returned_by_one_task_restores_the_device_as_src(self):
+    def test_a_backup_returned_by_one_task_restores_the_device_as_restore_or_src(self):
         # What the fleet play changes, as each device held it before.
         before = {'zal1': {'ShutdownDelay': '100000', 'LowBattLevel': '70', 'BeepTime': '10000'},
                   'zal2': {'ShutdownDelay': '120000', 'LowBattLevel': '60', 'BeepTime': '5000'}}
-        for name, state in before.items():
-            self.start(name, state)
         backups = os.path.join(self.env['XDG_STATE_HOME'], 'zalconfig', 'backups')
-        shutil.rmtree(backups, ignore_errors=True)
+        for option in ('restore', 'src'):
+            with self.subTest(option=option):
+                for sim in self.sims.values():
+                    sim.stop()
+                self.sims = {}
+                for name, state in before.items():
+                    self.start(name, state)
+                shutil.rmtree(backups, ignore_errors=True)
 
-        status, tasks, stats = self.restore_play(True, False, '--check')
-        self.assertEqual(status, 0, stats)
-        for name, result in self.results(tasks).items():
-            self.assertTrue(result['changed'], name)
-            self.assertNotIn('backup_file', result, name)
-        self.assertFalse(os.path.exists(backups), 'check mode saved a backup')
+                status, tasks, stats = self.restore_play(True, False, '--check')
+                self.assertEqual(status, 0, stats)
+                for name, result in self.results(tasks).items():
+                    self.assertTrue(result['changed'], name)
+                    self.assertNotIn('backup_file', result, name)
+                self.assertFalse(os.path.exists(backups), 'check mode saved a backup')
 
-        # The first task changes each device and keeps its backup; the second puts each
-        # device back from its own.
-        status, tasks, stats = self.restore_play(True, True)
-        self.assertEqual(status, 0, stats)
-        for name, result in self.results(tasks).items():
-            self.assertEqual(result['after']['ShutdownDelay'], 90000, name)
-            path = result['backup_file']
-            self.assertTrue(path.startswith(backups + os.sep), path)
-            with open(path) as f:
-                text = f.read()
-            self.assertIn('; Port: "%s"\n' % self.sims[name].path, text)
-            for key, value in before[name].items():
-                self.assertIn('\n%s=%s\n' % (key, value), text, name)
-        for name, result in self.results(tasks, 1).items():
-            self.assertTrue(result['changed'], name)
-            self.assertTrue(result['backup_file'].startswith(backups + os.sep), name)
-            state = self.sims[name].state()
-            self.assertEqual(dict((k, state[k]) for k in before[name]), before[name], name)
+                # The first task changes each device and keeps its backup; the second
+                # puts each device back from its own, through undo.
+                status, tasks, stats = self.restore_play(True, True, restore_by=option)
+                self.assertEqual(status, 0, stats)
+                for name, result in self.results(tasks).items():
+                    self.assertEqual(result['after']['ShutdownDelay'], 90000, name)
+                    path = result['backup_file']
+                    self.assertTrue(path.startswith(backups + os.sep), path)
+                    with open(path) as f:
+                        text = f.read()
+                    self.assertIn('; Port: "%s"\n' % self.sims[name].path, text)
+                    for key, value in before[name].items():
+                        self.assertIn('\n%s=%s\n' % (key, value), text, name)
+                for name, result in self.results(tasks, 1).items():
+                    self.assertTrue(result['changed'], name)
+                    self.assertEqual(result['restored']['file'],
+                                     self.results(tasks)[name]['backup_file'], name)
+                    self.assertEqual(result['restored']['firmware'], 7, name)
+                    self.assertTrue(result['backup_file'].startswith(backups + os.sep), name)
+                    state = self.sims[name].state()
+                    self.assertEqual(dict((k, state[k]) for k in before[name]), before[name], name)
+
+    def test_a_restore_leaves_a_value_the_backup_read_short_as_the_device_has_it(self):
+        # BootTime 123000 answered with two of its four bytes reads as 57464, and the
+        # backup marks it so: a restore that wrote it back would set 57464.
+        for option in ('restore', 'src'):
+            with self.subTest(option=option):
+                sim = self.start('narrow-' + option, {'BootTime': '123000'},
+                                 ['--fault', 'narrow:15', '--narrow-bytes', '2'])
+                status, tasks, stats = self.restore_play(True, True, values={'Aux': 3},
+                                                         restore_by=option)
+                self.assertEqual(status, 0, stats)
+                [backup] = self.results(tasks).values()
+                with open(backup['backup_file']) as f:
+                    self.assertIn('\nBootTime=57464\n', f.read())
+                [restored] = self.results(tasks, 1).values()
+                self.assertTrue(restored['changed'])
+                self.assertEqual((sim.state()['Aux'], sim.state()['BootTime']), ('1', '123000'))
+                self.assertTrue(any('BootTime' in w for w in restored.get('warnings', [])),
+                                restored)
+                writes = Sim.writes(sim.frames())
+                self.assertEqual([f.split()[0] for f in writes], ['0B', '0B'],
+                                 'Aux there and back, never BootTime')
+                sim.stop()
+                del self.sims['narrow-' + option]
+
+    def test_a_restore_refuses_a_backup_of_another_firmware_unless_forced(self):
+        # The controller behind one link, once with firmware 9, then updated to 7 with
+        # the values it held.
+        link = os.path.join(self.work, 'firmware-zal')
+        sim = self.start('zal', {'BeepTime': '5000'}, ['--firmware', '9', '--link', link])
+        results = self.cases([{'port': link, 'values': {'BeepTime': '20s'}, 'backup': True}])
+        [result] = results['zal']
+        self.assertFalse(result.get('failed', False), result)
+        backup = result['backup_file']
+        sim.stop()
+        sim = self.start('zal', extra=['--firmware', '7', '--link', link])
+        self.assertEqual(sim.state()['BeepTime'], '20000')
+
+        refused = [{'port': link, 'restore': backup}, {'port': link, 'src': backup}]
+        for mode in ((), ('--check',)):
+            for case, result in zip(refused, self.cases(refused, *mode)['zal']):
+                with self.subTest(case=case, mode=mode):
+                    self.assertTrue(result.get('failed'), result)
+                    self.assertFalse(result['changed'])
+                    self.assertEqual(result['rc'], 1)
+                    self.assertIn('the backup is of firmware revision 9, the device reports 7',
+                                  result['msg'])
+                    self.assertNotIn('backup_file', result)
+        self.assertEqual(Sim.writes(sim.frames()), [], 'a refused restore wrote')
+        self.assertEqual(sim.state()['BeepTime'], '20000')
+
+        forced = [{'port': link, 'restore': backup, 'force': True}]
+        [result] = self.cases(forced, '--check', '--diff')['zal']
+        self.assertTrue(result['changed'], result)
+        self.assertEqual(result['changed_parameters'], {'BeepTime': {'before': 20000, 'after': 5000}})
+        diff = result['diff'][0] if isinstance(result['diff'], list) else result['diff']
+        self.assertIn('\nBeepTime=5000\n', diff['after'])
+        self.assertIn(backup, diff['after_header'])
+        self.assertEqual(Sim.writes(sim.frames()), [], 'check mode wrote')
+        [result] = self.cases(forced)['zal']
+        self.assertFalse(result.get('failed', False), result)
+        self.assertTrue(result['changed'])
+        self.assertEqual(sim.state()['BeepTime'], '5000')
+
+    def fake_killed_zalctl(self, sig):
+        """A zalctl that runs the real one and sends it sig once the device has answered
+        two write frames (the trace shows each answer), then ends as the real one did:
+        by the same signal, or with its exit status."""
+        fake = os.path.join(self.work, 'zalctl-killed-by-%d' % sig)
+        with open(fake, 'w') as f:
+            f.write('''#!%(python)s
+import os, re, subprocess, sys
+real, args = %(zalctl)r, sys.argv[1:]
+if '--dry-run' in args or 'defaults' in args or 'backups' in args:
+    os.execv(real, [real] + args)
+zalctl = subprocess.Popen([real, '--trace'] + args, stderr=subprocess.PIPE, text=True)
+answers = 0
+for line in zalctl.stderr:
+    if re.match(r'\\d\\d:\\d\\d:\\d\\d\\.\\d+ ', line) is None:
+        sys.stderr.write(line)
+    elif re.search(r' < [0-9A-F]{2} 01 ', line):
+        answers += 1
+        if answers == 2:
+            zalctl.send_signal(%(sig)d)
+status = zalctl.wait()
+if status < 0:
+    os.kill(os.getpid(), -status)
+sys.exit(status)
+''' % dict(python=sys.executable, zalctl=ARGS.zalctl, sig=sig))
+        os.chmod(fake, 0o755)
+        return fake
+
+    def test_a_zalctl_stopped_in_the_middle_of_a_write_reports_the_change_and_its_backup(self):
+        backups = os.path.join(self.env['XDG_STATE_HOME'], 'zalconfig', 'backups')
+        # SIGKILL leaves no report; SIGTERM lets zalctl report how far it got.
+        for sig, rc in ((signal.SIGKILL, -signal.SIGKILL), (signal.SIGTERM, 128 + signal.SIGTERM)):
+            with self.subTest(signal=sig.name):
+                sim = self.start('zal-' + sig.name)
+                case = {'values': FLEET_VALUES, 'backup': True,
+                        'zalctl': self.fake_killed_zalctl(sig)}
+                [result] = self.cases([case])['zal-' + sig.name]
+                self.assertTrue(result.get('failed'), result)
+                self.assertEqual(result['rc'], rc, result['msg'])
+                self.assertTrue(result['changed'], result)
+                # The first two values in transfer order took before the signal.
+                state = sim.state()
+                self.assertEqual((state['ShutdownDelay'], state['LowBattLevel']), ('90000', '115'))
+                path = result['backup_file']
+                self.assertTrue(path.startswith(backups + os.sep), path)
+                with open(path) as f:
+                    text = f.read()
+                self.assertIn('; Port: "%s"\n' % sim.path, text)
+                for key, value in (('ShutdownDelay', 120000), ('LowBattLevel', 70), ('BeepTime', 10000)):
+                    self.assertIn('\n%s=%d\n' % (key, value), text)
+                if sig == signal.SIGKILL:
+                    # No report: the module read the device again.
+                    self.assertEqual((result['after']['ShutdownDelay'],
+                                      result['after']['LowBattLevel']), (90000, 115))
+                    self.assertIn('zalctl was killed by signal 9 before it printed its report',
+                                  result['msg'])
+                    self.assertIn(path, result['msg'])
 
     def test_without_backup_an_unusable_state_folder_changes_nothing(self):
         sim = self.start('zal1')
@@ -418,10 +565,14 @@ class Fleet(unittest.TestCase):
         self.assertNotIn('backup_file', result)
         self.assertEqual(sim.state()['BeepTime'], '20000')
 
+        writes = Sim.writes(sim.frames())
         status, tasks, stats = self.restore_play(True, False, env=env, values={'BeepTime': '30s'})
         self.assertEqual(status, 2, stats)
         [result] = self.results(tasks).values()
         self.assertTrue(result['failed'])
+        self.assertFalse(result['changed'], 'no write frame went out')
+        self.assertNotIn('backup_file', result)
+        self.assertEqual(Sim.writes(sim.frames()), writes)
         self.assertIn('no backup could be saved (cannot create %s/zalconfig' % blocked, result['msg'])
         self.assertEqual(sim.state()['BeepTime'], '20000', 'written without its backup')
 
@@ -432,15 +583,19 @@ class Fleet(unittest.TestCase):
         self.assertEqual(status, 0, (stats, tasks))
         info = self.results(tasks)
         self.assertEqual(info['zal1']['firmware'], 9)
-        self.assertEqual(info['zal1']['settings']['BeepTime'], 20000)
-        self.assertEqual(info['zal1']['settings']['LowBattLevel'], 115)
-        self.assertEqual(info['zal2']['settings']['ShutdownDelay'], 120000)
+        self.assertEqual(info['zal1']['values']['BeepTime'], 20000)
+        self.assertEqual(info['zal1']['values']['LowBattLevel'], 115)
+        self.assertEqual(info['zal2']['values']['ShutdownDelay'], 120000)
+        for name, result in info.items():
+            # The old name stays for the playbooks written for it.
+            self.assertEqual(result['settings'], result['values'], name)
+            self.assertEqual(result['ansible_facts']['zal']['values'], result['values'], name)
         self.assertIn('[ZAL]\nFirmwareRev=9\nShutdownDelay=120000\n', info['zal1']['text'])
         self.assertFalse(info['zal1']['changed'])
         # The second task of the play prints what the facts hold.
         shown = self.results(tasks, 1)
-        self.assertEqual(shown['zal1']['msg'], 'firmware 9, BeepTime 20000')
-        self.assertEqual(shown['zal2']['msg'], 'firmware 7, BeepTime 10000')
+        self.assertEqual(shown['zal1']['msg'], 'firmware 9, BeepTime 20000, as settings 20000')
+        self.assertEqual(shown['zal2']['msg'], 'firmware 7, BeepTime 10000, as settings 10000')
         for name, sim in self.sims.items():
             self.assertEqual(Sim.writes(sim.frames()), [], name)
 

@@ -76,6 +76,7 @@ TEST(ExplainOpenError, PermissionDeniedNamesTheGroupAndTheFix) {
             std::string::npos);
 }
 
+// Whatever the system tells of the holder, the words end in one instruction, a sentence.
 TEST(ExplainOpenError, BusyNamesTheProcessThatHoldsThePort) {
   DeviceFacts f;
   f.holders = {{4242, "minicom"}};
@@ -85,18 +86,30 @@ TEST(ExplainOpenError, BusyNamesTheProcessThatHoldsThePort) {
             "COM1 (/dev/ttyUSB0): busy: another program has the port open\n"
             "  Locked by:\n"
             "    process 4242 (minicom)\n"
-            "  Close that program and try again");
+            "  Close that program, then try again.");
 
   f.holders.clear();
+  EXPECT_EQ(ExplainOpenError(Path("/dev/ttyUSB0"), busy, f),
+            "/dev/ttyUSB0: busy: another program has the port open\n"
+            "  Close the program that uses it (a terminal program, ModemManager, ZalConfig), "
+            "then try again.");
+
   f.holdersComplete = false;
-  EXPECT_NE(ExplainOpenError(Path("/dev/ttyUSB0"), busy, f).find("'sudo fuser -v /dev/ttyUSB0'"),
-            std::string::npos);
+  EXPECT_EQ(ExplainOpenError(Path("/dev/ttyUSB0"), busy, f),
+            "/dev/ttyUSB0: busy: another program has the port open\n"
+            "  The system does not tell which process holds it (other users' processes cannot "
+            "be looked at); 'sudo fuser -v /dev/ttyUSB0' does.\n"
+            "  Close that program, then try again.");
 
   // ModemManager keeps a newly plugged adapter busy while it probes it.
   f.modemManager = true;
-  EXPECT_NE(ExplainOpenError(Path("/dev/ttyUSB0"), busy, f)
-                .find("\n  ModemManager is running: it opens newly plugged adapters to probe them"),
-            std::string::npos);
+  const std::string probed = ExplainOpenError(Path("/dev/ttyUSB0"), busy, f);
+  EXPECT_NE(probed.find("\n  ModemManager is running: it opens newly plugged adapters to probe them"),
+            std::string::npos) << probed;
+  EXPECT_NE(probed.find("\n  Close that program, or wait a few seconds while ModemManager probes the "
+                        "adapter, then try again."),
+            std::string::npos) << probed;
+  EXPECT_EQ(probed.find("again", probed.find("again") + 1), std::string::npos) << "two instructions: " << probed;
 }
 
 TEST(ExplainOpenError, OnWindowsBusySaysWhatAccessDeniedMeans) {
@@ -106,8 +119,9 @@ TEST(ExplainOpenError, OnWindowsBusySaysWhatAccessDeniedMeans) {
   EXPECT_EQ(ExplainOpenError(Named("COM3", R"(\\.\COM3)"), busy, f),
             "COM3 (\\\\.\\COM3): busy: another program has the port open\n"
             "  Windows answers \"access denied\" for a port that another program holds, and "
-            "does not tell which program it is. Close the program that uses it (a terminal "
-            "program, ZalConfig, another zalctl) and try again");
+            "does not tell which program it is.\n"
+            "  Close the program that uses it (a terminal program, ZalConfig, another zalctl), "
+            "then try again.");
 }
 
 // Windows names its own ports, tells nothing of a port's group, and its [Ports] example

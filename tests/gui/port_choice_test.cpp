@@ -274,10 +274,16 @@ void PortChoiceTest::openFailureSaidOnceAfterTheTransfer() {
   if (target == "file")
     QCOMPARE(text, head + device + " is not a serial device (-rw-r--r--); nothing was sent to it." + nothing +
                        "\nChoose a serial device for COM3 in COM Setup..., then read again.");
-  if (target == "busy")
+  if (target == "busy") {
     QVERIFY2(text.startsWith(head + "busy: another program has the port open." + nothing + "\nLocked by:\n  process " +
                              QString::number(holder->pid()) + " ("),
              qPrintable(text));
+    // One instruction, the last sentence, that names the transfer to run again.
+    // (Where ModemManager runs, the same sentence also offers to wait for it.)
+    QVERIFY2(text.contains(")\nClose that program, ") && text.endsWith(", then " + verb + " again."),
+             qPrintable(text));
+    QCOMPARE(text.count("again"), 1);
+  }
   QCOMPARE(m.sim.frames(), QStringList());
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -12,9 +13,12 @@
 #include "app/config_app.h"
 #include "gui_support.h"
 #include "link/transact.h"
+#include "dialogs/about_box.h"
 #include "dialogs/com_setup_dialog.h"
+#include "dialogs/resource.h"
 #include "dialogs/config_dialog.h"
 #include "framework/help.h"
+#include "framework/qt/display_check.h"
 #include "framework/qt/help_window.h"
 #include "framework/qt/popup_owner.h"
 #include "framework/window_registry.h"
@@ -49,6 +53,11 @@ class StartupTest : public QObject {
   void startedThroughASymbolicLink();
   void aStartNameThatIsNoFileTakesTheExecutables_data();
   void aStartNameThatIsNoFileTakesTheExecutables();
+  void framesCentred_data();
+  void framesCentred();
+  void aDisplayIsLookedForBeforeQtStarts_data();
+  void aDisplayIsLookedForBeforeQtStarts();
+  void withNoDisplayTheProgramSaysSoAndExits2();
 };
 
 void StartupTest::cleanup() {
@@ -244,6 +253,156 @@ void StartupTest::startedThroughASymbolicLink() {
   QCOMPARE(sim.waitForFrames(int(ReadTransferFrames().size())), ReadTransferFrames());
   QVERIFY(app.profileText().trimmed().endsWith(QStringLiteral("[Com]\nComNum=2")));
   QVERIFY(!QFile::exists(QFileInfo(app.profilePath()).dir().filePath("ZalConfig.INI")));
+}
+
+void StartupTest::framesCentred_data() {
+  QTest::addColumn<QString>("popup");  // "setup" or "about"
+  QTest::addColumn<QString>("mainAt");  // where the main dialog is moved first
+  for (const char* popup : {"setup", "about"}) {
+    QTest::addRow("%s over the main dialog where it opened", popup) << popup << "";
+    QTest::addRow("%s over the main dialog near the top left", popup) << popup << "top-left";
+    // Half of the main dialog beyond the work area's right edge: the dialog stays inside it.
+    QTest::addRow("%s kept inside the work area", popup) << popup << "right";
+  }
+}
+
+// The main dialog opens with its frame centred in the screen's work area; Communication
+// Setup and the About box open with their frames' centres on the main dialog's frame's.
+void StartupTest::framesCentred() {
+  QFETCH(QString, popup);
+  QFETCH(QString, mainAt);
+  AppFixture app;
+  QRect work, mainOpened, mainFrame, popupFrame;
+  auto closeTheMainDialog = [] {
+    WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr && !ActiveModal<CComSetupDialog>() &&
+                          !ActiveModal<CAboutBox>(); },
+              [] { W(ActiveModal<CConfigDialog>())->close(); });
+  };
+  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; }, [&] {
+    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+    QDialog* main = W(dlg);
+    work = main->screen()->availableGeometry();
+    mainOpened = main->frameGeometry();
+    if (mainAt == "top-left") main->move(work.topLeft() + QPoint(20, 30));
+    if (mainAt == "right") main->move(work.right() - mainOpened.width() / 2, work.top() + 100);
+    mainFrame = main->frameGeometry();
+    auto takeAndClose = [&](QDialog* w) {
+      popupFrame = w->frameGeometry();
+      w->close();
+      closeTheMainDialog();
+    };
+    if (popup == "setup") {
+      WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; },
+                [&] { takeAndClose(W(ActiveModal<CComSetupDialog>())); });
+      main->findChild<QPushButton*>("IDC_COM_SETUP")->click();  // returns when Setup has closed
+    } else {
+      WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; },
+                [&] { takeAndClose(W(ActiveModal<CAboutBox>())); });
+      dlg->OnSysCommand(IDM_ABOUTBOX, 0);
+    }
+  });
+  QCOMPARE(theApp.InitInstance(), false);
+  QVERIFY(popupFrame.isValid());
+  const auto off = [](const QRect& frame, const QPoint& centre) {
+    const QPoint d = frame.center() - centre;
+    return QStringLiteral("%1,%2").arg(d.x()).arg(d.y());
+  };
+  // Within a pixel: an odd difference of sizes has no whole-pixel centre.
+  auto centredOn = [](const QRect& frame, const QPoint& centre) {
+    return (frame.center() - centre).manhattanLength() <= 1;
+  };
+  QVERIFY2(centredOn(mainOpened, work.center()), qPrintable("main dialog off by " + off(mainOpened, work.center())));
+  QVERIFY2(work.contains(popupFrame), qPrintable(QStringLiteral("%1 outside the work area").arg(popup)));
+  if (mainAt == "right") {
+    QCOMPARE(popupFrame.right(), work.right());
+    QVERIFY2(qAbs(popupFrame.center().y() - mainFrame.center().y()) <= 1, qPrintable(off(popupFrame, mainFrame.center())));
+  } else {
+    QVERIFY2(centredOn(popupFrame, mainFrame.center()), qPrintable(popup + " off by " + off(popupFrame, mainFrame.center())));
+  }
+}
+
+void StartupTest::aDisplayIsLookedForBeforeQtStarts_data() {
+  QTest::addColumn<QString>("display");
+  QTest::addColumn<QString>("wayland");
+  QTest::addColumn<QString>("platform");      // QT_QPA_PLATFORM
+  QTest::addColumn<QStringList>("arguments");  // after the program's name
+  QTest::addColumn<bool>("available");
+  QTest::newRow("nothing") << "" << "" << "" << QStringList() << false;
+  QTest::newRow("X11") << ":0" << "" << "" << QStringList() << true;
+  QTest::newRow("Wayland") << "" << "wayland-0" << "" << QStringList() << true;
+  QTest::newRow("offscreen") << "" << "" << "offscreen" << QStringList() << true;
+  QTest::newRow("offscreen with options") << "" << "" << "offscreen:fontengine=freetype" << QStringList() << true;
+  QTest::newRow("vnc") << "" << "" << "vnc" << QStringList() << true;
+  QTest::newRow("xcb without DISPLAY") << "" << "wayland-0" << "xcb" << QStringList() << false;
+  QTest::newRow("wayland without WAYLAND_DISPLAY") << ":0" << "" << "wayland" << QStringList() << false;
+  QTest::newRow("a list, the second there") << ":0" << "" << "wayland;xcb" << QStringList() << true;
+  QTest::newRow("a list, none there") << "" << "" << "wayland-egl;xcb" << QStringList() << false;
+  QTest::newRow("-platform offscreen") << "" << "" << "" << QStringList{"-platform", "offscreen"} << true;
+  QTest::newRow("--platform over the environment") << "" << "" << "offscreen" << QStringList{"--platform", "xcb"} << false;
+  QTest::newRow("-platform with no name") << "" << "" << "" << QStringList{"-platform"} << false;
+}
+
+// The test's own environment, changed for one case and put back however the case ends.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(std::initializer_list<std::pair<const char*, QString>> values) {
+    for (const auto& [name, value] : values) {
+      m_saved.emplace_back(name, qEnvironmentVariableIsSet(name), qgetenv(name));
+      if (value.isEmpty())
+        qunsetenv(name);
+      else
+        qputenv(name, value.toLocal8Bit());
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, wasSet, value] : m_saved) {
+      if (wasSet)
+        qputenv(name, value);
+      else
+        qunsetenv(name);
+    }
+  }
+
+ private:
+  std::vector<std::tuple<const char*, bool, QByteArray>> m_saved;
+};
+
+void StartupTest::aDisplayIsLookedForBeforeQtStarts() {
+  QFETCH(QString, display);
+  QFETCH(QString, wayland);
+  QFETCH(QString, platform);
+  QFETCH(QStringList, arguments);
+  QFETCH(bool, available);
+  const ScopedEnvironment env{{"DISPLAY", display}, {"WAYLAND_DISPLAY", wayland}, {"QT_QPA_PLATFORM", platform}};
+  std::vector<QByteArray> bytes{"ZalConfig"};
+  for (const QString& a : arguments) bytes.push_back(a.toLocal8Bit());
+  std::vector<char*> argv;
+  for (QByteArray& b : bytes) argv.push_back(b.data());
+  argv.push_back(nullptr);
+  QCOMPARE(DisplayAvailable(int(bytes.size()), argv.data()), available);
+}
+
+// Started from a shell with no display, the program says so in its own name and what to do,
+// and ends with the status of bad usage instead of Qt's abort.
+void StartupTest::withNoDisplayTheProgramSaysSoAndExits2() {
+  QTemporaryDir bin, xdg;
+  const QString link = bin.filePath("OtherName");
+  QVERIFY(QFile::link(AppFixture::DefaultExePath(), link));
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+  env.insert("XDG_CONFIG_HOME", xdg.path());
+  program.setProcessEnvironment(env);
+  program.start(link, {});
+  QVERIFY(program.waitForFinished(kWait));
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(program.exitCode(), 2);
+  const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+  QVERIFY2(err.startsWith("OtherName: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"),
+           qPrintable(err));
+  QVERIFY2(err.contains("xvfb-run -a OtherName\n"), qPrintable(err));
+  QCOMPARE(program.readAllStandardOutput(), QByteArray());
+  QVERIFY2(QDir(xdg.path()).isEmpty(), "a start with no display wrote a profile");
 }
 
 QTEST_MAIN(StartupTest)

@@ -127,8 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                      2, 8, {1, 2, 3, 4, 5, 6, 7, 8}, 0x2E, true, ExchangeOutcome::Success},
         ResponseCase{"eight payload bytes, the last one off", {0x02, 0x00, 0x08, 1, 2, 3, 4, 5, 6, 7, 9, 0x2E},
                      true, 2, 8, {1, 2, 3, 4, 5, 6, 7, 9}, 0x2E, false, ExchangeOutcome::ChecksumError},
-        // The byte after the length equals the sum of the three before it.
+        // The byte after the length equals the sum of the three before it, modulo 256.
         ResponseCase{"length 9, payload not there", {0x02, 0x00, 0x09, 0x0B}, false, 2, 9, {0x0B},
+                     0, false, ExchangeOutcome::ChecksumError},
+        ResponseCase{"length 255, payload not there", {0x02, 0x00, 0xFF, 0x01}, false, 2, 255, {0x01},
                      0, false, ExchangeOutcome::ChecksumError},
         ResponseCase{"cut short in the payload", {0x02, 0x00, 0x04, 0x60}, false, 2, 4, {0x60}, 0,
                      false, ExchangeOutcome::ReadError},

@@ -4,11 +4,12 @@
 
 #include "config/config_text.h"
 #include "config/saved_configuration.h"
+#include "platform/system/text.h"
 
 namespace zal {
 namespace {
 
-TEST(SavedConfiguration, CommentsThenTheTextInDeviceUnitsWithTheLineEndsAsked) {
+TEST(SavedConfiguration, CommentsThenTheTextInDeviceUnitsReadBackWithEitherLineEnds) {
   SavedConfigurationNotes notes{"ZalConfig", "2026-12-17T14:50:03.123456Z", 9};
   ParameterValues values = kDefaultValues;
   values[0] = 60000;
@@ -16,9 +17,7 @@ TEST(SavedConfiguration, CommentsThenTheTextInDeviceUnitsWithTheLineEndsAsked) {
   EXPECT_TRUE(lf.starts_with("; ZAL configuration saved by ZalConfig\n; Saved: 2026-12-17T14:50:03.123456Z\n"
                              "; Firmware: 9\n[ZAL]\nFirmwareRev=9\nShutdownDelay=60000\n"))
       << lf;
-  EXPECT_EQ(WithLineEnds(lf, LineEnds::Lf), lf);
-
-  const std::string crlf = WithLineEnds(lf, LineEnds::CrLf);
+  const std::string crlf = WithCrLf(lf);  // what the program saves on Windows
   EXPECT_TRUE(crlf.starts_with("; ZAL configuration saved by ZalConfig\r\n; Saved: ")) << crlf;
   EXPECT_TRUE(crlf.ends_with("\r\nBootTime=240000\r\n")) << crlf;
   EXPECT_EQ(crlf.find("\n\n"), std::string::npos);

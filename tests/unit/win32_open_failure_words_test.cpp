@@ -78,9 +78,9 @@ constexpr const char* kBusyRead =
     "COM3 (\\\\.\\COM3) could not be opened: busy: another program has the port open.\n"
     "Nothing was sent to the controller, so nothing was read.\n"
     "Windows answers \"access denied\" for a port that another program holds, and does not "
-    "tell which program it is. Close the program that uses it (a terminal program, "
-    "ZalConfig, another zalctl) and try again\n"
-    "When that is done, read again.";
+    "tell which program it is.\n"
+    "Close the program that uses it (a terminal program, ZalConfig, another zalctl), then "
+    "read again.";
 
 class Win32OpenFailureWords : public testing::TestWithParam<WordsCase> {};
 
@@ -100,9 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "COM3 (\\\\.\\COM3) could not be opened: busy: another program has the port open.\n"
                   "Nothing was sent to the controller, so nothing was written.\n"
                   "Windows answers \"access denied\" for a port that another program holds, and "
-                  "does not tell which program it is. Close the program that uses it (a terminal "
-                  "program, ZalConfig, another zalctl) and try again\n"
-                  "When that is done, write again."},
+                  "does not tell which program it is.\n"
+                  "Close the program that uses it (a terminal program, ZalConfig, another "
+                  "zalctl), then write again."},
         WordsCase{1314, "ERROR_PRIVILEGE_NOT_HELD", TransferKind::Read,
                   "COM3 (\\\\.\\COM3) could not be opened: permission denied.\n"
                   "Nothing was sent to the controller, so nothing was read.\n"

@@ -6,6 +6,8 @@
 #   close_setup BUTTON    OK (1) or Cancel (2), and waits until it has gone
 #   open_about            About from the system menu; $about is its handle
 #   zal_folder VARIABLE   %VARIABLE% of the prefix's user as a Unix path (APPDATA, WINDIR)
+#   expect_centred WHAT WINDOW [OVER]   WINDOW's frame centred on OVER's frame (within a
+#                         pixel), or on its monitor's work area without OVER
 
 main_caption="ZAL Configuration Utility"
 
@@ -29,6 +31,24 @@ close_setup() {
 open_about() {
   drive system-command "$main" 16
   about=$(drive find "About ZalConfig" "#32770") || fail "the About box did not appear"
+}
+
+# The centre of "left top right bottom ..." as "x y".
+zal_centre() { read -r l t r b _ <<<"$1"; echo "$(((l + r) / 2)) $(((t + b) / 2))"; }
+
+expect_centred() {
+  local what=$1 window=$2 over=${3:-} frame around on="the main dialog's frame"
+  frame=$(drive rect "$window") || fail "no frame for $what"
+  if [ -n "$over" ]; then
+    around=$(drive rect "$over")
+  else
+    around=$(drive work-area "$window")
+    on="the work area"
+  fi
+  read -r x y <<<"$(zal_centre "$frame")"
+  read -r cx cy <<<"$(zal_centre "$around")"
+  [ $((x - cx)) -ge -1 ] && [ $((x - cx)) -le 1 ] && [ $((y - cy)) -ge -1 ] && [ $((y - cy)) -le 1 ] \
+    || fail "$what's frame ($frame) is not centred on $on ($around)"
 }
 
 zal_folder() {

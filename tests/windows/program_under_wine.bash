@@ -10,18 +10,56 @@
 #   zal_com3 TARGET                points COM3 at TARGET instead; "" for no COM3 at all
 #   zal_profile TEXT               the whole text of %APPDATA%\ZalConfig.INI
 #   zal_program_start [ARGS...]    starts ZalConfig.exe; $main is its main dialog's handle
-#   zal_program_wait               waits (30 s at most) until it has ended; its exit status
+#   zal_program_wait               waits until it has ended; its exit status
 #   drive ARGS...                  the UI driver (ui_driver.exe)
 #   expect ARGS... -- LINES...     drive, whose output must be exactly LINES
 #   fail TEXT                      the test fails with TEXT
-# wine_desktop has set WINEPREFIX and DISPLAY.
+# wine_desktop has set WINEPREFIX and DISPLAY. Every wait ends after zal_wait_seconds. A test
+# that fails, by `fail` or by a command that fails, ends with what it saw on standard error:
+# the command, the windows on the display with their frames, a screenshot of it, the
+# program's and zalsim's error output and the frames zalsim logged.
 
+source "$(dirname "${BASH_SOURCE[0]}")/wine_prefix.bash"
 zal_bin=$1 zal_zalsim=$2 scratch=$3
 zal_test_name=$(basename "$0")
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
-fail() { echo "$zal_test_name: $*" >&2; exit 1; }
+fail() {
+  echo "$zal_test_name: $*" >&2
+  zal_failure_said=1
+  exit 1
+}
+zal_failure_said=
+zal_failed_command=
+set -E
+# Notes the command that failed and where, innermost first, for the report at the end.
+zal_note_failure() {
+  local i where=
+  for ((i = 1; i < ${#BASH_SOURCE[@]}; i++)); do
+    where+="${where:+, called from }$(basename "${BASH_SOURCE[i]}") line ${BASH_LINENO[i - 1]}"
+  done
+  zal_failed_command="$2 (status $1) in $where"
+}
+trap 'zal_note_failure $? "$BASH_COMMAND"' ERR
+
+zal_report_failure() {
+  local status=$1 shot=$scratch/failure.png f
+  {
+    [ -n "$zal_failure_said" ] || echo "$zal_test_name: failed with status $status: ${zal_failed_command:-no command failed that said so}"
+    zal_describe_display "$zal_test_name" "$zal_bin/ui_driver.exe" "$shot"
+    for f in "$scratch"/*err "$scratch"/*.out; do
+      [ -s "$f" ] || continue
+      echo "$zal_test_name: $f ends:"
+      tail -n 15 "$f" | sed 's/^/  /'
+    done
+    for f in "$scratch"/*.log; do
+      [ -f "$f" ] || continue
+      echo "$zal_test_name: $f, the frames zalsim received ($(wc -l <"$f")), the last ones:"
+      tail -n 5 "$f" | sed 's/^/  /'
+    done
+  } >&2
+}
 drive() { wine "$zal_bin/ui_driver.exe" "$@"; }
 expect() {
   local args=() wanted got
@@ -67,12 +105,9 @@ zal_sim() {
   "$zal_zalsim" --log "$scratch/$name.log" --state "$scratch/$name.state" "$@" \
     >"$scratch/$name.out" 2>"$scratch/$name.sim-err" &
   zal_sim_pid=$!
-  for _ in $(seq 50); do
-    pty=$(head -n 1 "$scratch/$name.out")
-    [ -n "$pty" ] && break
-    sleep 0.1
-  done
-  [ -n "$pty" ] || fail "zalsim printed no device: $(cat "$scratch/$name.sim-err")"
+  zal_wait_until test -s "$scratch/$name.out" || true
+  pty=$(head -n 1 "$scratch/$name.out")
+  [ -n "$pty" ] || fail "zalsim printed no device within $zal_wait_seconds s: $(cat "$scratch/$name.sim-err")"
   zal_com3 "$pty"
 }
 
@@ -98,17 +133,16 @@ zal_program_start() {
 zal_program_wait() {
   local status=0
   [ -n "$zal_program_pid" ] || return 0
-  for _ in $(seq 150); do
-    kill -0 "$zal_program_pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  kill -0 "$zal_program_pid" 2>/dev/null && fail "the program is still running 30 s later"
+  zal_program_ended() { ! kill -0 "$zal_program_pid" 2>/dev/null; }
+  zal_wait_until zal_program_ended || fail "the program is still running $zal_wait_seconds s later"
   wait "$zal_program_pid" || status=$?
   zal_program_pid=
   return $status
 }
 
 zal_program_finish() {
+  local status=$?
+  [ "$status" = 0 ] || [ "$status" = 77 ] || zal_report_failure "$status"
   if [ -n "$zal_program_pid" ]; then
     [ -n "${main:-}" ] && drive --timeout 0 close "$main" >/dev/null 2>&1
     kill "$zal_program_pid" 2>/dev/null || true

@@ -4,6 +4,36 @@
 # Exit status 77 (CTest's skip) with the reason when Wine cannot start here;
 # ZAL_REQUIRE_WINE=1 (CI sets it) turns that skip into a failure.
 
+# How long anything the Windows tests wait for may take: a program that Wine starts, a
+# window, a frame or a line of output, on a loaded machine with two processors.
+zal_wait_seconds=${ZAL_WINE_WAIT_SECONDS:-90}
+
+# Runs COMMAND... every tenth of a second until it succeeds; fails once zal_wait_seconds
+# have passed without.
+zal_wait_until() {
+  local deadline=$((SECONDS + zal_wait_seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# What is on the display, on standard error, for a test that failed there: the visible
+# windows with their frames, from the UI driver, and a screenshot saved as SHOT.
+#   zal_describe_display NAME UI_DRIVER_EXE SHOT
+zal_describe_display() {
+  local name=$1 driver=$2 shot=$3
+  {
+    echo "$name: the windows on the display (handle, class, frame left top right bottom, owner, caption):"
+    wine "$driver" --timeout 0 windows 2>&1 | sed 's/^/  /' || true
+    if import -display "$DISPLAY" -window root "$shot" 2>/dev/null; then
+      echo "$name: the display at the end: $shot"
+    else
+      echo "$name: no screenshot of the display (ImageMagick's import could not take one)"
+    fi
+  } >&2
+}
+
 cannot_start() {
   echo "$(basename "$0"): the Windows tests cannot run: $*" >&2
   if [ "${ZAL_REQUIRE_WINE:-0}" = 1 ]; then
@@ -34,6 +64,15 @@ zal_wine_prefix() {
       cannot_start "Wine could not make its prefix in $prefix: $(tail -n 3 "$log" | tr '\n' ' ')"
     fi
   fi
+  # Wine's own fonts in the prefix's Fonts folder, as a Windows system has its own: without
+  # them Wine draws the dialogs in whatever the host has, and texts measure otherwise than
+  # on Windows.
+  local fonts=/usr/share/wine/fonts
+  compgen -G "$fonts/*.ttf" >/dev/null \
+    || cannot_start "Wine's own fonts are not installed (no $fonts/*.ttf; scripts/setup installs fonts-wine)"
+  mkdir -p "$prefix/drive_c/windows/Fonts"
+  cp -u "$fonts"/* "$prefix/drive_c/windows/Fonts/" \
+    || cannot_start "Wine's fonts could not be copied into $prefix/drive_c/windows/Fonts"
   # The Wine server outlives the program, and what it prints (on a hang-up of a serial line
   # in that time, a dump of all its objects) goes to its own log, not to the test's standard
   # error. Running already, it stays as it is.

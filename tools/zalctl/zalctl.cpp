@@ -13,7 +13,7 @@
 #include "platform/files/backup_location.h"
 #include "backups_listing.h"
 #include "batch.h"
-#include "config_file.h"
+#include "config/config_text.h"
 #include "options.h"
 #include "params_listing.h"
 #include "probe_targets.h"
@@ -22,6 +22,7 @@
 #include "platform/serial/port_names.h"
 #include "platform/system/standard_streams.h"
 #include "platform/system/terminal.h"
+#include "platform/system/text.h"
 #include "port_target.h"
 #include "ports_listing.h"
 #include "report.h"
@@ -42,10 +43,12 @@ constexpr int kBadInput = 2;
 // progress bars.
 void PrintError(const std::string& message) { std::fprintf(stderr, "zalctl: %s\n", message.c_str()); }
 
-// Prints `text` on standard output. Output that does not reach its file is a failure:
-// false, after saying so on standard error with `consequence`, what it means for the user.
+// Prints `text` on standard output, with CR LF line ends on Windows: `zalctl read >
+// rack.ini` there makes a file for Notepad, and JSON takes CR LF as blanks. Output that
+// does not reach its file is a failure: false, after saying so on standard error with
+// `consequence`, what it means for the user.
 bool Print(const std::string& text, const std::string& consequence = "") {
-  const int error = zal::WriteStream(stdout, text);
+  const int error = zal::WriteStream(stdout, zal::WithSystemLineEnds(text));
   if (error == 0) return true;
   PrintError("cannot write to standard output: " + std::string(std::strerror(error)) + consequence);
   return false;
@@ -165,16 +168,16 @@ int Main(const std::vector<std::string>& args) {
   job.noBackup = o.noBackup;
   job.force = o.force;
   job.backupDirectory = backups.directory;
-  const bool writes = o.command == Command::Write || o.command == Command::Set || o.command == Command::Undo;
+  const bool writes = InfoOf(o.command).writes;
   if (writes && !o.noBackup && !o.dryRun && !backups.problem.empty())
     return Refuse(backups.problem + " (--no-backup writes without a backup)");
   if (o.command == Command::Write || o.command == Command::Verify) {
     std::string error;
     const std::optional<std::string> text = ReadInput(o.file, error);
     if (!text) return Refuse(error);
-    auto file = ParseConfigFile(*text, o.file == "-" ? "standard input" : o.file);
+    auto file = zal::ParseConfigText(*text, o.file == "-" ? "standard input" : o.file);
     if (auto* e = std::get_if<InputError>(&file)) return Refuse(e->message);
-    job.file = std::get<ConfigFile>(file);
+    job.file = std::get<zal::ConfigText>(file);
     job.valuesFrom = o.file == "-" ? "standard input" : o.file;
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
       if (job.file.values[i]) job.givenAs[i] = std::to_string(*job.file.values[i]);

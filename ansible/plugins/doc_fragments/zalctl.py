@@ -17,7 +17,8 @@ options:
         runs as, or a device path such as C(/dev/ttyUSB0) or a link under
         C(/dev/serial/by-id/).
       - Without it, the port that zalctl chooses - the one saved in ZalConfig's
-        Communication Setup, COM3 when none is saved.
+        Communication Setup, COM3 when none is saved. An empty port is refused, as
+        zalctl refuses it, and nothing is sent.
     type: str
   zalctl:
     description:

@@ -13,7 +13,8 @@ version_added: "1.0.0"
 description:
   - Reads the ZAL power-supply controller on a serial port of the managed host with
     C(zalctl --json read) and returns its firmware revision and its twelve values
-    (C(settings)), in device units and as the C([ZAL]) configuration text.
+    (C(values), the name that C(zalconfig.zal.config) takes and zalctl's JSON uses), in
+    device units and as the C([ZAL]) configuration text.
   - The same comes back as the fact C(zal), so that later tasks and templates of the
     play find it in C(ansible_facts.zal) as they find gathered facts.
   - Nothing is written to the device.
@@ -48,7 +49,7 @@ EXAMPLES = r'''
 
 - name: Show its firmware and shut-down delay
   ansible.builtin.debug:
-    msg: "firmware {{ zal.firmware }}, shut-down after {{ zal.settings.ShutdownDelay }} ms"
+    msg: "firmware {{ zal.firmware }}, shut-down after {{ zal['values'].ShutdownDelay }} ms"
 
 - name: Keep a backup of every controller on the control node
   ansible.builtin.copy:
@@ -73,9 +74,18 @@ firmware:
   returned: success
   type: int
   sample: 7
-settings:
+values:
   description: All twelve values in device units (milliseconds, tenths of a volt), by
-    parameter name.
+    parameter name, as C(zalconfig.zal.config) takes them in its option C(values).
+    In a template it is C(zal['values']) - C(zal.values) is the method of every
+    dictionary.
+  returned: success
+  type: dict
+  sample: {"ShutdownDelay": 120000, "LowBattLevel": 70, "Aux": 1}
+settings:
+  description: The same as C(values), under the name that earlier versions of this module
+    returned; kept so that playbooks written for them still run. New playbooks use
+    C(values).
   returned: success
   type: dict
   sample: {"ShutdownDelay": 120000, "LowBattLevel": 70, "Aux": 1}
@@ -91,7 +101,8 @@ ansible_facts:
   type: complex
   contains:
     zal:
-      description: C(port), C(device), C(firmware), C(settings) and C(text), as above.
+      description: C(port), C(device), C(firmware), C(values) (also as C(settings)) and
+        C(text), as above.
       type: dict
 rc:
   description: zalctl's exit status, when it failed.
@@ -114,7 +125,9 @@ def main():
     module = AnsibleModule(argument_spec=dict(COMMON_ARGUMENT_SPEC), supports_check_mode=True)
     report = Zalctl(module).run(['read'])
     found = dict(port=report['port'], device=report['device'], firmware=report['firmware'],
-                 settings=report['values'], text=report['text']['values'])
+                 values=report['values'], text=report['text']['values'])
+    # The name that earlier versions returned, for the playbooks written for them.
+    found['settings'] = found['values']
     module.exit_json(changed=False, ansible_facts=dict(zal=found), **found)
 
 

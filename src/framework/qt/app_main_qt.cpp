@@ -2,7 +2,9 @@
 // desktop entry, then the application's InitInstance.
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
 
+#include "framework/qt/display_check.h"
 #include "framework/qt/window_system.h"
 #include "framework/win_app.h"
 #include "framework/wnd.h"
@@ -11,14 +13,18 @@ namespace zal {
 
 int AfxWinMain(CWinApp& theApp, int argc, char* argv[]) {
   CWinApp* app = &theApp;
+  // Named after the command it was started under; the manual is the real executable's.
+  app->SetExecutableFromProcess(argc > 0 ? argv[0] : nullptr);
+  if (!DisplayAvailable(argc, argv)) {
+    std::fputs(NoDisplayMessage(app->m_strAppName).c_str(), stderr);
+    return 2;
+  }
   PrepareWindowSystem();
   QApplication application(argc, argv);
   if (const CIcon icon = AfxLoadIcon(app->m_nAppIconId); !icon.IsNull())
     QApplication::setWindowIcon(*static_cast<const QIcon*>(icon.Handle()));
   // Lets the desktop match the windows to the installed desktop entry and its icon.
   if (!app->m_strDesktopId.empty()) QGuiApplication::setDesktopFileName(QString::fromStdString(app->m_strDesktopId));
-  // Named after the command it was started under; the manual is the real executable's.
-  app->SetExecutableFromProcess(argc > 0 ? argv[0] : nullptr);
   // The main dialog's modal loop is the program's only loop.
   app->InitInstance();
   return 0;

@@ -29,6 +29,12 @@ constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint |
                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                          Qt::WindowCloseButtonHint;
 
+QMargins FrameMarginsOf(const QWidget* w) {
+  const QRect inner = w->geometry(), outer = w->frameGeometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
 // How long UpdateWindow waits for the window system to put a new window on screen.
 constexpr int kExposeWaitMs = 2000;
 
@@ -53,6 +59,23 @@ CDialogWindow::~CDialogWindow() {
 
 void CDialogWindow::accept() { Command(IDOK); }
 void CDialogWindow::reject() { Command(IDCANCEL); }
+
+QMargins CDialogWindow::FrameMargins() const { return FrameMarginsOf(this); }
+
+bool CDialogWindow::event(QEvent* event) {
+  // A window manager frames a new window as it maps it, and tells the frame's size only then
+  // (X11's _NET_FRAME_EXTENTS), moving the window inside it: the first move, resize or
+  // activation after that shows whether the frame that it was centred with was right.
+  const QEvent::Type type = event->type();
+  if (m_frameGuess && isVisible() &&
+      (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate)) {
+    if (FrameMargins() != *m_frameGuess)
+      m_dialog.CenterWindow();
+    else if (type == QEvent::WindowActivate)
+      m_frameGuess.reset();
+  }
+  return QDialog::event(event);
+}
 
 void CDialogWindow::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
@@ -153,6 +176,9 @@ int CDialog::DoModal() {
   CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
   if (!CreateWindowOnce(owner)) return -1;
   CDialogWindow* window = m_pWindow.get();
+  // As the dialog framework does with a dialog that did not place itself while it was being
+  // initialised: the main window in the work area, any other over its owner.
+  if (!window->testAttribute(Qt::WA_Moved)) CenterWindow();
   // Modal to the owner and its owners only: the help window stays usable.
   window->setWindowModality(Qt::WindowModal);
   const int result = window->exec();
@@ -201,7 +227,7 @@ void CDialog::GotoDlgCtrl(CWnd* pCtrl) {
 }
 
 void CDialog::CenterWindow() {
-  QDialog* self = m_pWindow.get();
+  CDialogWindow* self = m_pWindow.get();
   if (!self) return;
   QWidget* owner = self->parentWidget() ? self->parentWidget()->window() : nullptr;
   self->adjustSize();
@@ -209,11 +235,9 @@ void CDialog::CenterWindow() {
   const QRect work = screen ? screen->availableGeometry() : QRect();
   const bool ownerShown = owner && owner->isVisible() && !owner->isMinimized();
   // A window that has not been shown yet has no frame; it will get one like its owner's.
-  QSize frameSize = self->frameGeometry().size();
-  if (!self->testAttribute(Qt::WA_WState_Created) || !self->isVisible()) {
-    if (owner) frameSize += owner->frameGeometry().size() - owner->geometry().size();
-  }
-  QRect frame(QPoint(0, 0), frameSize);
+  const bool framed = self->testAttribute(Qt::WA_WState_Created) && self->isVisible();
+  const QMargins frameMargins = framed ? self->FrameMargins() : owner ? FrameMarginsOf(owner) : QMargins();
+  QRect frame(QPoint(0, 0), self->size().grownBy(frameMargins));
   frame.moveCenter(ownerShown ? owner->frameGeometry().center() : work.center());
   if (work.isValid()) {
     if (frame.right() > work.right()) frame.moveRight(work.right());
@@ -221,7 +245,9 @@ void CDialog::CenterWindow() {
     if (frame.left() < work.left()) frame.moveLeft(work.left());
     if (frame.top() < work.top()) frame.moveTop(work.top());
   }
+  // For a window, the position moved to is its frame's.
   self->move(frame.topLeft());
+  self->CentredOnGuessedFrame(framed ? std::nullopt : std::optional<QMargins>(frameMargins));
 }
 
 void CDialog::ShowWindow(int nCmdShow) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
+#include <optional>
 
 #include "framework/dialog.h"
 
@@ -28,7 +30,14 @@ class CDialogWindow : public QDialog {
   void accept() override;
   void reject() override;
 
+  /// The frame around the window as the window system has it now (none before it is shown).
+  QMargins FrameMargins() const;
+  /// The window was centred before the window system framed it, taking `guess` for its
+  /// frame: once the real frame is known and differs, it is centred again, once.
+  void CentredOnGuessedFrame(std::optional<QMargins> guess) { m_frameGuess = guess; }
+
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -37,6 +46,7 @@ class CDialogWindow : public QDialog {
 
   CDialog& m_dialog;
   QMenu* m_pSystemMenu = nullptr;
+  std::optional<QMargins> m_frameGuess;
 };
 
 /// Builds `tmpl`'s controls into `window`, placed and sized in dialog units of the window's

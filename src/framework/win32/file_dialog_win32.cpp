@@ -5,19 +5,19 @@
 
 #include "framework/file_dialog.h"
 #include "framework/win32/owner_win32.h"
-#include "framework/win32/utf16.h"
+#include "platform/system/text_win32.h"
 
 namespace zal {
 
 std::optional<std::string> RunSystemFileDialog(const FileDialogRequest& request) {
   // The filter as the common dialogs take it: name and pattern, each ended by a NUL, and
   // one more NUL after the last.
-  std::wstring filter = Widen(request.filterName);
+  std::wstring filter = WidenUtf8(request.filterName);
   filter += L'\0';
-  filter += Widen(request.filterPattern);
+  filter += WidenUtf8(request.filterPattern);
   filter += L'\0';
-  const std::wstring initialDir = Widen(request.initialDir);
-  const std::wstring defaultExt = Widen(request.defaultExt);
+  const std::wstring initialDir = WidenUtf8(request.initialDir);
+  const std::wstring defaultExt = WidenUtf8(request.defaultExt);
   std::wstring file(32768, L'\0');
 
   OPENFILENAMEW ofn{};
@@ -35,13 +35,13 @@ std::optional<std::string> RunSystemFileDialog(const FileDialogRequest& request)
   else ofn.Flags |= OFN_OVERWRITEPROMPT;
   const BOOL chosen = request.open ? GetOpenFileNameW(&ofn) : GetSaveFileNameW(&ofn);
   if (!chosen) return std::nullopt;
-  return Narrow(std::wstring(file.c_str()));
+  return NarrowToUtf8(std::wstring(file.c_str()));
 }
 
 std::string AfxGetDocumentsFolder() {
   PWSTR path = nullptr;
   std::string folder;
-  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path))) folder = Narrow(path);
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path))) folder = NarrowToUtf8(path);
   CoTaskMemFree(path);
   return folder;
 }

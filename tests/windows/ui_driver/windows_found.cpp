@@ -69,12 +69,17 @@ HWND WaitForWindow(const std::wstring& caption, const std::wstring& cls) {
                                   (cls.empty() ? "" : " of class " + zal::NarrowToUtf8(cls)));
 }
 
+HWND HandleFromArgument(const std::string& argument) {
+  if (argument.rfind("0x", 0) != 0) return nullptr;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(argument.c_str() + 2, &end, 16);
+  if (*end || argument.size() == 2) throw DriverError{argument + " is not a window handle"};
+  return reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
+}
+
 HWND WindowFromArgument(const std::string& argument) {
-  if (argument.rfind("0x", 0) == 0) {
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(argument.c_str() + 2, &end, 16);
-    HWND window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
-    if (*end || !IsWindow(window)) throw DriverError{argument + " is not a window"};
+  if (HWND window = HandleFromArgument(argument)) {
+    if (!IsWindow(window)) throw DriverError{argument + " is not a window"};
     return window;
   }
   return WaitForWindow(zal::WidenUtf8(argument));
@@ -90,6 +95,25 @@ HWND WaitForMessageBox(const std::wstring& caption) {
   Search s{caption, L"#32770", true};
   return Poll(s, caption.empty() ? std::string("message box")
                                  : "message box \"" + zal::NarrowToUtf8(caption) + "\"");
+}
+
+std::vector<std::string> VisibleWindows() {
+  std::vector<std::string> lines;
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        if (!IsWindowVisible(window)) return TRUE;
+        RECT r{};
+        GetWindowRect(window, &r);
+        auto& out = *reinterpret_cast<std::vector<std::string>*>(param);
+        out.push_back(HandleText(window) + " " + zal::NarrowToUtf8(ClassOf(window)) + " " +
+                      std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                      std::to_string(r.right) + " " + std::to_string(r.bottom) + " owner " +
+                      HandleText(GetWindow(window, GW_OWNER)) + " \"" +
+                      zal::NarrowToUtf8(WindowText(window)) + "\"");
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&lines));
+  return lines;
 }
 
 void WaitUntilGone(HWND window) {

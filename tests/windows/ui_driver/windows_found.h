@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace ui_driver {
 
@@ -11,12 +12,17 @@ struct DriverError {
   std::string what;
 };
 
-/// How long a lookup waits for its window to appear or go, in milliseconds.
-inline DWORD g_timeoutMs = 10000;
+/// How long a lookup waits for its window to appear or go, in milliseconds: a program that
+/// Wine starts on a loaded two-processor machine can take half a minute to show a window.
+inline DWORD g_timeoutMs = 60000;
 
 /// The visible top-level window with this caption (and class, where one is given), waiting
 /// for it to appear. Throws DriverError when none does in time.
 HWND WaitForWindow(const std::wstring& caption, const std::wstring& cls = L"");
+
+/// A window handle as `find` prints it ("0x1A2B"), whether or not the window still exists;
+/// null for an argument that is no handle (a caption).
+HWND HandleFromArgument(const std::string& argument);
 
 /// A window named on the command line: a handle as `find` prints it ("0x1A2B"), or a
 /// caption to wait for.
@@ -31,6 +37,10 @@ HWND WaitForMessageBox(const std::wstring& caption);
 
 /// Waits until `window` is destroyed; throws DriverError when it stays.
 void WaitUntilGone(HWND window);
+
+/// The visible top-level windows, topmost first: handle, class, frame in device pixels,
+/// owner and caption, one line each.
+std::vector<std::string> VisibleWindows();
 
 std::wstring WindowText(HWND window);
 std::wstring ClassOf(HWND window);
