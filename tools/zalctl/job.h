@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backup_file.h"
+#include "config/backups/backup_file.h"
 #include "config/config_text.h"
 #include "link/transact.h"
 #include "options.h"
@@ -27,7 +27,7 @@ struct Job {
   bool noBackup = false;     ///< write without saving a backup first
   std::string backupDirectory;
   /// undo: the backup being put back; its firmware revision must be the device's
-  std::optional<BackupHeader> undoing;
+  std::optional<zal::BackupHeader> undoing;
   std::string undoFile;
   /// undo: the words after its FILE (the values named, --force), which the command that
   /// finishes a cut-off undo repeats

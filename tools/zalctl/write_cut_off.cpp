@@ -36,7 +36,7 @@ std::string ShellWord(const std::string& word) {
   if (std::ranges::any_of(word, [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
     std::string quoted = "$'";
     for (const char c : word)
-      quoted += c == '\\' || c == '\'' ? std::string{'\\', c} : ControlsEscaped(std::string_view(&c, 1));
+      quoted += c == '\\' || c == '\'' ? std::string{'\\', c} : zal::ControlsEscaped(std::string_view(&c, 1));
     return quoted + "'";
   }
   std::string quoted = "'";
@@ -60,7 +60,7 @@ std::vector<std::string> CutOffLines(const PortReport& r) {
   if (!failed || !AnythingSent(r)) return lines;
   const std::string label = r.port.Label();
   if (r.undoing) {
-    lines.push_back(label + ": to finish putting back " + ControlsEscaped(r.undoFile) + ": " +
+    lines.push_back(label + ": to finish putting back " + zal::ControlsEscaped(r.undoFile) + ": " +
                     RestoreCommand(r));
     if (!r.backupFile.empty())
       lines.push_back(label + ": to put back the values it held before the undo: zalctl -p " +

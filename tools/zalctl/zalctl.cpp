@@ -10,7 +10,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "backup_location.h"
+#include "platform/files/backup_location.h"
 #include "backups_listing.h"
 #include "batch.h"
 #include "config/config_text.h"
@@ -148,11 +148,11 @@ int Main(const std::vector<std::string>& args) {
     return Print(o.json ? PortsJson(listing) + "\n" : PortsText(listing)) ? 0 : 1;
   }
 
-  const BackupLocation backups = BackupDirectory();
+  const zal::BackupLocation backups = zal::BackupDirectory();
   if (o.command == Command::Backups) {
     if (!backups.problem.empty()) return Refuse(backups.problem);
     const std::string& directory = backups.directory;
-    const std::vector<DeviceBackups> devices = BackupStore(directory).List();
+    const std::vector<zal::DeviceBackups> devices = zal::BackupStore(directory).List();
     return Print(o.json ? BackupsJson(directory, devices) + "\n" : BackupsText(directory, devices))
                ? 0
                : 1;
