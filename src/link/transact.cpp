@@ -44,7 +44,8 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
     return outcome == ExchangeOutcome::Success;
   };
 
-  auto show = [&](const std::string& text) {
+  auto show = [&](const char* text) {
+    record.message = text;
     if (link.messages) {
       link.messages->Show(text);
     } else {

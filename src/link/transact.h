@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "link/cancellation.h"
 #include "platform/system/message_sink.h"
@@ -38,6 +39,9 @@ struct ExchangeRecord {
   OpenError openError;  ///< why the port did not open (OpenFailed only)
   ReadEnd lastReadEnd;  ///< how the last short read ended (ReadError only)
   RefusedSettings refused{};  ///< what the port refused (LineSettingsRefused only)
+  /// What the exchange showed the user through the link's messages ("Read Error",
+  /// "Checksum Error"); empty when it showed nothing.
+  std::string_view message{};
 };
 
 class IExchangeObserver {
