@@ -10,28 +10,19 @@ namespace zal {
 /// transfers that run on a link that carries it.
 class Cancellation {
  public:
-  Cancellation() = default;
-  /// A stop of its own that a stop of `outer` stops too: one device's run under the stop
-  /// that ends every run. `outer` outlives it; null: none.
-  explicit Cancellation(const Cancellation* outer) noexcept : outer_(outer) {}
-
   /// Asks the transfers to stop; `reason` is a non-zero number for the asker's own use
   /// (a front end's signal number). The first request's reason is the one kept.
   void Request(int reason) noexcept {
     int none = 0;
     reason_.compare_exchange_strong(none, reason, std::memory_order_relaxed);
   }
-  bool Requested() const noexcept { return Reason() != 0; }
-  /// The first request's reason, its own before the outer one's; 0 while none came.
-  int Reason() const noexcept {
-    const int own = reason_.load(std::memory_order_relaxed);
-    return own != 0 || !outer_ ? own : outer_->Reason();
-  }
+  bool Requested() const noexcept { return reason_.load(std::memory_order_relaxed) != 0; }
+  /// The first request's reason; 0 while none came.
+  int Reason() const noexcept { return reason_.load(std::memory_order_relaxed); }
 
  private:
   static_assert(std::atomic<int>::is_always_lock_free, "a signal handler stores into it");
   std::atomic<int> reason_{0};
-  const Cancellation* outer_ = nullptr;
 };
 
 }  // namespace zal

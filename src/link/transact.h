@@ -21,6 +21,7 @@ enum class ExchangeOutcome {
   LineSettingsRefused,  ///< the request went out, nothing was read
   ReadError,            ///< a part of the response did not arrive in time
   ChecksumError,        ///< every byte arrived, the checksum did not match
+  Halted,               ///< nothing was sent: the link's halt had been asked for
 };
 
 /// What a port refused when it was set up for an exchange (LineSettingsRefused only).
@@ -66,6 +67,11 @@ struct LinkContext {
   /// stop ends the transfer there. Null: transfers run to their end. Transact itself never
   /// asks: an exchange once begun is finished.
   const Cancellation* cancel = nullptr;
+  /// Asked by Transact before every exchange, a session's begin and end included: once it
+  /// is requested nothing more goes to the line, and each exchange ends at once, Halted,
+  /// showing nothing. A front end asks it when the line is gone (the port did not open, the
+  /// device fell silent); the transfers end at it as at `cancel`. Null: never.
+  const Cancellation* halt = nullptr;
 };
 
 /// What an exchange on a link with no port factory shows.

@@ -26,7 +26,7 @@ bool ExchangeWatch::LineEchoes() {
 
 void ExchangeWatch::StopLine(const std::string& problem) {
   report_.problem = problem;
-  stop_.Request(kLineGone);
+  lineGone_.Request(1);
 }
 
 void ExchangeWatch::Error(const std::string& message) {
@@ -44,6 +44,8 @@ std::string ExchangeWatch::SessionProblem() const {
 }
 
 void ExchangeWatch::OnExchange(const zal::ExchangeRecord& r) {
+  // The run stopped the line before it: nothing went out, and the run knows why.
+  if (r.outcome == zal::ExchangeOutcome::Halted) return;
   const std::string label = report_.port.Label();
   const auto now = std::chrono::system_clock::now();
   if (r.outcome == zal::ExchangeOutcome::OpenFailed) sentAt_ = now;
@@ -86,9 +88,10 @@ void ExchangeWatch::OnExchange(const zal::ExchangeRecord& r) {
   const std::string core(r.message);
 
   switch (r.outcome) {
-    case zal::ExchangeOutcome::Success: return;
+    case zal::ExchangeOutcome::Success:
+    case zal::ExchangeOutcome::Halted: return;
     case zal::ExchangeOutcome::OpenFailed: {
-      stop_.Request(kLineGone);
+      lineGone_.Request(1);
       report_.opened = false;
       std::string explanation;
       {

@@ -22,10 +22,6 @@
 
 namespace zalctl {
 
-/// The reason of a run's stop that the run itself asked for (the line is gone); a stop
-/// asked for by a signal has the signal's number.
-inline constexpr int kLineGone = -1;
-
 /// The messages of the core ("Read Error"): each reaches the run in its exchange's record,
 /// and is shown nowhere else.
 struct InRecordsOnly : zal::IMessageSink {
@@ -34,9 +30,10 @@ struct InRecordsOnly : zal::IMessageSink {
 
 class ExchangeWatch : public zal::IExchangeObserver {
  public:
-  /// All of them belong to the run and outlive the watch.
-  ExchangeWatch(const Job& job, Console& console, PortReport& report, zal::Cancellation& stop)
-      : job_(job), console_(console), report_(report), stop_(stop) {}
+  /// All of them belong to the run and outlive the watch; `lineGone` is the halt of the
+  /// run's link.
+  ExchangeWatch(const Job& job, Console& console, PortReport& report, zal::Cancellation& lineGone)
+      : job_(job), console_(console), report_(report), lineGone_(lineGone) {}
 
   void OnExchange(const zal::ExchangeRecord& record) override;
 
@@ -53,7 +50,7 @@ class ExchangeWatch : public zal::IExchangeObserver {
   bool LineEchoes();
   /// Notes `problem` and stops the run: nothing more goes to the line.
   void StopLine(const std::string& problem);
-  bool LineStopped() const { return stop_.Reason() == kLineGone; }
+  bool LineStopped() const { return lineGone_.Requested(); }
   /// Told on standard error (but for probe, whose report tells) and kept in the report.
   void Error(const std::string& message);
   /// What went wrong in a failed run that set no problem of its own.
@@ -69,7 +66,7 @@ class ExchangeWatch : public zal::IExchangeObserver {
   const Job& job_;
   Console& console_;
   PortReport& report_;
-  zal::Cancellation& stop_;
+  zal::Cancellation& lineGone_;
   std::chrono::system_clock::time_point sentAt_;
   std::vector<std::uint8_t> beginResponse_;
   std::array<bool, zal::kParameterCount> readOk_{};

@@ -21,8 +21,7 @@ PortRun::PortRun(PortTarget target, const Job& job, Console& console)
     : job_(job),
       console_(console),
       params_(link_, setting_),
-      stop_(job.cancel),
-      watch_(job, console, report_, stop_) {
+      watch_(job, console, report_, lineGone_) {
   report_.port = std::move(target);
   report_.command = job.options.command;
   report_.undoing = job.undoing;
@@ -38,7 +37,8 @@ PortRun::PortRun(PortTarget target, const Job& job, Console& console)
   link_.makePort = [this] { return std::make_unique<LinePort>(held_->Lend(), watch_.SentAt()); };
   link_.messages = &messages_;
   link_.observer = &watch_;
-  link_.cancel = &stop_;
+  link_.cancel = job.cancel;
+  link_.halt = &lineGone_;
 }
 
 void PortRun::NoteStop(const std::string& what) {

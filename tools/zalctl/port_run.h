@@ -58,7 +58,7 @@ class PortRun {
   bool StopRequested() const { return job_.cancel && job_.cancel->Requested(); }
   void NoteStop(const std::string& what);
   /// Nothing more goes to the line: a signal asked for it, or the line is gone.
-  bool Stopped() const { return stop_.Requested(); }
+  bool Stopped() const { return StopRequested() || lineGone_.Requested(); }
 
   /// Saves `before` as the port's newest backup; false (with the report's problem set)
   /// when it cannot be saved.
@@ -75,8 +75,8 @@ class PortRun {
   zal::LinkContext link_;
   zal::CPortSetting setting_;
   zal::CDeviceParameters params_;
-  /// This run's stop: asked for by a signal (the job's, for every port) or by the watch.
-  zal::Cancellation stop_;
+  /// The halt of this run's link, asked for by the watch when the line is gone.
+  zal::Cancellation lineGone_;
   ExchangeWatch watch_;
   InRecordsOnly messages_;
 };

@@ -30,7 +30,8 @@ int Main(const std::vector<std::string>& args) {
                                              : UsageText();
     return PrintAll(text);
   }
-  Job job{.options = std::get<Options>(parsed)};
+  Job job;
+  job.options = std::get<Options>(parsed);
   const Options& o = job.options;
   const CommandInfo& command = InfoOf(o.command);
   if (command.alone) return command.alone(o);
