@@ -64,6 +64,15 @@ zal_wine_prefix() {
       cannot_start "Wine could not make its prefix in $prefix: $(tail -n 3 "$log" | tr '\n' ' ')"
     fi
   fi
+  # Wine's own fonts in the prefix's Fonts folder, as a Windows system has its own: without
+  # them Wine draws the dialogs in whatever the host has, and texts measure otherwise than
+  # on Windows.
+  local fonts=/usr/share/wine/fonts
+  compgen -G "$fonts/*.ttf" >/dev/null \
+    || cannot_start "Wine's own fonts are not installed (no $fonts/*.ttf; scripts/setup installs fonts-wine)"
+  mkdir -p "$prefix/drive_c/windows/Fonts"
+  cp -u "$fonts"/* "$prefix/drive_c/windows/Fonts/" \
+    || cannot_start "Wine's fonts could not be copied into $prefix/drive_c/windows/Fonts"
   # The Wine server outlives the program, and what it prints (on a hang-up of a serial line
   # in that time, a dump of all its objects) goes to its own log, not to the test's standard
   # error. Running already, it stays as it is.

@@ -1,7 +1,7 @@
 // zalctl defaults: the values a device holds from the factory, as a configuration file.
 #include "command_table.h"
 #include "config/parameter_values.h"
-#include "config_file.h"
+#include "config/config_text.h"
 #include "json_writer.h"
 #include "options.h"
 #include "printing.h"
@@ -10,7 +10,7 @@
 namespace zalctl {
 namespace {
 
-std::string DefaultsText() { return FormatConfigFile(zal::kDefaultValues, std::nullopt); }
+std::string DefaultsText() { return zal::FormatConfigText(zal::kDefaultValues, std::nullopt); }
 
 std::string DefaultsJson() {
   JsonWriter j;

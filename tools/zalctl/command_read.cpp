@@ -1,6 +1,6 @@
 // zalctl read: the device's values and its firmware revision, as the configuration file.
 #include "command_table.h"
-#include "config_file.h"
+#include "config/config_text.h"
 #include "port_run.h"
 #include "report.h"
 
@@ -10,7 +10,7 @@ namespace {
 void Run(PortRun& run) { run.ReadBefore(" before the read had finished"); }
 
 std::string Text(const PortReport& r, bool batch) {
-  return ValuesText(r, batch, r.before ? FormatConfigFile(*r.before, r.firmware) : "");
+  return ValuesText(r, batch, r.before ? zal::FormatConfigText(*r.before, r.firmware) : "");
 }
 
 void Json(JsonWriter& j, const PortReport& r) {

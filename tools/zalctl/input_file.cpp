@@ -90,9 +90,9 @@ std::optional<int> TakeConfigFile(Job& job, const char* verb) {
   std::string error;
   const std::optional<std::string> text = ReadInput(given, error);
   if (!text) return Refuse(error);
-  auto file = ParseConfigFile(*text, name);
+  auto file = zal::ParseConfigText(*text, name);
   if (auto* e = std::get_if<InputError>(&file)) return Refuse(e->message);
-  job.file = std::get<ConfigFile>(file);
+  job.file = std::get<zal::ConfigText>(file);
   job.valuesFrom = name;
   for (std::size_t i = 0; i < zal::kParameterCount; ++i)
     if (job.file.values[i]) job.givenAs[i] = std::to_string(*job.file.values[i]);

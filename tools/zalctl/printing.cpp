@@ -4,13 +4,14 @@
 #include <cstring>
 
 #include "platform/system/standard_streams.h"
+#include "platform/system/text.h"
 
 namespace zalctl {
 
 void PrintError(const std::string& message) { std::fprintf(stderr, "zalctl: %s\n", message.c_str()); }
 
 bool Print(const std::string& text, const std::string& consequence) {
-  const int error = zal::WriteStream(stdout, text);
+  const int error = zal::WriteStream(stdout, zal::WithSystemLineEnds(text));
   if (error == 0) return true;
   PrintError("cannot write to standard output: " + std::string(std::strerror(error)) + consequence);
   return false;

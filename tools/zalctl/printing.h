@@ -13,8 +13,10 @@ inline constexpr int kBadInput = 2;
 
 void PrintError(const std::string& message);
 
-/// Prints `text` on standard output. Output that does not reach its file is a failure:
-/// false, after saying so on standard error with `consequence`, what it means for the user.
+/// Prints `text` on standard output, with CR LF line ends on Windows: `zalctl read >
+/// rack.ini` there makes a file for Notepad, and JSON takes CR LF as blanks. Output that
+/// does not reach its file is a failure: false, after saying so on standard error with
+/// `consequence`, what it means for the user.
 bool Print(const std::string& text, const std::string& consequence = "");
 
 /// PrintError, and kBadInput.

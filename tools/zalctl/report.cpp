@@ -1,7 +1,7 @@
 #include "report.h"
 
 #include "config/parameter_values.h"
-#include "config_file.h"
+#include "config/config_text.h"
 
 namespace zalctl {
 
@@ -46,9 +46,9 @@ void ReadMembers(JsonWriter& j, const PortReport& r, const char* before, bool wi
   // The same values as configuration files, for showing them to people as they are kept.
   const bool writes = InfoOf(r.command).writes;
   j.Key("text").BeginObject();
-  j.Key(before).String(FormatConfigFile(*r.before, r.firmware));
-  if (writes && r.target) j.Key("target").String(FormatConfigFile(*r.target, r.firmware));
-  if (writes && r.after) j.Key("after").String(FormatConfigFile(*r.after, r.firmware));
+  j.Key(before).String(zal::FormatConfigText(*r.before, r.firmware));
+  if (writes && r.target) j.Key("target").String(zal::FormatConfigText(*r.target, r.firmware));
+  if (writes && r.after) j.Key("after").String(zal::FormatConfigText(*r.after, r.firmware));
   j.EndObject();
 }
 

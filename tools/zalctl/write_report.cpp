@@ -1,6 +1,6 @@
 #include "write_run.h"
 
-#include "config_file.h"
+#include "config/config_text.h"
 #include "cut_off_report.h"
 #include "report.h"
 #include "write_cut_off.h"

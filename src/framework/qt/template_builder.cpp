@@ -13,6 +13,7 @@
 #include "framework/qt/dialog_units.h"
 #include "framework/qt/dialog_window.h"
 #include "framework/qt/segmented_bar_style.h"
+#include "framework/text_fit.h"
 
 namespace zal {
 namespace {
@@ -82,17 +83,16 @@ QWidget* MakeWidget(CDialogWindow& window, const ControlTemplate& c) {
   return nullptr;
 }
 
-// How much wider than the template the dialog must be so that every label's and button's
-// text fits in the font at hand: 1 where the template's widths suffice. The whole dialog
-// grows by it, in both directions, so that it keeps its proportions.
+// What each label's and button's text needs in the font at hand, beside the width its
+// template gives it; the dialog grows by the framework's one rule for them.
 double FitScale(const std::vector<std::pair<const ControlTemplate*, QWidget*>>& placed, double unitX) {
-  double scale = 1.0;
+  std::vector<TextRoom> texts;
   for (const auto& [c, w] : placed) {
     if (c->kind != ControlClass::Static && c->kind != ControlClass::PushButton) continue;
-    if (c->text.empty() || c->cx <= 0) continue;
-    scale = std::max(scale, w->sizeHint().width() / (c->cx * unitX));
+    if (c->text.empty()) continue;
+    texts.push_back({double(w->sizeHint().width()), c->cx * unitX});
   }
-  return scale;
+  return TextFitFactor(texts);
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ void BuildTemplate(CDialogWindow& window, const DialogTemplate& tmpl) {
   const QSizeF base = DialogBaseUnits(window.font());
   const double unitX = base.width() / 4.0, unitY = base.height() / 8.0;
   const double s = FitScale(placed, unitX);
-  const auto px = [&](int dlu, double unit) { return int(std::lround(dlu * unit * s)); };
+  const auto px = [&](int dlu, double unit) { return GrownEdge(dlu * unit, s); };
   for (const auto& [c, w] : placed) {
     // Edges are rounded, not sizes, so that controls that touch in the template touch here.
     const int left = px(c->x, unitX), top = px(c->y, unitY);

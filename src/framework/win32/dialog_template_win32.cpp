@@ -3,7 +3,7 @@
 #include "framework/win32/windows_h.h"
 
 #include "framework/win32/dialog_window.h"
-#include "framework/win32/utf16.h"
+#include "platform/system/text_win32.h"
 
 namespace zal {
 namespace {
@@ -17,7 +17,7 @@ class TemplateWriter {
   }
   void Short(short s) { Word(static_cast<WORD>(s)); }
   void Text(const std::string& text) {
-    for (wchar_t c : Widen(text)) Word(static_cast<WORD>(c));
+    for (wchar_t c : WidenUtf8(text)) Word(static_cast<WORD>(c));
     Word(0);
   }
   /// A class or title given by number: 0xFFFF, then the number.
@@ -87,9 +87,21 @@ void ControlClassOf(TemplateWriter& w, ControlClass kind) {
 
 }  // namespace
 
+Win32DialogFont DialogFontOf(const DialogTemplate& tmpl) {
+  // The templates are drawn in MS Sans Serif, 8 points. Windows' MS Sans Serif is a bitmap
+  // font with a few fixed sizes, so at 150 % and 200 % the system falls back to the nearest
+  // size it has and the dialog, measured in it, does not grow with the scale. The shell
+  // dialog font names the same design in a scalable form: DS_SHELLFONT with the face
+  // "MS Shell Dlg", which the system resolves through its font substitutes (Microsoft Sans
+  // Serif or Tahoma on Windows, Tahoma in Wine). Any other face is asked for as given.
+  if (tmpl.fontName == "MS Sans Serif") return {"MS Shell Dlg", DS_SHELLFONT};
+  return {tmpl.fontName, DS_SETFONT};
+}
+
 std::vector<WORD> BuildDialogTemplate(const DialogTemplate& tmpl) {
   TemplateWriter w;
-  DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  const Win32DialogFont font = DialogFontOf(tmpl);
+  DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | font.style;
   if (tmpl.style & dlg::kVisible) style |= WS_VISIBLE;
   const DWORD exStyle = (tmpl.style & dlg::kAppWindow) ? WS_EX_APPWINDOW : 0;
   w.Word(1);       // dlgVer
@@ -108,7 +120,7 @@ std::vector<WORD> BuildDialogTemplate(const DialogTemplate& tmpl) {
   w.Word(static_cast<WORD>(tmpl.pointSize));
   w.Word(FW_NORMAL);
   w.Word(MAKEWORD(FALSE, DEFAULT_CHARSET));  // italic, charset
-  w.Text(tmpl.fontName);
+  w.Text(font.face);
   for (const ControlTemplate& c : tmpl.controls) {
     w.AlignToDWord();
     w.DWord(0);  // helpID

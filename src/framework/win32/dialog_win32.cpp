@@ -4,6 +4,7 @@
 #include "framework/win32/windows_h.h"
 
 #include "framework/help.h"
+#include "framework/win32/dialog_fit.h"
 #include "framework/win32/dialog_window.h"
 #include "framework/win32/owner_win32.h"
 #include "framework/window_registry.h"
@@ -66,6 +67,21 @@ void CDialogWindow::BindControls() {
   }
 }
 
+void CDialogWindow::OnDpiChanged(UINT dpi, const RECT* suggested) {
+  // The template's font made again at the new DPI for every control; the dialog manager
+  // keeps the one it made for the dialog, and deletes it with the dialog.
+  HFONT font = TemplateFont(m_dialog.m_template, dpi);
+  if (!font) return;
+  for (::HWND child = GetWindow(m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (m_dpiFont) DeleteObject(m_dpiFont);
+  m_dpiFont = font;
+  if (suggested)
+    SetWindowPos(m_hWnd, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  FitDialogToTexts(m_hWnd, m_dialog.m_template, font, dpi);
+  InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
 INT_PTR CALLBACK CDialogWindow::DialogProc(::HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) SetWindowLongPtrW(hWnd, DWLP_USER, lParam);
   auto* self = reinterpret_cast<CDialogWindow*>(GetWindowLongPtrW(hWnd, DWLP_USER));
@@ -76,6 +92,10 @@ INT_PTR CALLBACK CDialogWindow::DialogProc(::HWND hWnd, UINT message, WPARAM wPa
       self->m_hWnd = hWnd;
       dlg.m_hWnd = hWnd;
       self->BindControls();
+      // The dialog's font is set, at its DPI: room for every text before it is placed.
+      KeepDpiChangesToDialog(hWnd);
+      FitDialogToTexts(hWnd, dlg.m_template, reinterpret_cast<HFONT>(SendMessageW(hWnd, WM_GETFONT, 0, 0)),
+                       WindowDpi(hWnd));
       RECT before{};
       GetWindowRect(hWnd, &before);
       const BOOL focusDefault = dlg.OnInitDialog() ? TRUE : FALSE;
@@ -109,10 +129,15 @@ INT_PTR CALLBACK CDialogWindow::DialogProc(::HWND hWnd, UINT message, WPARAM wPa
       // system's own answer stays, which grants a query.
       dlg.OnNotifyDeviceChange();
       return FALSE;
+    case WM_DPICHANGED:
+      self->OnDpiChanged(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      return TRUE;
     case WM_NCDESTROY:
       for (auto& [id, control] : dlg.m_controls) control->m_hWnd = nullptr;
       dlg.m_hWnd = nullptr;
       self->m_hWnd = nullptr;
+      if (self->m_dpiFont) DeleteObject(self->m_dpiFont);
+      self->m_dpiFont = nullptr;
       return FALSE;
     default:
       return FALSE;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "key_input.h"
+#include "text_room.h"
 #include "platform/system/command_line.h"
 #include "platform/system/text_win32.h"
 #include "windows_found.h"
@@ -27,6 +28,10 @@ namespace ui_driver {
 namespace {
 
 using Arguments = std::vector<std::string>;
+
+// The room a push button leaves its text on each side at 96 dots per inch: its edge and a
+// pixel, as the program's dialogs allow for.
+constexpr int kButtonTextMargin = 3;
 
 void Print(const std::string& line) {
   const std::string text = line + "\n";
@@ -246,6 +251,44 @@ const std::map<std::string, Command>& Commands() {
                     GetClientRect(WindowFromArgument(a[0]), &r);
                     Print(std::to_string(r.right) + " " + std::to_string(r.bottom));
                   }}},
+      {"texts", {3, "texts WINDOW FONT POINTS   each label's and button's text, measured, and whether it is whole",
+                 [](const Arguments& a) {
+                   std::string cut;
+                   for (const TextRoomSeen& seen :
+                        TextRooms(WindowFromArgument(a[0]), zal::WidenUtf8(a[1]), Number(a[2]), kButtonTextMargin)) {
+                     Print(Describe(seen));
+                     if (!seen.whole) cut += "\n  " + Describe(seen);
+                   }
+                   if (!cut.empty()) throw DriverError{"texts cut off:" + cut};
+                 }}},
+      {"units", {3, "units WINDOW FONT POINTS   the font's dialog base units at the window's DPI: X Y",
+                 [](const Arguments& a) {
+                   const SIZE units = DialogBaseUnits(WindowFromArgument(a[0]), zal::WidenUtf8(a[1]), Number(a[2]));
+                   Print(std::to_string(units.cx) + " " + std::to_string(units.cy));
+                 }}},
+      {"move", {3, "move WINDOW X Y   its top-left corner to X, Y on the screen",
+                [](const Arguments& a) {
+                  if (!SetWindowPos(WindowFromArgument(a[0]), nullptr, Number(a[1]), Number(a[2]), 0, 0,
+                                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE))
+                    throw DriverError{"the window cannot be moved: " + zal::Win32ErrorText(GetLastError())};
+                }}},
+      {"layout", {1, "layout WINDOW   its client size, then each control's class (Icon for an icon) and edges",
+                  [](const Arguments& a) {
+                    HWND w = WindowFromArgument(a[0]);
+                    RECT client{};
+                    GetClientRect(w, &client);
+                    Print("client " + std::to_string(client.right) + " " + std::to_string(client.bottom));
+                    for (HWND child = GetWindow(w, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                      RECT r{};
+                      GetWindowRect(child, &r);
+                      MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+                      std::wstring cls = ClassOf(child);
+                      if (cls == L"Static" && (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+                        cls = L"Icon";
+                      Print(zal::NarrowToUtf8(cls) + " " + std::to_string(r.left) + " " +
+                            std::to_string(r.top) + " " + std::to_string(r.right) + " " + std::to_string(r.bottom));
+                    }
+                  }}},
       {"icon-sizes", {1, "icon-sizes FILE.exe   the sizes of the program's icon 128",
                       [](const Arguments& a) { Print(IconSizes(a[0])); }}},
       {"system-command", {2, "system-command WINDOW ID   WM_SYSCOMMAND, as a system menu item",
@@ -257,7 +300,12 @@ const std::map<std::string, Command>& Commands() {
                    PostMessageW(WindowFromArgument(a[0]), WM_CLOSE, 0, 0);
                  }}},
       {"wait-gone", {1, "wait-gone WINDOW   until it is destroyed",
-                     [](const Arguments& a) { WaitUntilGone(WindowFromArgument(a[0])); }}},
+                     [](const Arguments& a) {
+                       // A window closed between `find` and this run is gone already: its
+                       // handle is waited on as it stands, never refused as "not a window".
+                       HWND handle = HandleFromArgument(a[0]);
+                       WaitUntilGone(handle ? handle : WindowFromArgument(a[0]));
+                     }}},
   };
   return commands;
 }

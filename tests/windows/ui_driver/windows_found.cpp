@@ -69,12 +69,17 @@ HWND WaitForWindow(const std::wstring& caption, const std::wstring& cls) {
                                   (cls.empty() ? "" : " of class " + zal::NarrowToUtf8(cls)));
 }
 
+HWND HandleFromArgument(const std::string& argument) {
+  if (argument.rfind("0x", 0) != 0) return nullptr;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(argument.c_str() + 2, &end, 16);
+  if (*end || argument.size() == 2) throw DriverError{argument + " is not a window handle"};
+  return reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
+}
+
 HWND WindowFromArgument(const std::string& argument) {
-  if (argument.rfind("0x", 0) == 0) {
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(argument.c_str() + 2, &end, 16);
-    HWND window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
-    if (*end || !IsWindow(window)) throw DriverError{argument + " is not a window"};
+  if (HWND window = HandleFromArgument(argument)) {
+    if (!IsWindow(window)) throw DriverError{argument + " is not a window"};
     return window;
   }
   return WaitForWindow(zal::WidenUtf8(argument));

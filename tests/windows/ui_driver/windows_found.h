@@ -20,6 +20,10 @@ inline DWORD g_timeoutMs = 60000;
 /// for it to appear. Throws DriverError when none does in time.
 HWND WaitForWindow(const std::wstring& caption, const std::wstring& cls = L"");
 
+/// A window handle as `find` prints it ("0x1A2B"), whether or not the window still exists;
+/// null for an argument that is no handle (a caption).
+HWND HandleFromArgument(const std::string& argument);
+
 /// A window named on the command line: a handle as `find` prints it ("0x1A2B"), or a
 /// caption to wait for.
 HWND WindowFromArgument(const std::string& argument);
