@@ -15,7 +15,7 @@ bool PortRun::SaveBackup(const zal::ParameterValues& before) {
   for (const ShortAnswer& a : report_.shortAnswers)
     if (!a.readBack) h.shortReads[a.parameter] = zal::ShortRead{a.length};
 
-  const zal::SavedBackup saved = zal::BackupStore(job_.backupDirectory).Save(h, before);
+  const zal::SavedBackup saved = zal::BackupStore(job_.backups.directory).Save(h, before);
   for (const std::string& w : saved.warnings) report_.notes.push_back("backup: " + w);
   // A backup that is there is named, whether or not the write may rely on it.
   report_.backupFile = saved.path;
@@ -28,7 +28,7 @@ bool PortRun::SaveBackup(const zal::ParameterValues& before) {
 }
 
 bool PortRun::SameFirmwareAsBackup() {
-  if (!job_.undoing || job_.force) return true;
+  if (!job_.undoing || job_.options.force) return true;
   const std::optional<std::uint8_t> backup = job_.undoing->firmware;
   if (!report_.firmware) {
     report_.problem = "the device's firmware revision could not be read, so it cannot be held to "

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <string_view>
 
-#include "cut_off_report.h"
 
 namespace zalctl {
 namespace {
@@ -13,18 +12,7 @@ bool AnythingSent(const PortReport& r) {
   return std::ranges::any_of(r.writes, [](WriteState w) { return w != WriteState::NotSent; });
 }
 
-std::vector<std::string> Names(const std::vector<std::size_t>& indices) {
-  std::vector<std::string> names;
-  for (std::size_t i : indices) names.emplace_back(zal::Parameters()[i].key);
-  return names;
-}
-
 }  // namespace
-
-CutOffAccount AccountOf(const PortReport& r) {
-  const CutOffWrite w = SummarizeCutOff(r);
-  return {Names(w.confirmed), Names(w.unconfirmed), Names(w.notWritten)};
-}
 
 std::string ShellWord(const std::string& word) {
   const bool plain = !word.empty() && std::ranges::all_of(word, [](unsigned char c) {
