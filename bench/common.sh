@@ -167,6 +167,7 @@ start_program_device() {
   mkdir -p "$out/program-xdg" "$out/program-runtime"
   chmod 700 "$out/program-runtime"
   printf '[Com]\nComNum=2\n[Ports]\nCOM3=%s\n' "$device" >"$out/program-xdg/ZalConfig.INI"
+  segments=$out/program_segments.txt
 }
 
 # trace_for_replay: one traced zalctl read and one traced write for replay_line. zalctl's
@@ -179,15 +180,15 @@ trace_for_replay() {
   "$bin/zalctl" --trace -q --port "$device" write "$out/config.ini" 2>"$out/program_floor_write.trace" >/dev/null
 }
 
-# segment NAME COMMAND...: runs it and notes which lines of the device's log it made, under
-# the current $round.
+# segment NAME COMMAND...: runs it and notes which lines of the device's log ($devlog) it
+# made, under the current $round, in $segments.
 segment() {
   local name=$1 from to
   shift
   from=$(wc -l <"$devlog")
   "$@" >>"$out/program_runs.txt" 2>>"$out/program_runs.err" || { say "bench: $name failed"; exit 1; }
   to=$(wc -l <"$devlog")
-  echo "$round $name $from $to" >>"$out/program_segments.txt"
+  echo "$round $name $from $to" >>"$segments"
 }
 
 # session_table ROUNDS NAME:SESSION...: one line per round, the times (ms) of the given
@@ -223,7 +224,7 @@ session_table() {
         }
         print row
       }
-    }' "$out/program_segments.txt" "$devlog"
+    }' "$segments" "$devlog"
 }
 
 # syscalls NAME COMMAND...: the system calls from the port's first open to its last close

@@ -4,6 +4,7 @@
 
 #include "app/save_choices.h"
 #include "config/port_assignments.h"
+#include "config/session_port.h"
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_location.h"
 #include "platform/serial/system_serial_port.h"
@@ -37,6 +38,10 @@ void CConfigApp::InstallCoreServices() {
     }
     return MakeSystemSerialPort(resolver);
   };
+  // A read or write keeps its port from the session's begin to its end, as zalctl does:
+  // opening and closing the port for each of its fifteen exchanges cost more than the
+  // exchanges' own work, and between them another program could take the port.
+  HoldPortForSessions(m_services.link);
 }
 
 bool CConfigApp::InitInstance() {

@@ -17,7 +17,8 @@ class CConfigApp : public CWinApp {
   /// Sets up the program's services: the core's messages ("Read Error", "Checksum Error")
   /// become message boxes, and the exchanges open the system's serial port, with port names
   /// resolved through the devices assigned in Communication Setup and then the [Ports]
-  /// section of this application's profile at the time of each exchange.
+  /// section of this application's profile at the time of each session; a session's
+  /// exchanges share one port, held open and locked from its begin to its end.
   void InstallCoreServices();
 
   /// Installs the core services, then runs the main dialog between loading and saving

@@ -1,6 +1,7 @@
 #include "config/device_parameters.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "config/parameter_rows.h"
 #include "config/parameter_values.h"
@@ -26,13 +27,32 @@ CDeviceParameters::CDeviceParameters(const LinkContext& link, const CPortSetting
 
 bool CDeviceParameters::Exchange(std::uint16_t code, std::uint8_t length,
                                  std::uint8_t* buffer) const {
-  return Transact(m_pLink ? *m_pLink : kNoLink, m_nPort, code, length, buffer);
+  std::uint8_t ignored = 0;
+  return Exchange(code, length, buffer, ignored);
 }
 
 bool CDeviceParameters::Exchange(std::uint16_t code, std::uint8_t length, std::uint8_t* buffer,
                                  std::uint8_t& answerLength) const {
-  return Transact(m_pLink ? *m_pLink : kNoLink, m_nPort, code, length, buffer,
-                  answerLength);
+  const LinkContext& link = m_pLink ? *m_pLink : kNoLink;
+  if (m_nUnshownSteps == 0 && m_nUnshownRange < 0)
+    return Transact(link, m_nPort, code, length, buffer, answerLength);
+  return Transact(link, m_nPort, code, length, buffer, answerLength, [this] { ShowSteps(); });
+}
+
+void CDeviceParameters::Stepped(IProgressSink* pProgress) const {
+  if (!pProgress) return;
+  m_pUnshownProgress = pProgress;
+  ++m_nUnshownSteps;
+}
+
+void CDeviceParameters::ShowSteps() const {
+  if (m_nUnshownRange >= 0) {
+    m_pUnshownProgress->SetRange(0, m_nUnshownRange);
+    m_pUnshownProgress->SetPos(0);
+    m_pUnshownProgress->SetStep(1);
+    m_nUnshownRange = -1;
+  }
+  for (; m_nUnshownSteps > 0; --m_nUnshownSteps) m_pUnshownProgress->StepIt();
 }
 
 void CDeviceParameters::TakePortFromSetting() {
@@ -43,8 +63,14 @@ bool CDeviceParameters::Session(bool bBegin) {
   TakePortFromSetting();
   PayloadBuffer buffer{};
   std::copy(kSessionTag.begin(), kSessionTag.end(), buffer);
-  if (!bBegin) return Exchange(kEndSession, kSessionTag.size(), buffer);
+  const auto& scope = (m_pLink ? *m_pLink : kNoLink).sessionScope;
+  if (!bBegin) {
+    const bool ended = Exchange(kEndSession, kSessionTag.size(), buffer);
+    if (scope) scope(false);
+    return ended;
+  }
 
+  if (scope) scope(true);
   const bool begun = Exchange(kBeginSession, kSessionTag.size(), buffer);
   // The firmware query carries the first byte the begin exchange left in the shared buffer.
   const bool queried = Exchange(kReadFirmwareRev, 1, buffer);
@@ -147,13 +173,18 @@ constexpr auto StepsOfKind(Step ParameterSteps::*kind) {
 }
 constexpr auto kReads = StepsOfKind(&ParameterSteps::read);
 constexpr auto kWrites = StepsOfKind(&ParameterSteps::write);
+
+// Runs its function when the transfer returns, however it returns.
+struct AtReturn {
+  std::function<void()> run;
+  ~AtReturn() { run(); }
+};
 }  // namespace
 
-void CDeviceParameters::BeginProgress(IProgressSink* pProgress, int steps) {
+void CDeviceParameters::BeginProgress(IProgressSink* pProgress, int steps) const {
   if (!pProgress) return;
-  pProgress->SetRange(0, steps);
-  pProgress->SetPos(0);
-  pProgress->SetStep(1);
+  m_pUnshownProgress = pProgress;
+  m_nUnshownRange = steps;
 }
 
 bool CDeviceParameters::StopRequested() const {
@@ -162,12 +193,13 @@ bool CDeviceParameters::StopRequested() const {
 }
 
 bool CDeviceParameters::Transfer(IProgressSink* pProgress, std::span<const Step> steps) {
+  const AtReturn showLastSteps{[this] { ShowSteps(); }};
   BeginProgress(pProgress, static_cast<int>(kParameterCount));
   bool ok = true;
   for (const Step step : steps) {
     if (StopRequested()) return false;
     ok = (this->*step)() & ok;  // every parameter is tried, whatever became of the others
-    if (pProgress) pProgress->StepIt();
+    Stepped(pProgress);
   }
   return ok;
 }
@@ -177,6 +209,7 @@ bool CDeviceParameters::ReadAll(IProgressSink* pProgress) { return Transfer(pPro
 bool CDeviceParameters::WriteAll(IProgressSink* pProgress) { return Transfer(pProgress, kWrites); }
 
 bool CDeviceParameters::ReadAll(IProgressSink* pProgress, AnswerLengths& lengths) {
+  const AtReturn showLastSteps{[this] { ShowSteps(); }};
   BeginProgress(pProgress, static_cast<int>(kParameterCount));
   bool ok = true;
   for (std::size_t i = 0; i < kParameterCount; ++i) {
@@ -185,19 +218,20 @@ bool CDeviceParameters::ReadAll(IProgressSink* pProgress, AnswerLengths& lengths
     const bool read = ReadParameter(i, length);
     lengths[i] = read ? std::optional(length) : std::nullopt;
     ok = read && ok;
-    if (pProgress) pProgress->StepIt();
+    Stepped(pProgress);
   }
   return ok;
 }
 
 bool CDeviceParameters::WriteChosen(IProgressSink* pProgress, ParameterChoice chosen) {
+  const AtReturn showLastSteps{[this] { ShowSteps(); }};
   BeginProgress(pProgress, static_cast<int>(chosen.count()));
   bool ok = true;
   for (std::size_t i = 0; i < kParameterCount; ++i) {
     if (!chosen[i]) continue;
     if (StopRequested()) return false;
     ok = WriteParameter(i) && ok;
-    if (pProgress) pProgress->StepIt();
+    Stepped(pProgress);
   }
   return ok;
 }

@@ -109,14 +109,22 @@ class CDeviceParameters {
   bool Exchange(std::uint16_t code, std::uint8_t length, std::uint8_t* buffer) const;
   bool Exchange(std::uint16_t code, std::uint8_t length, std::uint8_t* buffer,
                 std::uint8_t& answerLength) const;
-  static void BeginProgress(IProgressSink* pProgress, int steps);
+  void BeginProgress(IProgressSink* pProgress, int steps) const;
   /// A stop asked for through the link's cancellation: the next exchange is not begun.
   bool StopRequested() const;
   void TakePortFromSetting();
   bool Transfer(IProgressSink* pProgress, std::span<bool (CDeviceParameters::*const)()> steps);
+  /// A transfer's range and each of its steps are shown by the next exchange once its
+  /// request has gone out, while the answer is on the line (a progress window's paint then
+  /// costs the transfer nothing), and what is left when the transfer returns.
+  void Stepped(IProgressSink* pProgress) const;
+  void ShowSteps() const;
 
   const LinkContext* m_pLink = nullptr;
   const CPortSetting* m_pPortSetting = nullptr;
+  mutable IProgressSink* m_pUnshownProgress = nullptr;
+  mutable int m_nUnshownSteps = 0;
+  mutable int m_nUnshownRange = -1;  ///< the range of a transfer begun, until it is shown
 };
 
 }  // namespace zal

@@ -1,6 +1,7 @@
-// The rows of the command table, visible to the compiler: the parameter set's steps are
-// checked against them when compiling. Only config/ includes this; everyone else reads the
-// table through Parameters() in command_table.h.
+// The rows of the command table, visible to the compiler: the parameter set's steps and the
+// main dialog's fields (dialogs/config_fields.h) name their rows by member and are checked
+// against them when compiling. Everyone else reads the table through Parameters() in
+// command_table.h.
 #pragma once
 
 #include <array>

@@ -6,11 +6,10 @@ namespace zal {
 namespace {
 constexpr const char* kSection = "Com";
 constexpr const char* kEntry = "ComNum";
-constexpr int kDefaultPort = 2;
 }  // namespace
 
 void CPortSetting::Load(const ProfileFile& profile) {
-  m_nPort = profile.GetInt(kSection, kEntry, kDefaultPort);
+  m_nPort = profile.GetInt(kSection, kEntry, kPortWhenNothingStored);
 }
 
 bool CPortSetting::Save(ProfileFile& profile) const {

@@ -26,8 +26,8 @@ void CComSetupDialog::DoDataExchange(CDataExchange* pDX) {
 bool CComSetupDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   m_nPort = m_services.portSetting.m_nPort;
-  // An index outside the list shows as COM2; the application's index stays as it is.
-  if (m_nPort < 0 || m_nPort > 3) m_nPort = 1;
+  // The application's index stays as it is until OK.
+  if (m_nPort < 0 || m_nPort > 3) m_nPort = kPortShownForUnlisted;
 
   m_assignments = m_services.portAssignments;
   if (!m_services.profilePath.empty()) m_profile = std::make_unique<ProfileFile>(m_services.profilePath);
@@ -102,11 +102,13 @@ void CComSetupDialog::OnDefault() {
   ShowSelectedDevice();
 }
 
+// One data exchange, then the dialog ends with IDOK as the framework's OnOK ends it. The
+// list's exchange has no validation, so the exchange always succeeds.
 void CComSetupDialog::OnOK() {
   UpdateData(true);
   m_services.portSetting.m_nPort = m_nPort;
   m_services.portAssignments = m_assignments;
-  CDialog::OnOK();
+  EndDialog(IDOK);
 }
 
 }  // namespace zal

@@ -24,6 +24,10 @@ class CComSetupDialog : public CDialog {
   explicit CComSetupDialog(CoreServices& services, CWnd* pParent = nullptr);
   ~CComSetupDialog() override;
 
+  /// What the list shows for a port index outside 0 to 3, which it does not list: 1, COM2.
+  /// Only the dialog's copy changes; OK then stores the index selected at that moment.
+  static constexpr int kPortShownForUnlisted = 1;
+
   int m_nPort = -1;  ///< the selected item, which is the port index; -1 for none
   /// The devices assigned to COM names, the application's at the start; OK makes them the
   /// application's, Cancel drops them.

@@ -31,7 +31,7 @@ void CConfigDialog::DoDataExchange(CDataExchange* pDX) {
   // Each entry is checked right after it is read: the delay against its range, the others
   // against what their device member holds, so that nothing is cut to fit on the way to
   // the device.
-  for (const ConfigField& f : ConfigFields()) {
+  for (const ConfigField& f : kConfigFields) {
     if (f.dwMember) {
       DDX_Text(pDX, f.nIDC, this->*f.dwMember);
       DDV_MinMaxDWord(pDX, this->*f.dwMember, std::uint32_t(f.MinEntry()), std::uint32_t(f.MaxEntry()));
@@ -44,7 +44,7 @@ void CConfigDialog::DoDataExchange(CDataExchange* pDX) {
 
 void CConfigDialog::ParametersToFields() {
   m_nFirmwareRev = m_params.m_byFirmwareRev;
-  for (const ConfigField& f : ConfigFields()) {
+  for (const ConfigField& f : kConfigFields) {
     const std::uint32_t device = f.Parameter().get(m_params);
     if (f.dwMember)
       this->*f.dwMember = ToShown(device, f.Unit());
@@ -55,7 +55,7 @@ void CConfigDialog::ParametersToFields() {
 
 void CConfigDialog::FieldsToParameters() {
   // The data exchange has checked every value against its member's width.
-  for (const ConfigField& f : ConfigFields()) {
+  for (const ConfigField& f : kConfigFields) {
     f.Parameter().set(m_params, f.dwMember ? ToDevice(this->*f.dwMember, f.Unit())
                                            : ToDeviceFromFraction(this->*f.dMember, f.Unit()));
   }
@@ -67,7 +67,7 @@ bool CConfigDialog::OnInitDialog() {
 
   // What a screen reader says of each field after its label: the unit beside it, in
   // words, and the range that the data exchange accepts there.
-  for (const ConfigField& f : ConfigFields())
+  for (const ConfigField& f : kConfigFields)
     if (CWnd* field = GetDlgItem(f.nIDC)) field->SetAccessibleDescription(FieldDescription(f));
 
   if (CMenu* pSysMenu = GetSystemMenu(false)) {
@@ -91,9 +91,6 @@ void CConfigDialog::OnSysCommand(unsigned nID, long lParam) {
     CDialog::OnSysCommand(nID, lParam);
   }
 }
-
-// Exit: validates every field, then closes; a refused entry keeps the dialog open.
-void CConfigDialog::OnOK() { CDialog::OnOK(); }
 
 void CConfigDialog::RunTransfer(TransferKind kind, const std::function<void(CTransferDialog&)>& transfer) {
   const CBusyInput busy(*this);

@@ -54,7 +54,6 @@ class CConfigDialog : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   bool OnInitDialog() override;
-  void OnOK() override;
 
  private:
   CoreServices& m_services;

@@ -53,8 +53,6 @@ class CDialog : public CWnd {
   const DialogTemplate& Template() const { return m_template; }
   /// The help topic of this dialog: its template number plus HID_BASE_RESOURCE.
   unsigned long GetHelpContext() const { return HID_BASE_RESOURCE + unsigned(m_template.id); }
-  /// The owner given at construction; null for none.
-  CWnd* GetParentWnd() const { return m_pParentWnd; }
   /// The backend's window; null before DoModal or Create.
   CDialogWindow* Window() const { return m_pWindow.get(); }
 

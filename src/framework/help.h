@@ -2,15 +2,11 @@
 // the dialog that asked for it.
 #pragma once
 
-#include <optional>
 #include <string>
 
-namespace zal {
+#include "framework/help_file.h"
 
-/// Where the manual `helpName` of the executable `exePath` is: beside the executable (the
-/// build puts it there) or in ../share/zalconfig/ relative to it (where it is installed).
-/// nullopt when it is in neither.
-std::optional<std::string> FindHelpFile(const std::string& exePath, const std::string& helpName);
+namespace zal {
 
 /// Shows `helpFile` at the anchor named after `dwContext`: the backend's help viewer. False
 /// when it cannot be shown.

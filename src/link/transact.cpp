@@ -31,6 +31,12 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
 
 bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
               std::uint8_t* pBuffer, std::uint8_t& responseLength) {
+  return Transact(link, nPort, wCommand, byLength, pBuffer, responseLength, {});
+}
+
+bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
+              std::uint8_t* pBuffer, std::uint8_t& responseLength,
+              const std::function<void()>& whileAnswerComes) {
   const Frame request = BuildFrame(wCommand, {pBuffer, byLength});
   ResponseLog log;
   ExchangeRecord record{nPort, wCommand, request.view(), {}, ExchangeOutcome::Success, {},
@@ -83,6 +89,7 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
     return finish(ExchangeOutcome::LineSettingsRefused);
   }
 
+  if (whileAnswerComes) whileAnswerComes();
   std::memset(pBuffer, 0, byLength);
   bool good = true;
   auto readInto = [&](std::uint8_t* dest, std::size_t n) {

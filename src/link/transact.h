@@ -1,5 +1,6 @@
-// The serial transaction: one request frame out, one response frame back, on a port
-// that is held for that one exchange only.
+// The serial transaction: one request frame out, one response frame back, on the port
+// object that the link's factory makes for the exchange (a port of its own, or one lent from
+// a port that a front end holds for a whole session).
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,11 @@ struct LinkContext {
   /// [Ports] section). Empty: every exchange fails at once, before anything is sent, with
   /// kNoPortFactoryMessage shown and the outcome OpenFailed (failure Other, no device).
   std::function<std::unique_ptr<ISerialPort>()> makePort;
+  /// Told by the parameter set that a session begins (true, before its first exchange) or
+  /// has ended (false, after its last), so that a front end may keep one port open and
+  /// locked for the whole session (HoldPortForSessions). Empty: nothing is kept, and every
+  /// exchange opens and closes a port of its own.
+  std::function<void(bool)> sessionScope;
   /// Where "Read Error" and "Checksum Error" go. Null: standard error.
   IMessageSink* messages = nullptr;
   IExchangeObserver* observer = nullptr;
@@ -83,5 +89,12 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
 /// shorter than `byLength`; after a failure it is left alone.
 bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
               std::uint8_t* pBuffer, std::uint8_t& responseLength);
+/// The same exchange; `whileAnswerComes` is called once the whole request has been written
+/// with the port set up, before the answer is read: work that takes the time the request and
+/// the answer spend on the line instead of adding to it (the program's progress bar showing
+/// the exchange before). Not called when the exchange ends before that.
+bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
+              std::uint8_t* pBuffer, std::uint8_t& responseLength,
+              const std::function<void()>& whileAnswerComes);
 
 }  // namespace zal

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "backup_store.h"
-#include "config_file.h"
+#include "config/config_text.h"
 #include "support/temp_dir.h"
 #include "undo_command.h"
 #include "write_cut_off.h"
@@ -149,9 +149,9 @@ TEST(BackupText, AnUnknownRevisionIsRecordedAndZalctlWriteStillReadsTheFile) {
   const Backup b = Parsed(text);
   EXPECT_TRUE(b.header.firmwareUnknown);
   EXPECT_FALSE(b.header.firmware);
-  auto file = ParseConfigFile(text, "b.ini");
-  ASSERT_TRUE(std::holds_alternative<ConfigFile>(file));
-  EXPECT_EQ(std::get<ConfigFile>(file).values[0], 90000u);
+  auto file = zal::ParseConfigText(text, "b.ini");
+  ASSERT_TRUE(std::holds_alternative<zal::ConfigText>(file));
+  EXPECT_EQ(std::get<zal::ConfigText>(file).values[0], 90000u);
 }
 
 TEST(BackupText, WhatIsReadBackMustBeWhatWasWritten) {

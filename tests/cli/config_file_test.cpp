@@ -2,24 +2,24 @@
 #include <gtest/gtest.h>
 
 #include "config/device_parameters.h"
-#include "config_file.h"
+#include "config/config_text.h"
 
 namespace zalctl {
 namespace {
 
-ConfigFile Parsed(std::string_view text) {
-  auto r = ParseConfigFile(text, "f.ini");
-  if (auto* e = std::get_if<InputError>(&r)) ADD_FAILURE() << e->message;
-  return std::holds_alternative<ConfigFile>(r) ? std::get<ConfigFile>(r) : ConfigFile{};
+zal::ConfigText Parsed(std::string_view text) {
+  auto r = zal::ParseConfigText(text, "f.ini");
+  if (auto* e = std::get_if<zal::TextError>(&r)) ADD_FAILURE() << e->message;
+  return std::holds_alternative<zal::ConfigText>(r) ? std::get<zal::ConfigText>(r) : zal::ConfigText{};
 }
 
 TEST(ConfigFile, TheDefaultsPrintAsTheDocumentedFile) {
   const zal::ParameterValues defaults = ValuesOf(zal::CDeviceParameters{});
-  EXPECT_EQ(FormatConfigFile(defaults, 7),
+  EXPECT_EQ(zal::FormatConfigText(defaults, 7),
             "[ZAL]\nFirmwareRev=7\nShutdownDelay=120000\nTurnOnSettle=1000\nTurnOffSettle=10000\n"
             "ShortPress=1000\nLongPress=4000\nLowBattSettle=10000\nLowBattLevel=70\nAux=1\n"
             "BeepTime=10000\nOnTimeLimit=900000\nMinOffTime=5000\nBootTime=240000\n");
-  EXPECT_EQ(FormatConfigFile(defaults, std::nullopt).find("FirmwareRev"), std::string::npos);
+  EXPECT_EQ(zal::FormatConfigText(defaults, std::nullopt).find("FirmwareRev"), std::string::npos);
 }
 
 TEST(ConfigFile, WhatReadPrintsReadsBackWhole) {
@@ -28,7 +28,7 @@ TEST(ConfigFile, WhatReadPrintsReadsBackWhole) {
   p.m_wTurnOnSettle = 65535;
   p.m_byAux = 255;
   p.m_wLowBattLevel = 0;
-  const ConfigFile f = Parsed(FormatConfigFile(ValuesOf(p), 3));
+  const zal::ConfigText f = Parsed(zal::FormatConfigText(ValuesOf(p), 3));
   EXPECT_EQ(f.firmwareRev, 3);
   for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
     SCOPED_TRACE(zal::Parameters()[i].key);
@@ -38,7 +38,7 @@ TEST(ConfigFile, WhatReadPrintsReadsBackWhole) {
 }
 
 TEST(ConfigFile, APartialFileNamesOnlyItsValues) {
-  const ConfigFile f = Parsed(
+  const zal::ConfigText f = Parsed(
       "\xEF\xBB\xBF; backup of the rack controller\r\n"
       "[zal]\r\n"
       "\r\n"
@@ -98,9 +98,9 @@ TEST(ConfigFile, RefusesWithTheLineAndTheAllowedRange) {
   };
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.text);
-    auto r = ParseConfigFile(c.text, "f.ini");
-    ASSERT_TRUE(std::holds_alternative<InputError>(r));
-    EXPECT_EQ(std::get<InputError>(r).message, c.message);
+    auto r = zal::ParseConfigText(c.text, "f.ini");
+    ASSERT_TRUE(std::holds_alternative<zal::TextError>(r));
+    EXPECT_EQ(std::get<zal::TextError>(r).message, c.message);
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include "config/command_table.h"
 #include "config/parameter_values.h"
-#include "config_file.h"
+#include "config/config_text.h"
 #include "fuzz_check.h"
 #include "values.h"
 
@@ -15,14 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace zal;
   const std::string text(reinterpret_cast<const char*>(data), size);
 
-  const auto parsed = zalctl::ParseConfigFile(text, "fuzz.ini");
-  if (const auto* file = std::get_if<zalctl::ConfigFile>(&parsed)) {
+  const auto parsed = zal::ParseConfigText(text, "fuzz.ini");
+  if (const auto* file = std::get_if<zal::ConfigText>(&parsed)) {
     for (std::size_t i = 0; i < kParameterCount; ++i)
       FUZZ_CHECK(!file->values[i] || *file->values[i] <= Parameters()[i].maxValue());
     const ParameterValues values = file->Over(kDefaultValues);
-    const auto again = zalctl::ParseConfigFile(zalctl::FormatConfigFile(values, file->firmwareRev),
+    const auto again = zal::ParseConfigText(zal::FormatConfigText(values, file->firmwareRev),
                                                "again.ini");
-    const auto* back = std::get_if<zalctl::ConfigFile>(&again);
+    const auto* back = std::get_if<zal::ConfigText>(&again);
     FUZZ_CHECK(back != nullptr);
     for (std::size_t i = 0; i < kParameterCount; ++i)
       FUZZ_CHECK(back->values[i] == values[i]);

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "dialogs/config_fields.h"
+#include "dialogs/display_units.h"
 #include "gui_support.h"
 
 using namespace zal;
@@ -55,9 +56,9 @@ void AccessibleNamesTest::fieldDescription() {
   QCOMPARE(iface->text(QAccessible::Description), description);
 
   // The words are those of the unit drawn beside the field.
-  const auto row = std::find_if(ConfigFields().begin(), ConfigFields().end(),
+  const auto row = std::find_if(kConfigFields.begin(), kConfigFields.end(),
                                 [&](const ConfigField& f) { return f.nIDC == id; });
-  QVERIFY(row != ConfigFields().end());
+  QVERIFY(row != kConfigFields.end());
   const auto* unit = m.window()->findChild<QLabel*>(field->objectName().replace("IDC_", "IDC_STATIC_") + "_UNIT");
   QVERIFY(unit);
   QCOMPARE(unit->text().toStdString(), UnitLabel(row->Unit()));

@@ -202,7 +202,7 @@ void ConfigDialogTest::readThenWriteRoundTrip() {
 }
 
 // Entries, typed or pasted as a user does, and what the dialog makes of them. Whether a text
-// reads as a number at all is the rules' affair (ddx_rules_test); here stand the refusals
+// reads as a number at all is the rules' affair (unit/ddx_rules_test.cpp); here stand the refusals
 // that depend on the field (its range, its kind of number) and the entries that are taken,
 // with what the device then holds. Long and odd entries are pasted: at most the first 31
 // characters are read, blanks are spaces and tabs, zero comes only from a text that begins

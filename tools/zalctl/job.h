@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "backup_file.h"
-#include "config_file.h"
+#include "config/config_text.h"
 #include "link/transact.h"
 #include "options.h"
 
@@ -15,7 +15,7 @@ namespace zalctl {
 
 struct Job {
   Command command = Command::Read;
-  ConfigFile file;  ///< write, set: the values to change; verify: the values to compare
+  zal::ConfigText file;  ///< write, set: the values to change; verify: the values to compare
   /// write, set: each value as it was written, and the file it came from (empty for set),
   /// for the message that refuses one out of range
   std::array<std::string, zal::kParameterCount> givenAs;

@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "config_file.h"
+#include "config/command_table.h"
 #include "frame_description.h"
 #include "link/answer_order.h"
 #include "link/frame.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "config/parameter_values.h"
-#include "config_file.h"
+#include "config/config_text.h"
 #include "cut_off_report.h"
 #include "json_writer.h"
 #include "write_cut_off.h"
@@ -140,7 +140,7 @@ std::string TextReport(const PortReport& r, bool batch) {
     case Command::Read:
       if (!r.before) return batch ? "; " + r.port.Label() + ": " + r.problem + "\n\n" : "";
       if (batch) out += "; " + r.port.Label() + "\n";
-      out += FormatConfigFile(*r.before, r.firmware);
+      out += zal::FormatConfigText(*r.before, r.firmware);
       if (batch) out += "\n";
       break;
     case Command::Write:
@@ -245,9 +245,9 @@ std::string JsonReport(const PortReport& r) {
   // The same values as configuration files, for showing them to people as they are kept.
   if (r.before && r.command != Command::Get) {
     j.Key("text").BeginObject();
-    j.Key(writes ? "before" : "values").String(FormatConfigFile(*r.before, r.firmware));
-    if (writes && r.target) j.Key("target").String(FormatConfigFile(*r.target, r.firmware));
-    if (writes && r.after) j.Key("after").String(FormatConfigFile(*r.after, r.firmware));
+    j.Key(writes ? "before" : "values").String(zal::FormatConfigText(*r.before, r.firmware));
+    if (writes && r.target) j.Key("target").String(zal::FormatConfigText(*r.target, r.firmware));
+    if (writes && r.after) j.Key("after").String(zal::FormatConfigText(*r.after, r.firmware));
     j.EndObject();
   }
   if (r.stoppedBy) CutOffJson(j, r);
@@ -261,7 +261,7 @@ std::string JsonReport(const PortReport& r) {
   return j.str();
 }
 
-std::string DefaultsText() { return FormatConfigFile(zal::kDefaultValues, std::nullopt); }
+std::string DefaultsText() { return zal::FormatConfigText(zal::kDefaultValues, std::nullopt); }
 
 std::string DefaultsJson() {
   JsonWriter j;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "backup_file.h"
-#include "config_file.h"
+#include "config/config_text.h"
 #include "values.h"
 
 namespace zalctl {
@@ -17,7 +17,7 @@ struct UndoPlan {
   Backup backup;
   /// What is written: the backup's values, less those it read from a short answer and
   /// that were not named.
-  ConfigFile values;
+  zal::ConfigText values;
   std::vector<std::string> notes;
 };
 

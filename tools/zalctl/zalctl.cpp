@@ -13,7 +13,7 @@
 #include "backup_location.h"
 #include "backups_listing.h"
 #include "batch.h"
-#include "config_file.h"
+#include "config/config_text.h"
 #include "options.h"
 #include "params_listing.h"
 #include "probe_targets.h"
@@ -165,16 +165,16 @@ int Main(const std::vector<std::string>& args) {
   job.noBackup = o.noBackup;
   job.force = o.force;
   job.backupDirectory = backups.directory;
-  const bool writes = o.command == Command::Write || o.command == Command::Set || o.command == Command::Undo;
+  const bool writes = InfoOf(o.command).writes;
   if (writes && !o.noBackup && !o.dryRun && !backups.problem.empty())
     return Refuse(backups.problem + " (--no-backup writes without a backup)");
   if (o.command == Command::Write || o.command == Command::Verify) {
     std::string error;
     const std::optional<std::string> text = ReadInput(o.file, error);
     if (!text) return Refuse(error);
-    auto file = ParseConfigFile(*text, o.file == "-" ? "standard input" : o.file);
+    auto file = zal::ParseConfigText(*text, o.file == "-" ? "standard input" : o.file);
     if (auto* e = std::get_if<InputError>(&file)) return Refuse(e->message);
-    job.file = std::get<ConfigFile>(file);
+    job.file = std::get<zal::ConfigText>(file);
     job.valuesFrom = o.file == "-" ? "standard input" : o.file;
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
       if (job.file.values[i]) job.givenAs[i] = std::to_string(*job.file.values[i]);

@@ -5,7 +5,7 @@
 #include <initguid.h>
 #include <oleacc.h>
 
-#include "framework/win32/utf16.h"
+#include "platform/system/text_win32.h"
 
 namespace zal {
 namespace {
@@ -40,7 +40,7 @@ bool AnnotateControl(void* hwnd, AccessibleText what, const std::string& text) {
   }
   IAccPropServices* service = Service();
   if (!service) return false;
-  const std::wstring wide = Widen(text);
+  const std::wstring wide = WidenUtf8(text);
   const MSAAPROPID property = what == AccessibleText::Name ? PROPID_ACC_NAME : PROPID_ACC_DESCRIPTION;
   return SUCCEEDED(service->SetHwndPropStr(static_cast<::HWND>(hwnd), static_cast<DWORD>(OBJID_CLIENT),
                                            CHILDID_SELF, property, wide.c_str()));

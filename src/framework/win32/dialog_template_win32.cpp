@@ -3,7 +3,7 @@
 #include "framework/win32/windows_h.h"
 
 #include "framework/win32/dialog_window.h"
-#include "framework/win32/utf16.h"
+#include "platform/system/text_win32.h"
 
 namespace zal {
 namespace {
@@ -17,7 +17,7 @@ class TemplateWriter {
   }
   void Short(short s) { Word(static_cast<WORD>(s)); }
   void Text(const std::string& text) {
-    for (wchar_t c : Widen(text)) Word(static_cast<WORD>(c));
+    for (wchar_t c : WidenUtf8(text)) Word(static_cast<WORD>(c));
     Word(0);
   }
   /// A class or title given by number: 0xFFFF, then the number.

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "framework/help.h"
-#include "framework/win32/utf16.h"
+#include "platform/system/text_win32.h"
 
 namespace zal {
 namespace {
@@ -91,7 +91,7 @@ std::wstring OpenCommandLine(const std::wstring& command, const std::wstring& ur
 bool WinHelp(const std::string& helpFile, unsigned long dwContext) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(std::filesystem::u8path(helpFile), ec)) return false;
-  const std::wstring path = Widen(helpFile);
+  const std::wstring path = WidenUtf8(helpFile);
   const std::wstring url = FileUrl(path) + L"#" + std::to_wstring(dwContext);
   if (const std::wstring command = HtmlOpenCommand(); !command.empty() && Run(OpenCommandLine(command, url)))
     return true;

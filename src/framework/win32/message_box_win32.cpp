@@ -3,7 +3,7 @@
 #include "framework/app_identity.h"
 #include "framework/message_box.h"
 #include "framework/win32/owner_win32.h"
-#include "framework/win32/utf16.h"
+#include "platform/system/text_win32.h"
 
 namespace zal {
 
@@ -11,7 +11,7 @@ int AfxMessageBox(const std::string& text, unsigned nType, unsigned /*nIDHelp*/)
   // The exclamation icon unless another is asked for.
   if ((nType & MB_ICONMASK) == 0) nType |= MB_ICONEXCLAMATION;
   // Owned by the topmost window of ours, which it disables while it is up.
-  const int result = MessageBoxW(AfxGetPopupOwner(), Widen(text).c_str(), Widen(AfxGetAppIdentity().name).c_str(),
+  const int result = MessageBoxW(AfxGetPopupOwner(), WidenUtf8(text).c_str(), WidenUtf8(AfxGetAppIdentity().name).c_str(),
                                  nType | MB_OK);
   return result == 0 ? IDOK : result;
 }

@@ -7,8 +7,8 @@
 
 #include "framework/afx_ids.h"
 #include "framework/win32/accessible_annotations.h"
-#include "framework/win32/utf16.h"
 #include "framework/wnd.h"
+#include "platform/system/text_win32.h"
 
 namespace zal {
 namespace {
@@ -33,11 +33,11 @@ std::string CWnd::GetWindowText() const {
   if (!h) return {};
   std::wstring text(std::size_t(GetWindowTextLengthW(h)) + 1, L'\0');
   text.resize(std::size_t(::GetWindowTextW(h, text.data(), int(text.size()))));
-  return Narrow(text);
+  return NarrowToUtf8(text);
 }
 
 void CWnd::SetWindowText(const std::string& text) {
-  if (::HWND h = H(this)) ::SetWindowTextW(h, Widen(text).c_str());
+  if (::HWND h = H(this)) ::SetWindowTextW(h, WidenUtf8(text).c_str());
 }
 
 void CWnd::EnableWindow(bool bEnable) {
@@ -77,7 +77,7 @@ void CEdit::SetSel(int nStart, int nEnd) {
 int CComboBox::AddString(const std::string& text, const std::string& data, const std::string&) {
   ::HWND h = H(this);
   if (!h) return -1;
-  const LRESULT index = SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(text).c_str()));
+  const LRESULT index = SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WidenUtf8(text).c_str()));
   if (index < 0) return -1;
   std::vector<std::string>& items = ItemData()[h];
   if (std::size_t(index) > items.size()) items.resize(std::size_t(index));
@@ -114,7 +114,7 @@ std::string CComboBox::GetItemDataString(int nIndex) const {
 
 void CMenu::AppendMenu(unsigned nFlags, unsigned nIDNewItem, const std::string& text) {
   if (!m_hMenu) return;
-  const std::wstring wide = Widen(text);
+  const std::wstring wide = WidenUtf8(text);
   AppendMenuW(static_cast<HMENU>(m_hMenu), nFlags, nIDNewItem, (nFlags & MF_SEPARATOR) ? nullptr : wide.c_str());
 }
 

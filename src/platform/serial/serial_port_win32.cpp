@@ -155,6 +155,10 @@ ReadResult Win32SerialPort::Read(std::uint8_t* data, std::size_t size) {
   return result;
 }
 
+void Win32SerialPort::DiscardInput() {
+  if (handle_) ::PurgeComm(AsHandle(handle_), PURGE_RXCLEAR);
+}
+
 void Win32SerialPort::Close(bool discardPendingOutput) {
   if (!handle_) return;
   // A synchronous write has returned once its bytes went out or its time-out ran: without

@@ -31,6 +31,7 @@ class Win32SerialPort : public ISerialPort {
   std::size_t Write(const std::uint8_t* data, std::size_t size) override;
   ReadResult Read(std::uint8_t* data, std::size_t size) override;
   void Close(bool discardPendingOutput) override;
+  void DiscardInput() override;
   OpenError LastOpenError() const override { return openError_; }
 
   /// Opens a device path ("\\.\COM12") directly, with the same checks as Open.
