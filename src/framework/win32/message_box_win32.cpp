@@ -2,7 +2,7 @@
 
 #include "framework/app_identity.h"
 #include "framework/message_box.h"
-#include "framework/win32/owner_win32.h"
+#include "framework/win32/popup_owner.h"
 #include "platform/system/text_win32.h"
 
 namespace zal {

@@ -1,4 +1,4 @@
-#include "framework/qt/help_window.h"
+#include "framework/qt/help_viewer.h"
 
 #include <QFile>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "framework/win32/help_shell.h"
+#include "framework/win32/help_viewer.h"
 
 #include "framework/win32/windows_h.h"
 #include <shlwapi.h>
