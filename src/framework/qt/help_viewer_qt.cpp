@@ -6,6 +6,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "framework/backend.h"
 #include "framework/help.h"
 
 namespace zal {

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <filesystem>
 
+#include "framework/backend.h"
 #include "framework/help.h"
 #include "platform/system/text_win32.h"
 
