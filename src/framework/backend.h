@@ -1,9 +1,9 @@
 // What a window-system backend defines. The framework's public headers declare what the
 // dialogs and the application call; part of that has the window system's bodies, which
 // each backend (qt/ on Linux, win32/ on Windows; src/framework/CMakeLists.txt picks one)
-// defines and nothing else does. This is the one list of that part, by concern: the two
-// functions that only the framework's own code calls are declared here, the rest stay in
-// their public headers, named here beside the header. Each concern is one stem in both
+// defines and nothing else does. This is the one list of that part, by concern: the
+// functions that are only the framework's way into its backend are declared here, the rest
+// stay in their public headers, named here beside the header. Each concern is one stem in both
 // folders: <stem>_qt.cpp and <stem>_win32.cpp, with <stem>.h where a backend has a header
 // of its own for it; files of one backend alone are named for what they do.
 //
@@ -13,6 +13,7 @@
 // nothing in the program calls that function yet.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "framework/wnd.h"
@@ -92,6 +93,12 @@ namespace zal {
 //
 // ---- The progress bar (framework/progress_ctrl.h): progress_bar_qt.cpp, progress_bar_win32.cpp
 //   ShowProgressBar       below.
+//
+// ---- File dialogs (framework/file_dialog.h): file_dialog_qt.cpp, file_dialog_win32.cpp
+//   RunSystemFileDialog   below.
+//   AfxGetDocumentsFolder the user's documents folder; empty where the system names none.
+
+struct FileDialogRequest;
 
 /// Shows `helpFile` at the anchor named after `dwContext` in the backend's help viewer;
 /// false when the file cannot be read or shown. Called by AfxAppHelp.
@@ -100,5 +107,9 @@ bool WinHelp(const std::string& helpFile, unsigned long dwContext);
 /// Shows range and position on bar `hBar` and paints it at once, as a transfer runs without
 /// returning to the event loop. Called by CProgressCtrl.
 void ShowProgressBar(HWND hBar, int nLower, int nUpper, int nPos);
+
+/// Runs the system's dialog for `request`, modal to the topmost window of the program: the
+/// path chosen, or nothing for Cancel. Called by CFileDialog when no test answers for it.
+std::optional<std::string> RunSystemFileDialog(const FileDialogRequest& request);
 
 }  // namespace zal

@@ -5,6 +5,7 @@
 #include "framework/backend.h"
 #include "framework/busy_input.h"
 #include "framework/dialog.h"
+#include "framework/file_dialog.h"
 #include "framework/help.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
@@ -61,6 +62,8 @@ void CallEach(CWinApp& app, const DialogTemplate& tmpl) {
   WinHelp({}, 0);
   QuitHelp();
   ShowProgressBar(nullptr, 0, 0, 0);
+  RunSystemFileDialog({});
+  AfxGetDocumentsFolder();
 }
 
 }  // namespace
