@@ -2,15 +2,16 @@
 // dialogs and the application call; part of that has the window system's bodies, which
 // each backend (qt/ on Linux, win32/ on Windows; src/framework/CMakeLists.txt picks one)
 // defines and nothing else does. This is the one list of that part, by concern: the
-// functions that are only the framework's way into its backend are declared here, the rest
-// stay in their public headers, named here beside the header. Each concern is one stem in both
-// folders: <stem>_qt.cpp and <stem>_win32.cpp, with <stem>.h where a backend has a header
-// of its own for it; files of one backend alone are named for what they do.
+// functions that are only the framework's way into its backend are declared here, the
+// rest stay in their public headers, named here beside the header. Each concern has one
+// stem in both folders, <stem>_qt.cpp and <stem>_win32.cpp, and a header of one name in
+// both where each backend has one (dialog_window.h, popup_owner.h, help_viewer.h); files
+// of one backend alone are named for what they do.
 //
 // The check that a backend defines all of it is the linker: backend_contract_link
-// (tests/unit/backend_contract_link.cpp), built for both backends, takes the address of
-// every function listed here, so a backend that lacks one does not link it, even where
-// nothing in the program calls that function yet.
+// (tests/unit/backend_contract_link.cpp), built for both backends, calls every function
+// listed here (but the private CreateWindowOnce), so a backend that lacks one does not link
+// it, even where nothing in the program calls that function yet.
 #pragma once
 
 #include <optional>
