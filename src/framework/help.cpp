@@ -8,8 +8,9 @@ namespace zal {
 
 void AfxAppHelp(unsigned long dwContext) {
   const CWinApp* app = AfxGetApp();
-  const std::optional<std::string> file =
-      !app || app->m_strExePath.empty() ? std::nullopt : FindHelpFile(app->m_strExePath, app->m_strHelpName);
+  const std::optional<std::string> file = !app || app->m_strExePath.empty()
+                                              ? std::nullopt
+                                              : FindHelpFile(app->m_strExePath, app->m_strHelpName);
   if (!file || !WinHelp(*file, dwContext))
     AfxMessageBox(AfxFrameworkString(AFX_IDP_FAILED_TO_LAUNCH_HELP), MB_ICONEXCLAMATION);
 }
