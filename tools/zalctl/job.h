@@ -8,6 +8,7 @@
 
 #include "backup_file.h"
 #include "config/config_text.h"
+#include "link/cancellation.h"
 #include "link/transact.h"
 #include "options.h"
 

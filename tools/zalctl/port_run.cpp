@@ -25,7 +25,6 @@ PortRun::PortRun(PortTarget target, const Job& job, Console& console)
   link_.makePort = [this] { return std::make_unique<LinePort>(held_->Lend(), stopped_, sentAt_); };
   link_.messages = this;
   link_.observer = this;
-  link_.cancel = job.cancel;
 }
 
 bool PortRun::StopRequested() { return job_.cancel && job_.cancel->Requested(); }

@@ -1,14 +1,17 @@
 // zalctl probe: whether a ZAL device answers, and its firmware revision.
 #include "port_run.h"
 
+#include "config/transfer_session.h"
+
 namespace zalctl {
 
 void PortRun::RunProbe() {
   if (StopRequested()) return NoteStop(" before the probe had finished");
   echo_.Reset();
-  const bool begun = params_.Session(true) && !outOfStep_;
+  zal::TransferSession session(params_, {.stop = job_.cancel});
+  const bool begun = session.Begin() && !outOfStep_;
   if (stopped_) return;
-  params_.Session(false);
+  session.End();
   if (StopRequested()) return NoteStop(" before the probe had finished");
   if (LineEchoes()) return;
   if (begun) report_.firmware = params_.m_byFirmwareRev;

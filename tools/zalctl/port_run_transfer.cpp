@@ -2,6 +2,7 @@
 // answers shorter than their parameter.
 #include "port_run.h"
 
+#include "config/transfer_session.h"
 #include "progress_bar.h"
 
 namespace zalctl {
@@ -22,23 +23,26 @@ PortRun::TransferResult PortRun::Transfer(zal::CDeviceParameters& params,
   outOfStep_ = false;
   echo_.Reset();
   if (StopRequested()) return t;  // no session is begun once a stop was asked for
-  t.begun = params.Session(true) && !outOfStep_;
+  std::optional<TerminalProgress> progress;
+  if (phase && console_.ShowsProgress() && !job_.quiet) progress.emplace(console_, slot_, phase);
+  // The dry run's recording reaches no device: it runs to its end.
+  zal::TransferSession session(params, {.chosen = writes ? *writes : zal::kAllParameters,
+                                        .progress = progress ? &*progress : nullptr,
+                                        .stop = &params == &params_ ? job_.cancel : nullptr});
+  t.begun = session.Begin() && !outOfStep_;
   if (stopped_) return t;
   if (!StopRequested()) {
-    std::optional<TerminalProgress> progress;
-    if (phase && console_.ShowsProgress() && !job_.quiet) progress.emplace(console_, slot_, phase);
-    zal::IProgressSink* sink = progress ? &*progress : nullptr;
     // A stop asked for meanwhile ends the transfer before its next exchange.
-    t.transferred =
-        (writes ? params.WriteChosen(sink, *writes) : params.ReadAll(sink, answerLengths_)) &&
-        !outOfStep_;
+    const zal::TransferResult moved = writes ? session.Write() : session.Read();
+    if (!writes) answerLengths_ = moved.answerLengths;
+    t.transferred = moved.ok && !outOfStep_;
     if (progress) console_.Finish(slot_);
   }
   if (stopped_) {
     t.transferred = false;
     return t;
   }
-  t.ended = params.Session(false) && !outOfStep_;
+  t.ended = session.End() && !outOfStep_;
   if (LineEchoes()) t = {};
   return t;
 }
