@@ -8,7 +8,7 @@ namespace zalctl {
 void PortRun::RunProbe() {
   if (StopRequested()) return NoteStop(" before the probe had finished");
   echo_.Reset();
-  zal::TransferSession session(params_, {.stop = job_.cancel});
+  zal::TransferSession session(params_);
   const bool begun = session.Begin() && !outOfStep_;
   if (stopped_) return;
   session.End();
