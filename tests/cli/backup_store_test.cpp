@@ -9,6 +9,7 @@
 
 #include "backup_store.h"
 #include "config/config_text.h"
+#include "platform/system/text.h"
 #include "support/temp_dir.h"
 #include "undo_command.h"
 #include "write_cut_off.h"
@@ -72,7 +73,7 @@ TEST(BackupText, SaysWhoWhereAndWhenAndIsReadBackWholeWithItsValuesAndShortMarks
     EXPECT_EQ(b.header.shortReads[i].has_value(), i == kBootTime) << zal::Parameters()[i].key;
   }
   EXPECT_EQ(b.header.shortReads[kBootTime]->length, 2u);
-  EXPECT_EQ(ReadBackProblem(text, Header(), kValues), "");
+  EXPECT_EQ(ReadBackProblem(text, text, Header(), kValues), "");
 }
 
 TEST(BackupText, APlainConfigurationFileIsABackupOfNobodyKnownAndNeverWhole) {
@@ -119,7 +120,7 @@ TEST(BackupText, HostileNamesStayInTheirCommentLines) {
     EXPECT_EQ(b.header.beforeUndoOf, name);
     EXPECT_TRUE(b.header.complete);
     for (std::size_t i = 0; i < zal::kParameterCount; ++i) EXPECT_EQ(b.values.values[i], kValues[i]);
-    EXPECT_EQ(ReadBackProblem(text, h, kValues), "");
+    EXPECT_EQ(ReadBackProblem(text, text, h, kValues), "");
   }
 }
 
@@ -165,7 +166,30 @@ TEST(BackupText, WhatIsReadBackMustBeWhatWasWritten) {
       {"another header", FormatBackup([] { auto h = Header(); h.identity = "/dev/ttyUSB1"; return h; }(), kValues)},
   };
   for (const auto& [what, readBack] : cases)
-    EXPECT_NE(ReadBackProblem(readBack, Header(), kValues), "") << what;
+    EXPECT_NE(ReadBackProblem(readBack, text, Header(), kValues), "") << what;
+}
+
+// Windows saves a backup with CR LF: what is read back is held to the bytes saved, so that
+// a file whose line ends were changed on the way is no more the backup than another one.
+TEST(BackupText, WithCrLfIsWholeAndIsHeldToTheLineEndsSaved) {
+  const std::string lf = FormatBackup(Header(), kValues);
+  const std::string crlf = zal::WithCrLf(lf);
+  const Backup b = Parsed(crlf);
+  EXPECT_TRUE(b.header.complete);
+  EXPECT_EQ(b.header.maker, "zalctl");
+  EXPECT_EQ(b.header.port, "COM3") << "the quotes read without the line's CR";
+  EXPECT_EQ(b.header.identity, kIdentity);
+  EXPECT_EQ(b.header.firmware, 9);
+  EXPECT_EQ(b.header.shortReads[kBootTime]->length, 2u);
+  for (std::size_t i = 0; i < zal::kParameterCount; ++i) EXPECT_EQ(b.values.values[i], kValues[i]);
+
+  EXPECT_EQ(ReadBackProblem(crlf, crlf, Header(), kValues), "");
+  EXPECT_NE(ReadBackProblem(lf, crlf, Header(), kValues), "") << "CR dropped on the way";
+  EXPECT_NE(ReadBackProblem(crlf, lf, Header(), kValues), "") << "CR added on the way";
+
+  auto plan = PlanUndo("b.ini", crlf, {}, UndoChecks{"COM3", kIdentity, false});
+  ASSERT_TRUE(std::holds_alternative<UndoPlan>(plan)) << std::get<InputError>(plan).message;
+  EXPECT_EQ(std::get<UndoPlan>(plan).values.values[0], 90000u);
 }
 
 TEST(UndoPlan, LeavesOutValuesReadShortUnlessNamed) {

@@ -196,9 +196,9 @@ std::variant<Backup, zal::TextError> ParseBackup(std::string_view text, std::str
   return b;
 }
 
-std::string ReadBackProblem(std::string_view readBack, const BackupHeader& header,
-                            const zal::ParameterValues& values) {
-  if (readBack != FormatBackup(header, values)) return "its text is not the text written";
+std::string ReadBackProblem(std::string_view readBack, std::string_view written,
+                            const BackupHeader& header, const zal::ParameterValues& values) {
+  if (readBack != written) return "its text is not the text written";
   auto parsed = ParseBackup(readBack, "the backup");
   if (auto* e = std::get_if<zal::TextError>(&parsed)) return "it does not parse: " + e->message;
   const Backup& b = std::get<Backup>(parsed);

@@ -80,10 +80,10 @@ BackupHeader ReadBackupHeader(std::string_view text);
 /// empty): undo then has no firmware to check.
 std::variant<Backup, zal::TextError> ParseBackup(std::string_view text, std::string_view source);
 
-/// Why `readBack`, the text of a backup just saved, is not the backup of `values` with
-/// `header` that was meant; empty when it is.
-std::string ReadBackProblem(std::string_view readBack, const BackupHeader& header,
-                            const zal::ParameterValues& values);
+/// Why `readBack`, the text of a backup just saved, is not `written`, the bytes that were
+/// saved, or is not a whole backup of `values` with `header`; empty when it is both.
+std::string ReadBackProblem(std::string_view readBack, std::string_view written,
+                            const BackupHeader& header, const zal::ParameterValues& values);
 
 /// `text` with its control characters written as "\n", "\t", "\r" or "\xHH", all else as
 /// it is: for a name in a message or a listing, where it must not break the line.

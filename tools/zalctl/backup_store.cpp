@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "backup_folder.h"
+#include "platform/system/text.h"
 
 namespace zalctl {
 namespace {
@@ -164,7 +165,8 @@ SavedBackup BackupStore::Save(BackupHeader header, const zal::ParameterValues& v
   header.sequence = 1;
   for (const StoredBackup& b : old)
     if (b.ours) header.sequence = std::max(header.sequence, b.header.sequence + 1);
-  const std::string text = FormatBackup(header, values);
+  // A file for Notepad on Windows, as every file zalctl makes for its user.
+  const std::string text = zal::WithSystemLineEnds(FormatBackup(header, values));
 
   const SavedFile saved = folder.SaveDurably(NamesFor(header.taken), text);
   if (saved.name.empty()) {
@@ -181,7 +183,7 @@ SavedBackup BackupStore::Save(BackupHeader header, const zal::ParameterValues& v
   // What a write relies on is what the disk gives back, not what was meant to go there.
   const FileText readBack = folder.Read(saved.name, kMaxBackupBytes);
   const std::string unsound =
-      !readBack.problem.empty() ? readBack.problem : ReadBackProblem(readBack.text, header, values);
+      !readBack.problem.empty() ? readBack.problem : ReadBackProblem(readBack.text, text, header, values);
   if (!unsound.empty()) {
     result.problem = "the backup " + result.path + " does not read back as written (" + unsound + ")";
     return result;

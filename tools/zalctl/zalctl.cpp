@@ -22,6 +22,7 @@
 #include "platform/serial/port_names.h"
 #include "platform/system/standard_streams.h"
 #include "platform/system/terminal.h"
+#include "platform/system/text.h"
 #include "port_target.h"
 #include "ports_listing.h"
 #include "report.h"
@@ -42,10 +43,12 @@ constexpr int kBadInput = 2;
 // progress bars.
 void PrintError(const std::string& message) { std::fprintf(stderr, "zalctl: %s\n", message.c_str()); }
 
-// Prints `text` on standard output. Output that does not reach its file is a failure:
-// false, after saying so on standard error with `consequence`, what it means for the user.
+// Prints `text` on standard output, with CR LF line ends on Windows: `zalctl read >
+// rack.ini` there makes a file for Notepad, and JSON takes CR LF as blanks. Output that
+// does not reach its file is a failure: false, after saying so on standard error with
+// `consequence`, what it means for the user.
 bool Print(const std::string& text, const std::string& consequence = "") {
-  const int error = zal::WriteStream(stdout, text);
+  const int error = zal::WriteStream(stdout, zal::WithSystemLineEnds(text));
   if (error == 0) return true;
   PrintError("cannot write to standard output: " + std::string(std::strerror(error)) + consequence);
   return false;
