@@ -58,7 +58,8 @@ class CDeviceParameters {
   bool Session(bool bBegin);
   /// Reads or writes the twelve parameters in transfer order, one exchange each; a
   /// failure stops nothing. `pProgress` gets the range 0..12 and one step per parameter.
-  /// A transfer that chooses its parameters, is stopped or watched is a TransferSession
+  /// The link's halt ends them before their next exchange, and they return false. A
+  /// transfer that chooses its parameters, is stopped or watched is a TransferSession
   /// (config/transfer_session.h), which these run on.
   bool ReadAll(IProgressSink* pProgress);
   bool WriteAll(IProgressSink* pProgress);

@@ -57,7 +57,8 @@ void TransferSession::ShowSteps() {
 }
 
 bool TransferSession::StopRequested() const {
-  return settings_.stop && settings_.stop->Requested();
+  const Cancellation* halt = (params_.m_pLink ? *params_.m_pLink : kNoLink).halt;
+  return (settings_.stop && settings_.stop->Requested()) || (halt && halt->Requested());
 }
 
 void TransferSession::TakePortFromSetting() {

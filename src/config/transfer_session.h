@@ -41,7 +41,8 @@ class ISessionWatcher {
 struct TransferResult {
   /// Every chosen parameter's exchange succeeded, and no stop came first.
   bool ok = true;
-  /// A stop was asked for: the parameters after it were not tried.
+  /// The run's stop or the link's halt came before a chosen parameter: the parameters from
+  /// there on were not tried.
   bool stopped = false;
   /// How many payload bytes each read's answer carried, by place in the transfer order;
   /// empty for parameters not read or whose read failed. An answer shorter than its
@@ -56,9 +57,11 @@ class TransferSession {
     ParameterChoice chosen = kAllParameters;
     /// Gets the range 0..(number chosen) and one step per parameter of Read and Write.
     IProgressSink* progress = nullptr;
-    /// Asked before each parameter's exchange of Read and Write: once a stop is asked for,
-    /// no further parameter is tried (the exchange on the line finishes). The begin and the
-    /// end are the caller's to send or not.
+    /// The run's cancellation, asked before each parameter's exchange of Read and Write:
+    /// once a stop is asked for, no further parameter is tried (the exchange on the line
+    /// finishes). The begin and the end are the caller's to send or not. The link's halt
+    /// ends Read and Write the same way, and besides refuses the begin and the end (Transact
+    /// sends nothing once it is asked for).
     const Cancellation* stop = nullptr;
     /// Gets one record per exchange.
     ISessionWatcher* watcher = nullptr;
@@ -78,7 +81,7 @@ class TransferSession {
   /// Copies the port index again, sends the end, tells the link that the session is over.
   bool End();
   /// One exchange per chosen parameter in transfer order; a failure stops nothing, a stop
-  /// ends the transfer before its next exchange.
+  /// or the link's halt ends the transfer before its next exchange.
   TransferResult Read();
   TransferResult Write();
   /// One exchange for the parameter at `row` of the transfer order, with no progress step.
@@ -92,6 +95,7 @@ class TransferSession {
   /// The read of `row`, keeping its answer's length in `answerLength` unless that is null.
   bool ReadRow(std::size_t row, std::optional<std::uint8_t>* answerLength);
   TransferResult Transfer(SessionStep kind);
+  /// The run's stop or the link's halt: the transfer's next exchange is not begun.
   bool StopRequested() const;
   void TakePortFromSetting();
   /// A transfer's range and each of its steps are shown by the next exchange once its

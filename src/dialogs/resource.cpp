@@ -6,6 +6,12 @@ std::string LoadResString(int nID) {
   switch (nID) {
     case IDS_ABOUTBOX:
       return "&About ZalConfig...";
+    case IDS_SAVE_TO_FILE:
+      return "Save to File...";
+    case IDS_OPEN_FILE:
+      return "Open File...";
+    case IDS_OPEN_BACKUP:
+      return "Open Backup...";
     default:
       return {};
   }

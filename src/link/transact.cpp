@@ -45,6 +45,7 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
       StderrMessageSink().Show(text);
     }
   };
+  if (link.halt && link.halt->Requested()) return finish(ExchangeOutcome::Halted);
   if (!link.makePort) {
     // A front end that installed no port factory: no port is looked for anywhere else.
     record.openError = {OpenFailure::Other, "", 0};

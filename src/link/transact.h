@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "link/cancellation.h"
 #include "platform/system/message_sink.h"
 #include "platform/serial/serial_port.h"
 
@@ -22,6 +23,7 @@ enum class ExchangeOutcome {
   LineSettingsRefused,  ///< the request went out, nothing was read
   ReadError,            ///< a part of the response did not arrive in time
   ChecksumError,        ///< every byte arrived, the checksum did not match
+  Halted,               ///< nothing was sent: the link's halt had been asked for
 };
 
 /// What a port refused when it was set up for an exchange (LineSettingsRefused only).
@@ -71,6 +73,13 @@ struct LinkContext {
   IMessageSink* messages = nullptr;
   IExchangeObserver* observer = nullptr;
   PortTimeouts timeouts;
+  /// Asked by Transact before every exchange, a session's begin and end included: once it
+  /// is requested nothing more goes to the line, and each exchange ends at once, Halted,
+  /// showing nothing. A front end asks it when the line is gone (the port did not open, the
+  /// device fell silent); a transfer session ends its read or write at it as at its own
+  /// stop. The run's cancellation is no part of the link: it is the session's stop, which
+  /// still lets the session's end go out. Null: never.
+  const Cancellation* halt = nullptr;
 };
 
 /// What one caller asks of one exchange beyond its result.

@@ -45,6 +45,7 @@ std::string OutcomeWords(const ExchangeRecord& e) {
     case ExchangeOutcome::LineSettingsRefused: return "settings refused";
     case ExchangeOutcome::ReadError:
     case ExchangeOutcome::ChecksumError: return "\"" + std::string(e.message) + "\"";
+    case ExchangeOutcome::Halted: return "halted";
   }
   return "?";
 }
@@ -85,6 +86,7 @@ struct Case {
   std::size_t stopAfter;  ///< records before a stop is asked for; 0 for none
   std::vector<std::string> records;
   bool ok, stopped;
+  bool halt = false;  ///< the stop is the link's halt instead of the session's
 };
 
 std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.name; }
@@ -175,6 +177,16 @@ const Case kCases[] = {
      Session({}),
      false,
      true},
+    {"a halt of the link during the first read: no second, and the end is not sent",
+     Move::Read,
+     kAllParameters,
+     {},
+     3,
+     {kBegun[0], kBegun[1], "read ShutdownDelay 02 00 04 00 00 00 00 06 -> ok, 4 bytes",
+      "end FF FF 03 5A 41 4C E8 -> halted"},
+     false,
+     true,
+     true},
 };
 
 class TransferSessionRecords : public testing::TestWithParam<Case> {};
@@ -191,8 +203,10 @@ TEST_P(TransferSessionRecords, OneRecordPerExchangeAsTheFramesWentOut) {
   CDeviceParameters params(link, port);
   RecordLog log;
   log.stopAfter = c.stopAfter;
+  if (c.halt) link.halt = &log.stop;
 
-  TransferSession session(params, {.chosen = c.chosen, .stop = &log.stop, .watcher = &log});
+  TransferSession session(params, {.chosen = c.chosen, .stop = c.halt ? nullptr : &log.stop,
+                                   .watcher = &log});
   session.Begin();
   const TransferResult result = c.move == Move::Read ? session.Read() : session.Write();
   session.End();
@@ -200,12 +214,16 @@ TEST_P(TransferSessionRecords, OneRecordPerExchangeAsTheFramesWentOut) {
   EXPECT_EQ(log.lines, c.records);
   EXPECT_EQ(result.ok, c.ok);
   EXPECT_EQ(result.stopped, c.stopped);
-  // The records' requests are what reached the device, and their words what the user saw.
+  // The records' requests are what reached the device (a halted one reached nothing), and
+  // their words what the user saw.
   test::Frames received;
   for (const Bytes& r : device.requests) received.push_back(test::HexBytes(r));
-  ASSERT_EQ(received.size(), log.lines.size());
+  std::vector<std::string> sent;
+  for (const std::string& line : log.lines)
+    if (!line.ends_with("-> halted")) sent.push_back(line);
+  ASSERT_EQ(received.size(), sent.size());
   for (std::size_t i = 0; i < received.size(); ++i)
-    EXPECT_TRUE(log.lines[i].find(" " + received[i] + " -> ") != std::string::npos) << log.lines[i];
+    EXPECT_TRUE(sent[i].find(" " + received[i] + " -> ") != std::string::npos) << sent[i];
   EXPECT_EQ(log.words, shown.shown);
   // A read's result tells each answer's length as its record did; nothing where it failed
   // or where nothing was read.

@@ -7,59 +7,50 @@
 
 namespace zalctl {
 
-bool PortRun::LineEchoes() {
-  if (!echo_.OnlyEchoes()) return false;
-  // Nothing a line like this sends back is a value: a read gives zeros, a write seems taken.
-  stopped_ = true;
-  report_.problem = "the line echoes what it sends (a loopback or a modem): no ZAL device answers";
-  return true;
-}
-
 PortRun::TransferResult PortRun::Transfer(zal::CDeviceParameters& params,
                                           const zal::ParameterChoice* writes, const char* phase) {
   TransferResult t;
-  readOk_.fill(false);
-  answerLengths_.fill(std::nullopt);
-  outOfStep_ = false;
-  echo_.Reset();
-  if (StopRequested()) return t;  // no session is begun once a stop was asked for
+  watch_.BeginTransfer();
+  // No session is begun once the run was stopped. Within the transfer, the session asks the
+  // run's stop before each exchange; the dry run's recording reaches no device and runs to
+  // its end.
+  if (Stopped()) return t;
   std::optional<TerminalProgress> progress;
-  if (phase && console_.ShowsProgress() && !job_.quiet) progress.emplace(console_, slot_, phase);
-  // The dry run's recording reaches no device: it runs to its end.
+  if (phase && console_.ShowsProgress() && !job_.options.quiet) progress.emplace(console_, slot_, phase);
   zal::TransferSession session(params, {.chosen = writes ? *writes : zal::kAllParameters,
                                         .progress = progress ? &*progress : nullptr,
                                         .stop = &params == &params_ ? job_.cancel : nullptr});
-  t.begun = session.Begin() && !outOfStep_;
-  if (stopped_) return t;
+  t.begun = session.Begin() && !watch_.OutOfStep();
+  if (watch_.LineStopped()) return t;
   if (!StopRequested()) {
-    // A stop asked for meanwhile ends the transfer before its next exchange.
     const zal::TransferResult moved = writes ? session.Write() : session.Read();
-    if (!writes) answerLengths_ = moved.answerLengths;
-    t.transferred = moved.ok && !outOfStep_;
+    if (!writes) t.lengths = moved.answerLengths;
+    t.transferred = moved.ok && !watch_.OutOfStep();
     if (progress) console_.Finish(slot_);
   }
-  if (stopped_) {
+  // A signal still lets the session end; a line that is gone gets nothing more.
+  if (watch_.LineStopped()) {
     t.transferred = false;
     return t;
   }
-  t.ended = session.End() && !outOfStep_;
-  if (LineEchoes()) t = {};
+  t.ended = session.End() && !watch_.OutOfStep();
+  if (watch_.LineEchoes()) t = {};
   return t;
 }
 
 PortRun::TransferResult PortRun::Read(const char* phase, bool readBack) {
   const TransferResult t = Transfer(params_, nullptr, phase);
   // Answers out of step belong to other requests: their lengths say nothing of these.
-  if (stopped_ || outOfStep_) return t;
+  if (watch_.LineStopped() || watch_.OutOfStep()) return t;
   for (std::size_t i = 0; i < zal::kParameterCount; ++i)
     if (const zal::ParameterInfo& p = zal::Parameters()[i];
-        readOk_[i] && answerLengths_[i] && p.shortAnswer(*answerLengths_[i])) {
-      report_.shortAnswers.push_back({i, *answerLengths_[i], readBack});
+        watch_.ReadOk()[i] && t.lengths[i] && p.shortAnswer(*t.lengths[i])) {
+      report_.shortAnswers.push_back({i, *t.lengths[i], readBack});
       // The text of `read` is the configuration file alone; the others tell it in a note.
-      if (job_.command != Command::Read)
+      if (job_.options.command != Command::Read)
         report_.notes.push_back(std::string(p.key) + ": the device's answer" +
                                 (readBack ? " to the read-back" : "") + " carried " +
-                                std::to_string(*answerLengths_[i]) + " of its " +
+                                std::to_string(*t.lengths[i]) + " of its " +
                                 std::to_string(p.width) + " bytes; taken as " +
                                 std::to_string(p.get(params_)) + ", the missing high bytes zero");
     }

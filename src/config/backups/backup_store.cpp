@@ -1,13 +1,13 @@
-#include "backup_store.h"
+#include "config/backups/backup_store.h"
 
 #include <algorithm>
 #include <cctype>
 #include <tuple>
 
-#include "backup_folder.h"
+#include "platform/files/backup_folder.h"
 #include "platform/system/text.h"
 
-namespace zalctl {
+namespace zal {
 namespace {
 
 constexpr std::string_view kExtension = ".ini";
@@ -103,7 +103,7 @@ StoredBackup Load(const BackupFolder& folder, const std::string& name) {
   b.header = ReadBackupHeader(b.text);
   b.ours = IsBackupName(name) && !b.header.maker.empty();
   auto parsed = ParseBackup(b.text, b.path);
-  if (auto* e = std::get_if<zal::TextError>(&parsed)) b.problem = e->message;
+  if (auto* e = std::get_if<TextError>(&parsed)) b.problem = e->message;
   else if (b.header.maker.empty())
     b.problem = "not a backup that zalctl made (its first line does not say so)";
   else if (!b.ours) b.problem = "not named as zalctl names its backups";
@@ -148,7 +148,7 @@ std::string BackupStore::PortFolder(const std::string& identity) const {
   return directory_ + kSeparator + FolderName(identity);
 }
 
-SavedBackup BackupStore::Save(BackupHeader header, const zal::ParameterValues& values) const {
+SavedBackup BackupStore::Save(BackupHeader header, const ParameterValues& values) const {
   SavedBackup result;
   auto opened = BackupFolder::Open(directory_, FolderName(header.identity), true);
   if (opened.index() == 1) {
@@ -253,4 +253,4 @@ std::optional<StoredBackup> BackupStore::Newest(const std::string& identity, std
   return std::nullopt;
 }
 
-}  // namespace zalctl
+}  // namespace zal
