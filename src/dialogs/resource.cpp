@@ -1,11 +1,13 @@
 #include "dialogs/resource.h"
 
+#include "framework/translation.h"
+
 namespace zal {
 
 std::string LoadResString(int nID) {
   switch (nID) {
     case IDS_ABOUTBOX:
-      return "&About ZalConfig...";
+      return Tr("&About ZalConfig...");
     default:
       return {};
   }
