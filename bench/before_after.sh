@@ -49,14 +49,8 @@ line "before: $short ($(git -C "$top" log -1 --format='%cd, %s' --date=format:'%
 line "after: the working tree ($after_rev)"
 line ""
 
-# ba_stats FILE COLUMN: "median min max n" of a column of FILE.
-ba_stats() {
-  stats <(awk -v c="$2" '{ print $c }' "$1") | awk '{ print $1, $4, $5, $6 }'
-}
 # ba_ratio FILE A B: "median min max n" of column A over column B, round by round.
-ba_ratio() {
-  stats <(awk -v a="$2" -v b="$3" '{ print $a / $b }' "$1") | awk '{ print $1, $4, $5, $6 }'
-}
+ba_ratio() { stats <(column_ratio "$@") | awk '{ print $1, $4, $5, $6 }'; }
 # ranged "median min max n": the median, with its range in brackets.
 ranged() { calc "$1" "%.3f"; printf ' (%s-%s)' "$(calc "$2" "%.3f")" "$(calc "$3" "%.3f")"; }
 
@@ -76,8 +70,7 @@ build_side() {
   [ "$program_first" -eq 0 ] && "${run_program[@]}"
   return 0
 }
-"$bin/zalctl" defaults >"$out/config.ini"
-awk -F= '/=/ { print $1 "=" $2 + 1; next } { print }' "$out/config.ini" >"$out/other.ini"
+make_config_files
 # Warm-up of both, and the traced write for the replay that restores the device.
 timeout 120 "${prog_env[@]}" "$bin_before/program_transfer" read write >/dev/null
 timeout 120 "${prog_env[@]}" "$bin_after/program_transfer" read write >/dev/null
@@ -100,10 +93,10 @@ session_table "$program_rounds" before_program:1 before_program:2 before_zalctl_
 rounds_file=$out/before_after_rounds.txt
 report_side_by_side() {  # NAME COLUMN_OFFSET (0: read, 1: write)
   local name=$1 o=$2 bp bz ap az rb ra pp zz
-  read -r bp _ _ _ < <(ba_stats "$rounds_file" $((1 + o)))
-  read -r bz _ _ _ < <(ba_stats "$rounds_file" $((3 + o)))
-  read -r ap _ _ _ < <(ba_stats "$rounds_file" $((5 + o)))
-  read -r az _ _ _ < <(ba_stats "$rounds_file" $((7 + o)))
+  read -r bp _ < <(stats <(column "$rounds_file" $((1 + o))))
+  read -r bz _ < <(stats <(column "$rounds_file" $((3 + o))))
+  read -r ap _ < <(stats <(column "$rounds_file" $((5 + o))))
+  read -r az _ < <(stats <(column "$rounds_file" $((7 + o))))
   rb=$(ba_ratio "$rounds_file" $((1 + o)) $((3 + o)))
   ra=$(ba_ratio "$rounds_file" $((5 + o)) $((7 + o)))
   pp=$(ba_ratio "$rounds_file" $((5 + o)) $((1 + o)))
@@ -135,17 +128,11 @@ stop_xvfb
 # =======================================================================================
 say "bench: start-up, before and after, against each one's minimal dialog"
 control startup
-export QT_QPA_PLATFORM=offscreen
-export XDG_CONFIG_HOME=$out/xdg-config
-export XDG_RUNTIME_DIR=$out/xdg-runtime
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+offscreen_session
 startup_cmds=(-n before_zalconfig "$bin_before/zalconfig_first_paint" -n before_baseline "$bin_before/baseline_first_paint"
               -n after_zalconfig "$bin_after/zalconfig_first_paint" -n after_baseline "$bin_after/baseline_first_paint")
 startup_mirror=(-n after_baseline "$bin_after/baseline_first_paint" -n after_zalconfig "$bin_after/zalconfig_first_paint"
                 -n before_baseline "$bin_before/baseline_first_paint" -n before_zalconfig "$bin_before/zalconfig_first_paint")
-: >"$out/startup_rounds.txt"
-for name in before_zalconfig before_baseline after_zalconfig after_baseline; do : >"$out/startup_$name.times"; done
 for r in $(seq "$startup_rounds"); do
   if [ $((r % 2)) -eq 1 ]; then cmds=("${startup_cmds[@]}"); else cmds=("${startup_mirror[@]}"); fi
   hyperfine -N --warmup 1 --runs "$startup_runs" --export-json "$out/startup_$r.json" "${cmds[@]}" >/dev/null 2>&1
@@ -192,7 +179,7 @@ if command -v valgrind >/dev/null; then
   bbi=$(instructions baseline "$bin_after/baseline_first_paint")
   line "   instructions to the first paint (valgrind): before $(calc "$bi / 1e6" "%.1f") M, after $(calc "$ai / 1e6" "%.1f") M, after / before $(calc "$ai / $bi" "%.3f") (baseline $(calc "$bbi / 1e6" "%.1f") M)"
 fi
-unset QT_QPA_PLATFORM XDG_CONFIG_HOME XDG_RUNTIME_DIR
+end_offscreen_session
 line ""
 
 control end

@@ -24,7 +24,8 @@ install_bench_packages() {
   fi
 }
 
-# fresh_out: an empty results folder and summary.
+# fresh_out: an empty results folder and summary. Every file of a run is made in it from
+# nothing, so the files that the measurements append to start empty.
 fresh_out() {
   rm -rf "$out"
   mkdir -p "$out"
@@ -98,6 +99,13 @@ stats() {
 }
 # hf_times JSON INDEX: the run times of command INDEX of a hyperfine export, one a line.
 hf_times() { jq -r ".results[$2].times[]" "$1"; }
+# hf_ratio JSON A B: the median time of command A of a hyperfine export over command B's.
+hf_ratio() {
+  jq -r "$jq_stats"' [.results[] | [.times[]] | stats | .median] | .['"$2"'] / .['"$3"']' "$1"
+}
+# column FILE C: column C of a table of rounds; column_ratio FILE A B: A over B, by round.
+column() { awk -v c="$2" '{ print $c }' "$1"; }
+column_ratio() { awk -v a="$2" -v b="$3" '{ print $a / $b }' "$1"; }
 # calc EXPRESSION: awk arithmetic, printed with %g unless a format is given.
 calc() { awk "BEGIN { printf \"${2:-%g}\", $1 }"; }
 # field FILE KEY: the word after KEY on each line of FILE.
@@ -121,6 +129,24 @@ control() {
   line "control ($1): load $(cut -d' ' -f1 /proc/loadavg); pty wake-up lateness at 9600 bit/s: $(cat "$out/pty_latency_$1.txt")"
 }
 
+# make_config_files: config.ini, the defaults (what a new simulator holds), and other.ini,
+# every value one higher. zalctl writes only the values that change, so a timed write of
+# config.ini must meet a device that holds other.ini.
+make_config_files() {
+  "$bin/zalctl" defaults >"$out/config.ini"
+  awk -F= '/=/ { print $1 "=" $2 + 1; next } { print }' "$out/config.ini" >"$out/other.ini"
+}
+
+# The start-up figures: Qt's offscreen platform, a profile and runtime folder of their own.
+offscreen_session() {
+  export QT_QPA_PLATFORM=offscreen
+  export XDG_CONFIG_HOME=$out/xdg-config
+  export XDG_RUNTIME_DIR=$out/xdg-runtime
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+}
+end_offscreen_session() { unset QT_QPA_PLATFORM XDG_CONFIG_HOME XDG_RUNTIME_DIR; }
+
 # ---------------------------------------------------------------------------------------
 # The program's own transfers. ZalConfig runs as a user runs it (program_transfer starts it
 # as src/app/main.cpp does and clicks its buttons) on an X server of its own, against one
@@ -142,9 +168,6 @@ start_program_device() {
   chmod 700 "$out/program-runtime"
   printf '[Com]\nComNum=2\n[Ports]\nCOM3=%s\n' "$device" >"$out/program-xdg/ZalConfig.INI"
   segments=$out/program_segments.txt
-  : >"$segments"
-  : >"$out/program_runs.txt"
-  : >"$out/program_runs.err"
 }
 
 # trace_for_replay: one traced zalctl read and one traced write for replay_line. zalctl's

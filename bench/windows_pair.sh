@@ -26,7 +26,7 @@ windows_pair() {
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     { (cd "$top" && cmake --preset windows -B "$wbuild" -DZAL_BUILD_BENCH=ON "${launcher[@]}") \
-        && cmake --build "$wbuild" -j"$(nproc)" --target ZalConfig zalctl ui_driver port_steps_win32
+        && cmake --build "$wbuild" -j"$JOBS" --target ZalConfig zalctl ui_driver port_steps_win32
     } >"$out/windows_build.txt" 2>&1 \
       || { windows_pair_skip "the windows preset did not build (see $out/windows_build.txt)"; return 0; }
   fi
@@ -49,7 +49,6 @@ windows_pair() {
   start_sim windows --pace --log-times --log "$out/windows_device.log"
   devlog=$out/windows_device.log
   segments=$out/windows_segments.txt
-  : >"$segments"
   ln -sfn "$SIM_PATH" "$WINEPREFIX/dosdevices/com3"
   local appdata
   appdata=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')" 2>/dev/null)

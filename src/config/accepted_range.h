@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,11 @@
 namespace zal {
 
 struct AcceptedRange {
-  /// The unit the program shows the value in; null for a value the program does not show,
-  /// whose range is what its member holds.
-  const ValueUnit* shown = nullptr;
+  /// The unit the program shows the value in; none for a value the program does not show,
+  /// whose range is what its member holds. Held by value: a compile-time check of the
+  /// tables that compared a unit's address with null would not be a constant expression
+  /// where the undefined-behaviour sanitizer keeps null-pointer checks.
+  std::optional<ValueUnit> shown;
   /// Entered with decimals (the threshold in volts), else in whole shown units.
   bool fractional = false;
   /// The range the dialog validates, in shown units; beyond the maximum the member's width

@@ -188,8 +188,8 @@ void CDeviceParameters::BeginProgress(IProgressSink* pProgress, int steps) const
 }
 
 bool CDeviceParameters::StopRequested() const {
-  const Cancellation* cancel = (m_pLink ? *m_pLink : kNoLink).cancel;
-  return cancel && cancel->Requested();
+  const LinkContext& link = m_pLink ? *m_pLink : kNoLink;
+  return (link.cancel && link.cancel->Requested()) || (link.halt && link.halt->Requested());
 }
 
 bool CDeviceParameters::Transfer(IProgressSink* pProgress, std::span<const Step> steps) {

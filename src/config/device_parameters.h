@@ -57,8 +57,8 @@ class CDeviceParameters {
   bool Session(bool bBegin);
   /// Reads or writes the twelve parameters in transfer order, one exchange each; a
   /// failure stops nothing. `pProgress` gets the range 0..12 and one step per parameter.
-  /// A stop requested through the link's cancellation ends the transfer before its next
-  /// exchange, and the transfer returns false.
+  /// A stop requested through the link's cancellation (or its halt) ends the transfer
+  /// before its next exchange, and the transfer returns false.
   bool ReadAll(IProgressSink* pProgress);
   bool WriteAll(IProgressSink* pProgress);
   /// ReadAll, telling in `lengths` how many payload bytes each answer carried: an answer
@@ -110,7 +110,8 @@ class CDeviceParameters {
   bool Exchange(std::uint16_t code, std::uint8_t length, std::uint8_t* buffer,
                 std::uint8_t& answerLength) const;
   void BeginProgress(IProgressSink* pProgress, int steps) const;
-  /// A stop asked for through the link's cancellation: the next exchange is not begun.
+  /// A stop asked for through the link's cancellation or its halt: the next exchange is
+  /// not begun.
   bool StopRequested() const;
   void TakePortFromSetting();
   bool Transfer(IProgressSink* pProgress, std::span<bool (CDeviceParameters::*const)()> steps);

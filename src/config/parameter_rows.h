@@ -55,7 +55,7 @@ using U = DeviceUnit;
 /// validated range), or up to what the member holds.
 constexpr AcceptedRange Whole(const ValueUnit& unit, std::string_view what, std::uint32_t min = 0,
                               std::uint32_t max = std::numeric_limits<std::uint32_t>::max()) {
-  return {&unit, false, min, max, what};
+  return {unit, false, min, max, what};
 }
 
 /// The parameters in the order in which every read and write sends them.
@@ -79,11 +79,11 @@ inline constexpr std::tuple kRows{
                               Whole(kSeconds, "the low-battery settling time"),
                               "settling time of the low-battery condition"},
     Row<&P::m_wLowBattLevel>{"LowBattLevel", 10, U::TenthsOfVolt, 70,
-                             {&kVolts, true, 0, std::numeric_limits<std::uint32_t>::max(),
+                             {kVolts, true, 0, std::numeric_limits<std::uint32_t>::max(),
                               "the low-battery threshold"},
                              "low-battery threshold"},
     // Not shown by the program, which writes back whatever it holds: any value of its width.
-    Row<&P::m_byAux>{"Aux", 11, U::None, 1, {nullptr, false, 0, 255, "Aux"},
+    Row<&P::m_byAux>{"Aux", 11, U::None, 1, {std::nullopt, false, 0, 255, "Aux"},
                      "a device value that the program carries without showing it"},
     Row<&P::m_dwBeepTime>{"BeepTime", 12, U::Milliseconds, 10000,
                           Whole(kSeconds, "the warning time"),

@@ -9,6 +9,7 @@
 #include "dialogs/transfer_dialog.h"
 #include "framework/busy_input.h"
 #include "framework/ddx.h"
+#include "framework/message_box.h"
 #include "link/transact.h"
 
 namespace zal {
@@ -71,6 +72,7 @@ bool CConfigDialog::OnInitDialog() {
     if (CWnd* field = GetDlgItem(f.nIDC)) field->SetAccessibleDescription(FieldDescription(f));
 
   if (CMenu* pSysMenu = GetSystemMenu(false)) {
+    AppendFileCommands(*pSysMenu);
     const std::string strAboutMenu = LoadResString(IDS_ABOUTBOX);
     if (!strAboutMenu.empty()) {
       pSysMenu->AppendMenu(MF_SEPARATOR);
@@ -87,7 +89,7 @@ void CConfigDialog::OnSysCommand(unsigned nID, long lParam) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
     CAboutBox dlgAbout;
     dlgAbout.DoModal();
-  } else {
+  } else if (!OnFileCommand(nID & 0xFFF0)) {
     CDialog::OnSysCommand(nID, lParam);
   }
 }
@@ -109,16 +111,21 @@ void CConfigDialog::RunTransfer(TransferKind kind, const std::function<void(CTra
 }
 
 void CConfigDialog::OnWrite() {
-  RunTransfer(TransferKind::Write, [this](CTransferDialog& dlg) {
+  std::string backupProblem;
+  RunTransfer(TransferKind::Write, [this, &backupProblem](CTransferDialog& dlg) {
     // A refused entry is reported while the progress window is on screen.
     if (!UpdateData(true)) return;
     FieldsToParameters();
+    backupProblem = SaveBackupOfKnownValues();
     m_params.Session(true);
     const bool ok = m_params.WriteAll(&dlg.m_progress);
     m_params.Session(false);
+    NoteTransfer(ok);
     // After a failed write the fields keep the text as typed.
     if (ok) UpdateData(false);
   });
+  // The write went ahead without its backup: the user learns it once the transfer is over.
+  if (!backupProblem.empty()) AfxMessageBox(backupProblem);
 }
 
 void CConfigDialog::OnRead() {
@@ -126,6 +133,7 @@ void CConfigDialog::OnRead() {
     m_params.Session(true);
     const bool ok = m_params.ReadAll(&dlg.m_progress);
     m_params.Session(false);
+    NoteTransfer(ok);
     // After a failed read no field changes, although some members may hold device values.
     if (ok) {
       ParametersToFields();

@@ -48,9 +48,16 @@ inline constexpr int IDC_PROGRESS = 1018;
 
 // The About entry of the main dialog's system menu.
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
+// The configuration files and backups, beside it.
+inline constexpr unsigned IDM_SAVE_TO_FILE = 0x0020;
+inline constexpr unsigned IDM_OPEN_FILE = 0x0030;
+inline constexpr unsigned IDM_OPEN_BACKUP = 0x0040;
 
 // Strings.
 inline constexpr int IDS_ABOUTBOX = 101;
+inline constexpr int IDS_SAVE_TO_FILE = 102;
+inline constexpr int IDS_OPEN_FILE = 103;
+inline constexpr int IDS_OPEN_BACKUP = 104;
 
 /// The program's string table; an empty string for an id it does not hold.
 std::string LoadResString(int nID);

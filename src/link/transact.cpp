@@ -50,13 +50,15 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
     return outcome == ExchangeOutcome::Success;
   };
 
-  auto show = [&](const std::string& text) {
+  auto show = [&](const char* text) {
+    record.message = text;
     if (link.messages) {
       link.messages->Show(text);
     } else {
       StderrMessageSink().Show(text);
     }
   };
+  if (link.halt && link.halt->Requested()) return finish(ExchangeOutcome::Halted);
   if (!link.makePort) {
     // A front end that installed no port factory: no port is looked for anywhere else.
     record.openError = {OpenFailure::Other, "", 0};

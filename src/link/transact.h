@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "link/cancellation.h"
 #include "platform/system/message_sink.h"
@@ -21,6 +22,7 @@ enum class ExchangeOutcome {
   LineSettingsRefused,  ///< the request went out, nothing was read
   ReadError,            ///< a part of the response did not arrive in time
   ChecksumError,        ///< every byte arrived, the checksum did not match
+  Halted,               ///< nothing was sent: the link's halt had been asked for
 };
 
 /// What a port refused when it was set up for an exchange (LineSettingsRefused only).
@@ -39,6 +41,9 @@ struct ExchangeRecord {
   OpenError openError;  ///< why the port did not open (OpenFailed only)
   ReadEnd lastReadEnd;  ///< how the last short read ended (ReadError only)
   RefusedSettings refused{};  ///< what the port refused (LineSettingsRefused only)
+  /// What the exchange showed the user through the link's messages ("Read Error",
+  /// "Checksum Error"); empty when it showed nothing.
+  std::string_view message{};
 };
 
 class IExchangeObserver {
@@ -68,6 +73,11 @@ struct LinkContext {
   /// stop ends the transfer there. Null: transfers run to their end. Transact itself never
   /// asks: an exchange once begun is finished.
   const Cancellation* cancel = nullptr;
+  /// Asked by Transact before every exchange, a session's begin and end included: once it
+  /// is requested nothing more goes to the line, and each exchange ends at once, Halted,
+  /// showing nothing. A front end asks it when the line is gone (the port did not open, the
+  /// device fell silent); the transfers end at it as at `cancel`. Null: never.
+  const Cancellation* halt = nullptr;
 };
 
 /// What an exchange on a link with no port factory shows.

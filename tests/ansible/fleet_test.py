@@ -361,7 +361,10 @@ class Fleet(unittest.TestCase):
     def test_a_zalctl_of_another_json_version_is_refused(self):
         sim = self.start('zal1')
         fakes = [
-            ('version 2', '{"version":2,"command":"defaults","values":{}}', 'JSON version 2'),
+            # The version before the collection's (the account of a cut-off write was told
+            # twice) and one after it.
+            ('version 1', '{"version":1,"command":"defaults","values":{}}', 'JSON version 1'),
+            ('version 3', '{"version":3,"command":"defaults","values":{}}', 'JSON version 3'),
             ('no version', '{"command":"defaults","values":{}}', 'without a version'),
             ('no JSON', '[ZAL]', 'not JSON'),
         ]
@@ -380,7 +383,7 @@ class Fleet(unittest.TestCase):
             with self.subTest(label):
                 self.assertTrue(result.get('failed'), result)
                 self.assertIn(words, result['msg'])
-                self.assertIn('understands zalctl\'s JSON version 1', result['msg'])
+                self.assertIn('understands zalctl\'s JSON version 2', result['msg'])
         self.assertEqual(sim.frames(), [])
 
     def restore_play(self, backup, restore, *options, **settings):

@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <set>
 
-#include "backup_store.h"
+#include "config/backups/backup_store.h"
 #include "config/config_text.h"
+#include "platform/system/text.h"
 #include "support/temp_dir.h"
 #include "undo_command.h"
 #include "write_cut_off.h"
@@ -23,8 +24,8 @@ constexpr Values kValues = {90000, 1234, 10000, 1000, 4000, 10000, 65, 3, 10000,
 constexpr std::size_t kBootTime = 11;
 const std::string kIdentity = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3D4-if00-port0";
 
-BackupHeader Header() {
-  BackupHeader h;
+zal::BackupHeader Header() {
+  zal::BackupHeader h;
   h.maker = "zalctl";
   h.taken = "2026-12-17T14:50:03.123456Z";
   h.sequence = 7;
@@ -33,21 +34,21 @@ BackupHeader Header() {
   h.stableName = kIdentity;
   h.identity = kIdentity;
   h.firmware = 9;
-  h.shortReads[kBootTime] = ShortRead{2};
+  h.shortReads[kBootTime] = zal::ShortRead{2};
   return h;
 }
 
-Backup Parsed(const std::string& text) {
-  auto parsed = ParseBackup(text, "b.ini");
+zal::Backup Parsed(const std::string& text) {
+  auto parsed = zal::ParseBackup(text, "b.ini");
   if (auto* e = std::get_if<zal::TextError>(&parsed)) {
     ADD_FAILURE() << e->message << "\n" << text;
     return {};
   }
-  return std::get<Backup>(parsed);
+  return std::get<zal::Backup>(parsed);
 }
 
 TEST(BackupText, SaysWhoWhereAndWhenAndIsReadBackWholeWithItsValuesAndShortMarks) {
-  const std::string text = FormatBackup(Header(), kValues);
+  const std::string text = zal::FormatBackup(Header(), kValues);
   EXPECT_TRUE(text.starts_with("; zalctl backup: the device's configuration before a write\n"
                                "; Taken: 2026-12-17T14:50:03.123456Z\n; Sequence: 7\n"
                                "; Port: \"COM3\"\n; Device: \"/dev/ttyUSB0\"\n"))
@@ -57,7 +58,7 @@ TEST(BackupText, SaysWhoWhereAndWhenAndIsReadBackWholeWithItsValuesAndShortMarks
             std::string::npos) << text;
   EXPECT_TRUE(text.ends_with("BootTime=57464\n; End of backup: 12 values\n")) << text;
 
-  const Backup b = Parsed(text);
+  const zal::Backup b = Parsed(text);
   EXPECT_EQ(b.header.maker, "zalctl");
   EXPECT_EQ(b.header.taken, "2026-12-17T14:50:03.123456Z");
   EXPECT_EQ(b.header.sequence, 7u);
@@ -72,20 +73,20 @@ TEST(BackupText, SaysWhoWhereAndWhenAndIsReadBackWholeWithItsValuesAndShortMarks
     EXPECT_EQ(b.header.shortReads[i].has_value(), i == kBootTime) << zal::Parameters()[i].key;
   }
   EXPECT_EQ(b.header.shortReads[kBootTime]->length, 2u);
-  EXPECT_EQ(ReadBackProblem(text, Header(), kValues), "");
+  EXPECT_EQ(zal::ReadBackProblem(text, text, Header(), kValues), "");
 }
 
 TEST(BackupText, APlainConfigurationFileIsABackupOfNobodyKnownAndNeverWhole) {
-  const Backup b = Parsed("; mine\n[ZAL]\nBeepTime=5000\n");
+  const zal::Backup b = Parsed("; mine\n[ZAL]\nBeepTime=5000\n");
   EXPECT_EQ(b.header.maker, "") << "no maker named on the first line";
   EXPECT_EQ(b.header.port, "");
   EXPECT_FALSE(b.header.firmware) << "no firmware to hold a device to";
   EXPECT_FALSE(b.header.complete);
   EXPECT_EQ(b.values.values[8], 5000u);
   // A comment after the section is not the header's, whatever it says.
-  const Backup later = Parsed("[ZAL]\n; Short answer: BeepTime (0 of 4 bytes)\nBeepTime=0\n");
+  const zal::Backup later = Parsed("[ZAL]\n; Short answer: BeepTime (0 of 4 bytes)\nBeepTime=0\n");
   EXPECT_FALSE(later.header.shortReads[8]);
-  EXPECT_TRUE(std::holds_alternative<zal::TextError>(ParseBackup("[ZAL]\nBeepTime=x\n", "x")));
+  EXPECT_TRUE(std::holds_alternative<zal::TextError>(zal::ParseBackup("[ZAL]\nBeepTime=x\n", "x")));
 }
 
 // Whatever a name holds, it stays inside its comment line: the section has the twelve
@@ -102,9 +103,9 @@ TEST(BackupText, HostileNamesStayInTheirCommentLines) {
       "caf\xc3\xa9 \xe2\x80\xa8 line separator",
   };
   for (const std::string& name : names) {
-    BackupHeader h = Header();
+    zal::BackupHeader h = Header();
     h.port = h.device = h.identity = h.beforeUndoOf = name;
-    const std::string text = FormatBackup(h, kValues);
+    const std::string text = zal::FormatBackup(h, kValues);
     const std::size_t section = text.find("\n[ZAL]\n");
     ASSERT_NE(section, std::string::npos) << text;
     EXPECT_EQ(text.find("[ZAL]", section + 2), std::string::npos) << "a second section:\n" << text;
@@ -112,24 +113,24 @@ TEST(BackupText, HostileNamesStayInTheirCommentLines) {
       EXPECT_FALSE(c == '\r' || (static_cast<unsigned char>(c) < 0x20 && c != '\n')) << text;
     for (std::size_t at = 0; at < section; at = text.find('\n', at) + 1)
       EXPECT_EQ(text[at], ';') << "a header line that is no comment in\n" << text;
-    const Backup b = Parsed(text);
+    const zal::Backup b = Parsed(text);
     EXPECT_EQ(b.header.port, name);
     EXPECT_EQ(b.header.device, name);
     EXPECT_EQ(b.header.identity, name);
     EXPECT_EQ(b.header.beforeUndoOf, name);
     EXPECT_TRUE(b.header.complete);
     for (std::size_t i = 0; i < zal::kParameterCount; ++i) EXPECT_EQ(b.values.values[i], kValues[i]);
-    EXPECT_EQ(ReadBackProblem(text, h, kValues), "");
+    EXPECT_EQ(zal::ReadBackProblem(text, text, h, kValues), "");
   }
 }
 
 // A file cut anywhere is not a whole backup: not after its first nine lines, not inside
 // its end line, not without a line in the middle.
 TEST(BackupText, OnlyTheWholeTextIsComplete) {
-  const std::string text = FormatBackup(Header(), kValues);
+  const std::string text = zal::FormatBackup(Header(), kValues);
   for (std::size_t cut = 0; cut < text.size(); ++cut) {
-    auto parsed = ParseBackup(text.substr(0, cut), "b.ini");
-    if (auto* b = std::get_if<Backup>(&parsed))
+    auto parsed = zal::ParseBackup(text.substr(0, cut), "b.ini");
+    if (auto* b = std::get_if<zal::Backup>(&parsed))
       EXPECT_FALSE(b->header.complete) << "cut after " << cut << " bytes:\n" << text.substr(0, cut);
   }
   const std::size_t aux = text.find("Aux=3\n");
@@ -141,12 +142,12 @@ TEST(BackupText, OnlyTheWholeTextIsComplete) {
 }
 
 TEST(BackupText, AnUnknownRevisionIsRecordedAndZalctlWriteStillReadsTheFile) {
-  BackupHeader h = Header();
+  zal::BackupHeader h = Header();
   h.firmware.reset();
-  const std::string text = FormatBackup(h, kValues);
+  const std::string text = zal::FormatBackup(h, kValues);
   EXPECT_NE(text.find("\n; Firmware: unknown (it could not be read)\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("FirmwareRev"), std::string::npos) << "a revision written that nobody read";
-  const Backup b = Parsed(text);
+  const zal::Backup b = Parsed(text);
   EXPECT_TRUE(b.header.firmwareUnknown);
   EXPECT_FALSE(b.header.firmware);
   auto file = zal::ParseConfigText(text, "b.ini");
@@ -155,21 +156,44 @@ TEST(BackupText, AnUnknownRevisionIsRecordedAndZalctlWriteStillReadsTheFile) {
 }
 
 TEST(BackupText, WhatIsReadBackMustBeWhatWasWritten) {
-  const std::string text = FormatBackup(Header(), kValues);
+  const std::string text = zal::FormatBackup(Header(), kValues);
   std::string otherValue = text;
   otherValue.replace(otherValue.find("Aux=3"), 5, "Aux=4");
   const std::pair<const char*, std::string> cases[] = {
       {"cut short", text.substr(0, text.size() / 2)},
       {"another value", otherValue},
       {"nothing", ""},
-      {"another header", FormatBackup([] { auto h = Header(); h.identity = "/dev/ttyUSB1"; return h; }(), kValues)},
+      {"another header", zal::FormatBackup([] { auto h = Header(); h.identity = "/dev/ttyUSB1"; return h; }(), kValues)},
   };
   for (const auto& [what, readBack] : cases)
-    EXPECT_NE(ReadBackProblem(readBack, Header(), kValues), "") << what;
+    EXPECT_NE(zal::ReadBackProblem(readBack, text, Header(), kValues), "") << what;
+}
+
+// Windows saves a backup with CR LF: what is read back is held to the bytes saved, so that
+// a file whose line ends were changed on the way is no more the backup than another one.
+TEST(BackupText, WithCrLfIsWholeAndIsHeldToTheLineEndsSaved) {
+  const std::string lf = zal::FormatBackup(Header(), kValues);
+  const std::string crlf = zal::WithCrLf(lf);
+  const zal::Backup b = Parsed(crlf);
+  EXPECT_TRUE(b.header.complete);
+  EXPECT_EQ(b.header.maker, "zalctl");
+  EXPECT_EQ(b.header.port, "COM3") << "the quotes read without the line's CR";
+  EXPECT_EQ(b.header.identity, kIdentity);
+  EXPECT_EQ(b.header.firmware, 9);
+  EXPECT_EQ(b.header.shortReads[kBootTime]->length, 2u);
+  for (std::size_t i = 0; i < zal::kParameterCount; ++i) EXPECT_EQ(b.values.values[i], kValues[i]);
+
+  EXPECT_EQ(zal::ReadBackProblem(crlf, crlf, Header(), kValues), "");
+  EXPECT_NE(zal::ReadBackProblem(lf, crlf, Header(), kValues), "") << "CR dropped on the way";
+  EXPECT_NE(zal::ReadBackProblem(crlf, lf, Header(), kValues), "") << "CR added on the way";
+
+  auto plan = PlanUndo("b.ini", crlf, {}, UndoChecks{"COM3", kIdentity, false});
+  ASSERT_TRUE(std::holds_alternative<UndoPlan>(plan)) << std::get<InputError>(plan).message;
+  EXPECT_EQ(std::get<UndoPlan>(plan).values.values[0], 90000u);
 }
 
 TEST(UndoPlan, LeavesOutValuesReadShortUnlessNamed) {
-  const std::string text = FormatBackup(Header(), kValues);
+  const std::string text = zal::FormatBackup(Header(), kValues);
   const UndoChecks checks{"COM3", kIdentity, false};
   auto plan = PlanUndo("b.ini", text, {}, checks);
   ASSERT_TRUE(std::holds_alternative<UndoPlan>(plan));
@@ -192,10 +216,10 @@ TEST(UndoPlan, LeavesOutValuesReadShortUnlessNamed) {
 // Before anything is sent, a backup is held to the device it is to go to; --force lets
 // it through and says what it let through.
 TEST(UndoPlan, RefusesWhatCannotBeHeldToTheDeviceUnlessForced) {
-  const std::string whole = FormatBackup(Header(), kValues);
-  BackupHeader unknown = Header();
+  const std::string whole = zal::FormatBackup(Header(), kValues);
+  zal::BackupHeader unknown = Header();
   unknown.firmware.reset();
-  BackupHeader ofAnother = Header();
+  zal::BackupHeader ofAnother = Header();
   ofAnother.identity = "/dev/pts/4";
   struct Case {
     const char* name;
@@ -206,9 +230,9 @@ TEST(UndoPlan, RefusesWhatCannotBeHeldToTheDeviceUnlessForced) {
       {"not zalctl's", "[ZAL]\nBeepTime=5000\n", "is not a backup that zalctl made"},
       {"cut after its first value", whole.substr(0, whole.find("TurnOnSettle")),
        "is incomplete: its end line, which counts its values, is missing"},
-      {"the revision unknown", FormatBackup(unknown, kValues),
+      {"the revision unknown", zal::FormatBackup(unknown, kValues),
        "records that the firmware revision could not be read when it was taken"},
-      {"another device", FormatBackup(ofAnother, kValues),
+      {"another device", zal::FormatBackup(ofAnother, kValues),
        "is a backup of /dev/pts/4, and COM3 is " + kIdentity + ", another device"},
   };
   for (const Case& c : cases) {
@@ -229,7 +253,7 @@ TEST(UndoPlan, RefusesWhatCannotBeHeldToTheDeviceUnlessForced) {
 }
 
 TEST(UndoPlan, TheHeadlineShowsControlCharactersEscaped) {
-  BackupHeader h = Header();
+  zal::BackupHeader h = Header();
   h.port = "n/nl\n[ZAL]\x1b[2J";
   UndoPlan plan;
   plan.file = "/b/\x07.ini";
@@ -241,15 +265,15 @@ TEST(UndoPlan, TheHeadlineShowsControlCharactersEscaped) {
 class Store : public ::testing::Test {
  protected:
   zal::test::TempDir dir;
-  BackupStore store{(dir / "backups").string()};
+  zal::BackupStore store{(dir / "backups").string()};
 
   static std::string Taken(int n, int year = 2026) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%04d-12-17T10:%02d:%02d.000000Z", year, n / 60, n % 60);
     return buf;
   }
-  static BackupHeader HeaderOf(const std::string& identity, const std::string& taken) {
-    BackupHeader h = Header();
+  static zal::BackupHeader HeaderOf(const std::string& identity, const std::string& taken) {
+    zal::BackupHeader h = Header();
     h.identity = identity;
     h.taken = taken;
     return h;
@@ -260,12 +284,12 @@ class Store : public ::testing::Test {
     return v;
   }
   std::string Save(const std::string& identity, int n, int year = 2026) {
-    const SavedBackup saved = store.Save(HeaderOf(identity, Taken(n, year)), ValuesOf(n));
+    const zal::SavedBackup saved = store.Save(HeaderOf(identity, Taken(n, year)), ValuesOf(n));
     EXPECT_EQ(saved.problem, "");
     EXPECT_TRUE(saved.warnings.empty()) << saved.warnings.front();
     return saved.path;
   }
-  std::vector<StoredBackup> Of(const std::string& identity) {
+  std::vector<zal::StoredBackup> Of(const std::string& identity) {
     for (auto& d : store.List())
       if (d.identity == identity) return d.backups;
     return {};
@@ -273,10 +297,10 @@ class Store : public ::testing::Test {
   // The Aux of each of the device's backups, newest first; -1 for a file that is not one.
   std::vector<int> Order(const std::string& identity) {
     std::vector<int> order;
-    for (const StoredBackup& b : Of(identity)) {
-      auto parsed = ParseBackup(b.text, b.path);
-      order.push_back(b.ours && std::holds_alternative<Backup>(parsed)
-                          ? static_cast<int>(*std::get<Backup>(parsed).values.values[7])
+    for (const zal::StoredBackup& b : Of(identity)) {
+      auto parsed = zal::ParseBackup(b.text, b.path);
+      order.push_back(b.ours && std::holds_alternative<zal::Backup>(parsed)
+                          ? static_cast<int>(*std::get<zal::Backup>(parsed).values.values[7])
                           : -1);
     }
     return order;
@@ -350,35 +374,35 @@ class FileSizeLimit {
 };
 
 TEST_F(Store, TheOldestGoesOnlyOnceTheNewestIsOnDisk) {
-  for (int n = 0; n < static_cast<int>(kBackupsPerDevice); ++n) Save(kIdentity, n);
-  ASSERT_EQ(Of(kIdentity).size(), kBackupsPerDevice);
+  for (int n = 0; n < static_cast<int>(zal::kBackupsPerDevice); ++n) Save(kIdentity, n);
+  ASSERT_EQ(Of(kIdentity).size(), zal::kBackupsPerDevice);
   {
     FileSizeLimit full;
-    const SavedBackup saved = store.Save(HeaderOf(kIdentity, Taken(kBackupsPerDevice)), kValues);
+    const zal::SavedBackup saved = store.Save(HeaderOf(kIdentity, Taken(zal::kBackupsPerDevice)), kValues);
     EXPECT_EQ(saved.path, "") << "saved on a full disk";
     EXPECT_NE(saved.problem.find("cannot write the backup in " + store.PortFolder(kIdentity)),
               std::string::npos) << saved.problem;
   }
   std::vector<int> order = Order(kIdentity);
-  EXPECT_EQ(order.size(), kBackupsPerDevice) << "a failed save removed one";
+  EXPECT_EQ(order.size(), zal::kBackupsPerDevice) << "a failed save removed one";
   EXPECT_EQ(order.back(), 0);
   for (const auto& entry : fs::directory_iterator(store.PortFolder(kIdentity)))
     EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind " << entry.path();
 
-  Save(kIdentity, kBackupsPerDevice);
+  Save(kIdentity, zal::kBackupsPerDevice);
   order = Order(kIdentity);
-  EXPECT_EQ(order.size(), kBackupsPerDevice);
-  EXPECT_EQ(order.front(), static_cast<int>(kBackupsPerDevice));
+  EXPECT_EQ(order.size(), zal::kBackupsPerDevice);
+  EXPECT_EQ(order.front(), static_cast<int>(zal::kBackupsPerDevice));
   EXPECT_EQ(order.back(), 1) << "the oldest stays";
 }
 
 // Fifty backups of a clock that ran ahead: the one just made is kept, and is the newest.
 TEST_F(Store, TheBackupJustMadeIsNeverTheOneRemoved) {
-  for (int n = 0; n < static_cast<int>(kBackupsPerDevice); ++n) Save(kIdentity, n, 2099);
+  for (int n = 0; n < static_cast<int>(zal::kBackupsPerDevice); ++n) Save(kIdentity, n, 2099);
   const std::string made = Save(kIdentity, 99);
   EXPECT_TRUE(fs::exists(made));
   const std::vector<int> order = Order(kIdentity);
-  EXPECT_EQ(order.size(), kBackupsPerDevice);
+  EXPECT_EQ(order.size(), zal::kBackupsPerDevice);
   EXPECT_EQ(order.front(), 99);
   EXPECT_EQ(order.back(), 1) << "the oldest of the others went";
   EXPECT_EQ(store.Newest(kIdentity)->path, made);
@@ -390,7 +414,7 @@ TEST_F(Store, OnlyItsOwnBackupsCountAndNothingIsReachedThroughALink) {
   const std::string folder = Folder(kIdentity);
   const fs::path elsewhere = dir / "elsewhere";
   fs::create_directories(elsewhere);
-  const std::string good = FormatBackup(HeaderOf(kIdentity, Taken(0, 2099)), ValuesOf(77));
+  const std::string good = zal::FormatBackup(HeaderOf(kIdentity, Taken(0, 2099)), ValuesOf(77));
   zal::test::WriteFile(elsewhere / "linked.ini", good);
   const std::string rack = "[ZAL]\nBeepTime=5000\n";
   struct Planted {
@@ -406,14 +430,14 @@ TEST_F(Store, OnlyItsOwnBackupsCountAndNothingIsReachedThroughALink) {
       {"20971217T100000.000000Z.ini", "is a symbolic link, which zalctl does not follow there"},
   };
 
-  for (int n = 0; n < static_cast<int>(kBackupsPerDevice) + 3; ++n) Save(kIdentity, n);
+  for (int n = 0; n < static_cast<int>(zal::kBackupsPerDevice) + 3; ++n) Save(kIdentity, n);
   for (const Planted& p : planted) EXPECT_TRUE(fs::exists(fs::symlink_status(fs::path(folder) / p.name))) << p.name;
   EXPECT_EQ(zal::test::ReadFile(elsewhere / "linked.ini"), good);
   EXPECT_EQ(zal::test::ReadFile(fs::path(folder) / "rack3.ini"), rack);
 
-  const std::vector<StoredBackup> listed = Of(kIdentity);
+  const std::vector<zal::StoredBackup> listed = Of(kIdentity);
   std::size_t ours = 0;
-  for (const StoredBackup& b : listed) {
+  for (const zal::StoredBackup& b : listed) {
     ours += b.ours;
     for (const Planted& p : planted)
       if (b.path == folder + "/" + p.name) {
@@ -421,7 +445,7 @@ TEST_F(Store, OnlyItsOwnBackupsCountAndNothingIsReachedThroughALink) {
         EXPECT_EQ(b.problem, p.problem) << p.name;
       }
   }
-  EXPECT_EQ(ours, kBackupsPerDevice);
+  EXPECT_EQ(ours, zal::kBackupsPerDevice);
   EXPECT_EQ(store.Newest(kIdentity)->path, folder + "/20261217T100052.000000Z.ini");
 }
 
@@ -439,9 +463,9 @@ TEST_F(Store, ABackupCutShortIsMarkedAndIsWhatAPlainUndoFinds) {
 
 TEST_F(Store, ABackupThatAnUndoTookIsNotWhatAPlainUndoPutsBack) {
   const std::string original = Save(kIdentity, 1);
-  BackupHeader h = HeaderOf(kIdentity, Taken(2));
+  zal::BackupHeader h = HeaderOf(kIdentity, Taken(2));
   h.beforeUndoOf = original;
-  const SavedBackup byUndo = store.Save(h, ValuesOf(2));
+  const zal::SavedBackup byUndo = store.Save(h, ValuesOf(2));
   ASSERT_EQ(byUndo.problem, "");
   EXPECT_EQ(Order(kIdentity), (std::vector<int>{2, 1}));
   EXPECT_EQ(store.Newest(kIdentity)->path, original);
@@ -454,7 +478,7 @@ TEST_F(Store, AFolderThatIsALinkOrAnotherUsersIsRefused) {
   for (int n = 10; n < 70; ++n) zal::test::WriteFile(racks / ("rack" + std::to_string(n) + ".ini"), "[ZAL]\nAux=1\n");
   fs::create_directories(dir / "backups");
   fs::create_directory_symlink(racks, store.PortFolder(kIdentity));
-  const SavedBackup saved = store.Save(HeaderOf(kIdentity, Taken(1)), kValues);
+  const zal::SavedBackup saved = store.Save(HeaderOf(kIdentity, Taken(1)), kValues);
   EXPECT_EQ(saved.path, "");
   EXPECT_EQ(saved.problem, store.PortFolder(kIdentity) + " is a symbolic link, which zalctl does not follow there");
   EXPECT_EQ(std::distance(fs::directory_iterator(racks), fs::directory_iterator()), 60);
@@ -472,15 +496,15 @@ TEST_F(Store, AFolderThatIsALinkOrAnotherUsersIsRefused) {
   // A backup of another user's in one's own folder: not read, not counted, not removed.
   const std::string planted = Save("COM8", 0);
   ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
-  for (int n = 1; n <= static_cast<int>(kBackupsPerDevice); ++n) Save("COM8", n);
+  for (int n = 1; n <= static_cast<int>(zal::kBackupsPerDevice); ++n) Save("COM8", n);
   EXPECT_TRUE(fs::exists(planted));
   EXPECT_EQ(Of("COM8").back().problem, "belongs to another user (uid 65534)");
-  EXPECT_EQ(Of("COM8").size(), kBackupsPerDevice + 1);
+  EXPECT_EQ(Of("COM8").size(), zal::kBackupsPerDevice + 1);
 }
 
 TEST_F(Store, AHugeFileIsNotReadWhole) {
   const std::string folder = Folder(kIdentity);
-  zal::test::WriteFile(fs::path(folder) / "20261217T100000.000000Z.ini", std::string(kMaxBackupBytes + 10, ';'));
+  zal::test::WriteFile(fs::path(folder) / "20261217T100000.000000Z.ini", std::string(zal::kMaxBackupBytes + 10, ';'));
   ASSERT_EQ(Of(kIdentity).size(), 1u);
   EXPECT_EQ(Of(kIdentity)[0].problem, "larger than 1 MiB, not a backup");
   EXPECT_TRUE(Of(kIdentity)[0].text.empty());
@@ -499,7 +523,7 @@ TEST_F(Store, TheTemporaryFileOfASaveCutOffGoesAtTheNextSave) {
 
 TEST_F(Store, AFolderThatCannotBeMadeIsNamedInTheMessage) {
   zal::test::WriteFile(dir / "backups", "a file where the folder should be");
-  const SavedBackup saved = store.Save(HeaderOf("COM1", Taken(1)), kValues);
+  const zal::SavedBackup saved = store.Save(HeaderOf("COM1", Taken(1)), kValues);
   EXPECT_EQ(saved.path, "");
   EXPECT_NE(saved.problem.find("cannot create " + store.PortFolder("COM1")), std::string::npos)
       << saved.problem;
@@ -509,8 +533,8 @@ TEST_F(Store, ANameAlreadyTakenByAFileOfTheUsersIsNeverOverwritten) {
   const std::string taken = Taken(3);
   // The name a backup taken then gets, as the store makes it: its save in another folder.
   const zal::test::TempDir elsewhere;
-  const SavedBackup first =
-      BackupStore((elsewhere / "backups").string()).Save(HeaderOf(kIdentity, taken), kValues);
+  const zal::SavedBackup first =
+      zal::BackupStore((elsewhere / "backups").string()).Save(HeaderOf(kIdentity, taken), kValues);
   ASSERT_EQ(first.problem, "");
   const fs::path name = fs::path(first.path).filename();
 
@@ -520,7 +544,7 @@ TEST_F(Store, ANameAlreadyTakenByAFileOfTheUsersIsNeverOverwritten) {
   const std::string planted(kPlanted, sizeof kPlanted - 1);
   zal::test::WriteFile(folder / name, planted);
 
-  const SavedBackup saved = store.Save(HeaderOf(kIdentity, taken), kValues);
+  const zal::SavedBackup saved = store.Save(HeaderOf(kIdentity, taken), kValues);
   EXPECT_EQ(zal::test::ReadFile(folder / name), planted) << "overwritten by the backup";
   EXPECT_EQ(saved.problem, "");
   EXPECT_NE(fs::path(saved.path).filename(), name);
@@ -535,7 +559,7 @@ TEST(IsBackupName, TakesTheStoresNamesOnly) {
       {"20261217T145003.123456Z-.ini", false}, {"2026121T145003.123456Z.ini", false},
       {".20261217T145003.123456Z.ini.Ab3dE9", false},
   };
-  for (const auto& [name, is] : cases) EXPECT_EQ(IsBackupName(name), is) << name;
+  for (const auto& [name, is] : cases) EXPECT_EQ(zal::IsBackupName(name), is) << name;
 }
 
 TEST(RestoreCommand, QuotesWhatAShellWouldSplitOrExpandOnOneLine) {

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "backup_store.h"
+#include "config/backups/backup_store.h"
 #include "cli_fixture.h"
 
 namespace zalctl::test {
@@ -21,7 +21,7 @@ using State = std::map<std::string, std::string>;
 class BackupTrust : public CliTest {
  protected:
   zal::test::TempDir stateHome, places;
-  BackupStore store{(stateHome / "zalconfig" / "backups").string()};
+  zal::BackupStore store{(stateHome / "zalconfig" / "backups").string()};
 
   CliResult Run(const std::vector<std::string>& args, CliSettings settings = {}) {
     settings.env.emplace("XDG_STATE_HOME", stateHome.path().string());
@@ -44,14 +44,14 @@ class BackupTrust : public CliTest {
   }
   /// A whole backup as zalctl saves it, of `values` on the device at `path`.
   std::string Saved(const std::string& path, const State& values, std::optional<std::uint8_t> firmware,
-                    const std::string& taken = TimeStampNow()) {
-    BackupHeader h;
+                    const std::string& taken = zal::TimeStampNow()) {
+    zal::BackupHeader h;
     h.maker = "zalctl";
     h.taken = taken;
     h.port = h.device = path;
     h.identity = Identity(path);
     h.firmware = firmware;
-    const SavedBackup saved = store.Save(h, ValuesOf(values));
+    const zal::SavedBackup saved = store.Save(h, ValuesOf(values));
     EXPECT_EQ(saved.problem, "");
     return saved.path;
   }
@@ -72,31 +72,31 @@ TEST_F(BackupTrust, HostilePortNamesCannotBreakTheBackup) {
       "[ZAL]",
   };
   for (const std::string& name : names) {
-    SCOPED_TRACE(ControlsEscaped(name));
+    SCOPED_TRACE(zal::ControlsEscaped(name));
     const fs::path link = places / name;
     fs::create_directories(link.parent_path());
     fs::create_symlink(sim.path(), link);
     const CliResult set = Run({"set", "BeepTime=33333", "-p", link.string()});
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(sim.state().at("BeepTime"), "33333");
-    const std::optional<StoredBackup> newest = store.Newest(Identity(sim.path()));
+    const std::optional<zal::StoredBackup> newest = store.Newest(Identity(sim.path()));
     ASSERT_TRUE(newest);
     EXPECT_EQ(newest->problem, "");
     EXPECT_EQ(newest->header.port, link.string());
-    auto parsed = ParseBackup(newest->text, newest->path);
-    ASSERT_TRUE(std::holds_alternative<Backup>(parsed));
-    EXPECT_EQ(std::get<Backup>(parsed).values.values[8], 10000u) << "the value before";
+    auto parsed = zal::ParseBackup(newest->text, newest->path);
+    ASSERT_TRUE(std::holds_alternative<zal::Backup>(parsed));
+    EXPECT_EQ(std::get<zal::Backup>(parsed).values.values[8], 10000u) << "the value before";
 
     const CliResult listing = Run({"backups"});
     EXPECT_EQ(listing.status, 0) << listing.err;
     EXPECT_FALSE(HasRawControl(listing.out)) << listing.out;
-    EXPECT_NE(listing.out.find("  port " + ControlsEscaped(link.string()) + "\n"), std::string::npos) << listing.out;
+    EXPECT_NE(listing.out.find("  port " + zal::ControlsEscaped(link.string()) + "\n"), std::string::npos) << listing.out;
 
     const CliResult undo = Run({"undo", "-p", link.string()});
     EXPECT_EQ(undo.status, 0) << undo.err;
     EXPECT_FALSE(HasRawControl(Lines(undo.out).front())) << undo.out;
     EXPECT_TRUE(undo.out.starts_with("undo: putting back " + newest->path + " (port " +
-                                     ControlsEscaped(link.string()) + ", taken "))
+                                     zal::ControlsEscaped(link.string()) + ", taken "))
         << undo.out;
     EXPECT_EQ(sim.state().at("BeepTime"), "10000");
   }
@@ -115,7 +115,7 @@ TEST_F(BackupTrust, RelativePortNamesInTwoFoldersDoNotCrossDevices) {
   fs::create_symlink(second.path(), b / "tty");
 
   ASSERT_EQ(RunIn(a, {"-p", "./tty", "set", "BeepTime=33333"}).status, 0);
-  const std::optional<StoredBackup> backup = store.Newest(Identity(first.path()));
+  const std::optional<zal::StoredBackup> backup = store.Newest(Identity(first.path()));
   ASSERT_TRUE(backup);
   EXPECT_EQ(backup->header.device, (a / "tty").string()) << "the path as it was meant, not as it was typed";
 
@@ -144,7 +144,7 @@ TEST_F(BackupTrust, AFirmwareRevisionThatCannotBeReadRefusesTheUndo) {
   // The set goes ahead (its failed exchange makes its status 1).
   const CliResult set = Run({"set", "BeepTime=33333", "-p", unreadable.path()});
   ASSERT_EQ(unreadable.state().at("BeepTime"), "33333") << set.err;
-  const std::optional<StoredBackup> taken = store.Newest(Identity(unreadable.path()));
+  const std::optional<zal::StoredBackup> taken = store.Newest(Identity(unreadable.path()));
   ASSERT_TRUE(taken);
   EXPECT_TRUE(taken->header.firmwareUnknown) << taken->text;
   EXPECT_EQ(taken->text.find("FirmwareRev"), std::string::npos) << taken->text;
@@ -257,7 +257,7 @@ TEST_F(BackupTrust, AfterACutOffUndoTheWayOnFinishesTheRestore) {
   ASSERT_EQ(cut.status, 130) << cut.err;
   EXPECT_NE(sim.state().at("ShutdownDelay"), "120000") << "nothing was restored";
   EXPECT_EQ(sim.state().at("BootTime"), "240000") << "the undo went through to its end";
-  const std::vector<StoredBackup> kept = store.List().front().backups;
+  const std::vector<zal::StoredBackup> kept = store.List().front().backups;
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[0].header.beforeUndoOf, original);
   EXPECT_NE(cut.err.find(": to finish putting back " + original + ": zalctl -p " + sim.path() + " undo " +

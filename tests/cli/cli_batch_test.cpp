@@ -19,7 +19,7 @@ TEST_F(Batch, FourDevicesOneSilentEachGetsItsOwnReport) {
   const Sim* sims[] = {&a, &b, &silent, &d};
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(sims[i]->path());
-    EXPECT_TRUE(lines[i].starts_with("{\"version\":1,\"port\":\"" + sims[i]->path() + "\"")) << lines[i];
+    EXPECT_TRUE(lines[i].starts_with("{\"version\":2,\"port\":\"" + sims[i]->path() + "\"")) << lines[i];
   }
   for (const Sim* s : {&a, &b, &d}) {
     const std::string& line = lines[s == &d ? 3 : s == &b ? 1 : 0];

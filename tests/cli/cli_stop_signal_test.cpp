@@ -157,6 +157,36 @@ TEST_F(CliTest, TheFirstStopSignalIsTheOneReported) {
   EXPECT_EQ(r.err.find("SIGTERM"), std::string::npos) << r.err;
 }
 
+// With --json the account of a write cut off by a signal is the one member cutOff, and the
+// result names the signal as the text does.
+TEST_F(CliTest, AStoppedWritesJsonAccountIsItsCutOffMember) {
+  constexpr std::size_t kWritten = 3, kOnFrame = kFirstWrite + kWritten;
+  Sim sim({"--turnaround", "200"});
+  sim.Start();
+  std::string file = "[ZAL]\n";
+  for (const auto& [key, value] : kTarget) file += key + "=" + value + "\n";
+  CliSettings settings;
+  settings.whileRunning = [&](int pid) {
+    sim.process().waitForLogLines(kOnFrame, std::chrono::seconds(20));
+    ::kill(pid, SIGINT);
+  };
+  const CliResult r = Zalctl({"--json", "write", WriteFile("all.ini", file), "-p", sim.path()}, settings);
+
+  EXPECT_EQ(r.status, 128 + SIGINT) << r.err;
+  auto names = [](std::size_t from, std::size_t to) {
+    std::string s;
+    for (std::size_t i = from; i < to; ++i) s += std::string(s.empty() ? "" : ",") + "\"" + kTarget[i].first + "\"";
+    return "[" + s + "]";
+  };
+  EXPECT_NE(r.out.find("\"result\":\"stopped by SIGINT before the write was complete\""), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\"cutOff\":{\"confirmed\":" + names(0, kWritten) + ",\"unconfirmed\":[],\"notSent\":" +
+                       names(kWritten, kTarget.size()) + "}"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("\"stopped\""), std::string::npos) << "told once, in cutOff: " << r.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     AtPointsOfAWrite, StopSignal,
     testing::Values(StopCase{"SigintDuringTheFirstRead", SIGINT, 5, 0, " before anything was written"},

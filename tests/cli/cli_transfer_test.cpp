@@ -194,7 +194,7 @@ TEST_F(Transfer, JsonGivesTheValuesBeforeAndAfterAndEachResult) {
   const std::vector<std::string> lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 1u) << r.out;
   const std::string& j = lines[0];
-  EXPECT_NE(j.find("{\"version\":1,\"port\":\"" + sim.path() + "\",\"device\":\"" + sim.path() +
+  EXPECT_NE(j.find("{\"version\":2,\"port\":\"" + sim.path() + "\",\"device\":\"" + sim.path() +
                    "\",\"command\":\"set\",\"status\":0,\"result\":\"ok\",\"firmware\":9,"),
             std::string::npos) << j;
   EXPECT_NE(j.find("\"before\":{\"ShutdownDelay\":90000,"), std::string::npos) << j;

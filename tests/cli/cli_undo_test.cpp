@@ -2,7 +2,7 @@
 // zalctl against zalsim, with zalsim's state file as the device's memory.
 #include <filesystem>
 
-#include "backup_store.h"
+#include "config/backups/backup_store.h"
 #include "cli_fixture.h"
 
 namespace zalctl::test {
@@ -54,7 +54,7 @@ std::string Joined(const std::vector<std::string>& names, std::size_t from, std:
 class Backups : public CliTest {
  protected:
   zal::test::TempDir stateHome;
-  BackupStore store{(stateHome / "zalconfig" / "backups").string()};
+  zal::BackupStore store{(stateHome / "zalconfig" / "backups").string()};
 
   CliResult Run(const std::vector<std::string>& args, CliSettings settings = {}) {
     settings.env["XDG_STATE_HOME"] = stateHome.path().string();
@@ -65,35 +65,35 @@ class Backups : public CliTest {
   /// A whole backup of `values` from `sim`, as zalctl would have saved it, in the store.
   std::string SaveBackup(Sim& sim, const State& values, std::optional<std::uint8_t> firmware,
                          std::size_t shortBootTime = 0) {
-    BackupHeader h;
+    zal::BackupHeader h;
     h.maker = "zalctl";
-    h.taken = TimeStampNow();
+    h.taken = zal::TimeStampNow();
     h.port = h.device = sim.path();
     h.identity = Identity(sim.path());
     h.firmware = firmware;
-    if (shortBootTime) h.shortReads[11] = ShortRead{shortBootTime};
+    if (shortBootTime) h.shortReads[11] = zal::ShortRead{shortBootTime};
     zal::ParameterValues v{};
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
       v[i] = static_cast<std::uint32_t>(std::stoul(values.at(std::string(zal::Parameters()[i].key))));
-    const SavedBackup saved = store.Save(h, v);
+    const zal::SavedBackup saved = store.Save(h, v);
     EXPECT_EQ(saved.problem, "");
     return saved.path;
   }
   /// The backups of the device at `path`, newest first.
-  std::vector<StoredBackup> BackupsOf(const std::string& path) {
+  std::vector<zal::StoredBackup> BackupsOf(const std::string& path) {
     for (auto& d : store.List())
       if (d.identity == Identity(path)) return d.backups;
     return {};
   }
   /// The device's values in the backup file.
   static State BackupValues(const std::string& path) {
-    auto parsed = ParseBackup(zal::test::ReadFile(path), path);
-    if (!std::holds_alternative<Backup>(parsed)) {
+    auto parsed = zal::ParseBackup(zal::test::ReadFile(path), path);
+    if (!std::holds_alternative<zal::Backup>(parsed)) {
       ADD_FAILURE() << path << ": " << std::get<zal::TextError>(parsed).message;
       return {};
     }
     State s;
-    const auto& values = std::get<Backup>(parsed).values.values;
+    const auto& values = std::get<zal::Backup>(parsed).values.values;
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
       if (values[i]) s[std::string(zal::Parameters()[i].key)] = std::to_string(*values[i]);
     return s;
@@ -150,7 +150,7 @@ TEST_P(WriteCutOff, TheReportNamesWhatTookAndItsCommandPutsTheDeviceBack) {
   account += "  not written: " + (notSent.empty() ? std::string("none") : notSent) + "\n";
   EXPECT_NE(cut.out.find(account), std::string::npos) << cut.out;
 
-  const std::optional<StoredBackup> newest = store.Newest(identity);
+  const std::optional<zal::StoredBackup> newest = store.Newest(identity);
   ASSERT_TRUE(newest) << "no backup in " << store.directory();
   const std::optional<std::string> backup = newest->path;
   EXPECT_EQ(BackupValues(*backup), kBefore);
@@ -180,7 +180,7 @@ TEST_P(WriteCutOff, TheReportNamesWhatTookAndItsCommandPutsTheDeviceBack) {
   // Undo kept what it overwrote, and that puts the mix back.
   // (The new terminal may have the old one's number, and so its folder.)
   std::vector<std::string> byUndo;
-  for (const StoredBackup& b : BackupsOf(again.path()))
+  for (const zal::StoredBackup& b : BackupsOf(again.path()))
     if (b.header.beforeUndoOf == *backup) byUndo.push_back(b.path);
   ASSERT_EQ(byUndo.size(), 1u);
   EXPECT_EQ(BackupValues(byUndo[0]), mixed);
@@ -264,11 +264,11 @@ TEST_F(Backups, OnlyARealWriteKeepsOneAndBackupsListsThemNewestFirst) {
   EXPECT_EQ(Run({"set", "BeepTime=2s", "-p", one.path()}).status, 0);
   const CliResult w = Run({"set", "Aux=2", "-p", two.path()});
   EXPECT_EQ(w.status, 0);
-  const std::optional<StoredBackup> newest = store.Newest(Identity(two.path()));
+  const std::optional<zal::StoredBackup> newest = store.Newest(Identity(two.path()));
   ASSERT_TRUE(newest);
   EXPECT_NE(w.out.find("  backup of the values before: " + newest->path + "\n"), std::string::npos) << w.out;
 
-  const std::vector<StoredBackup> ofOne = BackupsOf(one.path());
+  const std::vector<zal::StoredBackup> ofOne = BackupsOf(one.path());
   ASSERT_EQ(ofOne.size(), 2u);
   EXPECT_EQ(BackupValues(ofOne[0].path).at("BeepTime"), "1000") << "newest first";
   EXPECT_EQ(BackupValues(ofOne[1].path).at("BeepTime"), "20000");

@@ -111,7 +111,7 @@ class JsonContract(unittest.TestCase):
     def assertShape(self, obj, shape):
         self.assertEqual(sorted(obj), sorted(shape), obj)
         self.assertEqual(next(iter(obj)), 'version', 'version comes first')
-        self.assertEqual(obj['version'], 1)
+        self.assertEqual(obj['version'], 2)
         for key, kinds in shape.items():
             kinds = kinds if isinstance(kinds, tuple) else (kinds,)
             value = obj[key]
@@ -145,7 +145,7 @@ class JsonContract(unittest.TestCase):
         [obj] = self.objects(out)
         self.assertEqual(sorted(obj), ['command', 'text', 'values', 'version'])
         self.assertEqual(next(iter(obj)), 'version')
-        self.assertEqual(obj['version'], 1)
+        self.assertEqual(obj['version'], 2)
         self.assertEqual(obj['command'], 'defaults')
         self.assertEqual(obj['values'], dict(zip(NAMES, DEFAULTS)))
         self.assertEqual(obj['text'], {'values': self.zalctl('defaults')[1]})

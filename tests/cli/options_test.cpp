@@ -53,7 +53,7 @@ TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
   EXPECT_FALSE(std::get<InfoRequest>(version).help);
 }
 
-// The help tells the same exit statuses as the README and the man page: a script that
+// The help tells the same exit statuses as zalctl's guide and man page: a script that
 // reads it must learn that a port which does not open is a 1, like a silent device.
 TEST(CommandLine, HelpNamesEveryCauseOfExitStatusOne) {
   std::string help = UsageText();

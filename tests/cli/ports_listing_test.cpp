@@ -60,7 +60,7 @@ TEST(PortsListing, DevicesWithTheirComNamesAndTheNamesWithNothingBehindThem) {
   EXPECT_NE(json.find("\"absent\":[{\"comName\":\"COM2\",\"device\":null},{\"comName\":\"COM4\",\"device\":\"" +
                       root + "/dev/ttyUSB7\"}]"),
             std::string::npos) << json;
-  EXPECT_EQ(json.substr(0, 34), "{\"version\":1,\"command\":\"ports\",\"pr");
+  EXPECT_EQ(json.substr(0, 34), "{\"version\":2,\"command\":\"ports\",\"pr");
 }
 
 TEST(PortsListing, NoDeviceAtAll) {

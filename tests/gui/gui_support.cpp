@@ -80,8 +80,11 @@ QStringList MessageBoxRecorder::texts() const {
   return list;
 }
 
-AppFixture::AppFixture(const QString& exePath, int port) : m_oldXdg(qgetenv("XDG_CONFIG_HOME")) {
+AppFixture::AppFixture(const QString& exePath, int port)
+    : m_oldXdg(qgetenv("XDG_CONFIG_HOME")), m_oldState(qgetenv("XDG_STATE_HOME")) {
   qputenv("XDG_CONFIG_HOME", m_xdg.path().toLocal8Bit());
+  // The backups the program keeps before a write land here, not in the user's own.
+  qputenv("XDG_STATE_HOME", (m_xdg.path() + "/state").toLocal8Bit());
   theApp.SetExecutable(exePath.toStdString());
   theApp.m_portSetting.m_nPort = port;
   // Exchanges that get no answer end in half a second rather than the device link's
@@ -100,7 +103,12 @@ AppFixture::AppFixture(const QString& exePath, int port) : m_oldXdg(qgetenv("XDG
   Q_UNUSED(quiet);
 }
 
-AppFixture::~AppFixture() { qputenv("XDG_CONFIG_HOME", m_oldXdg); }
+AppFixture::~AppFixture() {
+  qputenv("XDG_CONFIG_HOME", m_oldXdg);
+  qputenv("XDG_STATE_HOME", m_oldState);
+}
+
+QString AppFixture::stateHome() const { return m_xdg.path() + "/state"; }
 
 QString AppFixture::DefaultExePath() { return QStringLiteral(ZAL_BIN_DIR "/ZalConfig"); }
 

@@ -55,7 +55,7 @@ QStringList& UnexpectedBoxes();
 /// progress window during a transfer, else the innermost modal dialog, else the main window).
 QStringList& WronglyOwnedBoxes();
 
-/// A scratch XDG_CONFIG_HOME, and the application object set to run as `exeName` in the
+/// A scratch XDG_CONFIG_HOME and XDG_STATE_HOME (where backups go), and the application object set to run as `exeName` in the
 /// build's bin folder (where the manual lies), with the port index `port` and short
 /// time-outs for exchanges that get no answer.
 class AppFixture {
@@ -69,10 +69,13 @@ class AppFixture {
   void writePorts(const std::map<QString, QString>& ports) const;
   void writeProfile(const QString& text) const;
   QString profileText() const;
+  /// The scratch XDG_STATE_HOME.
+  QString stateHome() const;
 
  private:
   QTemporaryDir m_xdg;
   QByteArray m_oldXdg;
+  QByteArray m_oldState;
 };
 
 /// zalsim with `args`, started; its device is the [Ports] entry `portName` of the profile.

@@ -141,12 +141,13 @@ TEST_F(DeviceParametersTest, WriteTransferSendsEveryValueAtItsWidth) {
 }
 
 // A stop asked for while an exchange is on the line: that exchange finishes, the transfer
-// sends nothing more and says it did not complete.
+// sends nothing more and says it did not complete. Through the link's cancellation the end
+// of the session still goes out; through its halt nothing more does.
 class StopAfter : public DeviceParametersTest,
-                  public testing::WithParamInterface<std::tuple<bool, std::size_t>> {};
+                  public testing::WithParamInterface<std::tuple<bool, std::size_t, bool>> {};
 
 TEST_P(StopAfter, TheExchangeOnTheLineFinishesAndNoOtherGoesOut) {
-  const auto [write, exchanges] = GetParam();
+  const auto [write, exchanges, halt] = GetParam();
   struct : IExchangeObserver {
     Cancellation cancel;
     std::size_t stopAt = 0, seen = 0;
@@ -156,7 +157,7 @@ TEST_P(StopAfter, TheExchangeOnTheLineFinishesAndNoOtherGoesOut) {
   } stopper;
   stopper.stopAt = exchanges;
   link.observer = &stopper;
-  link.cancel = &stopper.cancel;
+  (halt ? link.halt : link.cancel) = &stopper.cancel;
   if (exchanges == 0) stopper.cancel.Request(2);
   ProgressLog progress;
 
@@ -168,13 +169,17 @@ TEST_P(StopAfter, TheExchangeOnTheLineFinishesAndNoOtherGoesOut) {
   std::vector<std::string> calls = {"range 0..12", "pos 0", "step 1"};
   calls.insert(calls.end(), exchanges, "stepit");
   EXPECT_EQ(progress.calls, calls);
-  // The end of the session is no step of a transfer: it still goes out after a stop.
-  EXPECT_TRUE(params.Session(false));
-  EXPECT_EQ(Requests().back(), test::kReadSession.back());
+  // The end of the session is no step of a transfer: it still goes out after a cancellation,
+  // and not after a halt.
+  EXPECT_EQ(params.Session(false), !halt);
+  EXPECT_EQ(Requests().size(), exchanges + (halt ? 0 : 1));
+  if (!halt) {
+    EXPECT_EQ(Requests().back(), test::kReadSession.back());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadAndWrite, StopAfter,
-                         testing::Combine(testing::Bool(), testing::Values(0u, 1u, 6u, 11u)));
+                         testing::Combine(testing::Bool(), testing::Values(0u, 1u, 6u, 11u), testing::Bool()));
 
 TEST_F(DeviceParametersTest, ReadStoresWhatArrivesWithoutMaskingOrSign) {
   // Two payload bytes for a 4-byte value; eight for a 2-byte one.

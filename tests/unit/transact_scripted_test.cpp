@@ -152,9 +152,11 @@ TEST(TransactScriptedClose, DiscardsPendingOutputOnlyAfterAFailedRead) {
 struct Observer : IExchangeObserver {
   std::vector<ExchangeOutcome> outcomes;
   std::vector<Bytes> responses;
+  std::vector<std::string> messages;
   void OnExchange(const ExchangeRecord& r) override {
     outcomes.push_back(r.outcome);
     responses.emplace_back(r.response.begin(), r.response.end());
+    messages.emplace_back(r.message);
   }
 };
 
@@ -183,6 +185,37 @@ TEST(TransactObserver, SeesEveryOutcomeWithTheBytesReceived) {
                                           ExchangeOutcome::OpenFailed}));
   EXPECT_EQ(observer.responses[1], (Bytes{0x04, 0x00, 0x02, 0x60, 0xEA, 0x51}));
   EXPECT_TRUE(observer.responses[2].empty());
+  // Each record carries what its exchange showed, so that an observer needs no sink.
+  EXPECT_EQ(observer.messages, (std::vector<std::string>{"", "Checksum Error", "Read Error", ""}));
+  EXPECT_EQ(sink.shown, (std::vector<std::string>{"Checksum Error", "Read Error"}));
+}
+
+// Once the link's halt is asked for, an exchange sends nothing and opens nothing, shows
+// nothing, and its record says it was halted; a cancellation alone stops no exchange.
+TEST(TransactHalt, SendsNothingOnceAskedFor) {
+  Script script;
+  test::RecordingSink sink;
+  Observer observer;
+  Cancellation halt, cancel;
+  LinkContext link;
+  link.makePort = [&] { return std::make_unique<test::ScriptedPort>(script); };
+  link.messages = &sink;
+  link.observer = &observer;
+  link.halt = &halt;
+  link.cancel = &cancel;
+  std::uint8_t buffer[8] = {};
+
+  cancel.Request(2);
+  Respond(script, {0x04, 0x00, 0x02, 0x60, 0xEA, 0x50});
+  EXPECT_TRUE(Transact(link, 0, 4, 2, buffer));
+  halt.Request(1);
+  Respond(script, {0x04, 0x00, 0x02, 0x60, 0xEA, 0x50});
+  EXPECT_FALSE(Transact(link, 0, 4, 2, buffer));
+
+  EXPECT_EQ(script.opened.size(), 1u);
+  EXPECT_EQ(script.writes.size(), 4u) << "the first exchange's four pieces only";
+  EXPECT_EQ(observer.outcomes, (std::vector<ExchangeOutcome>{ExchangeOutcome::Success, ExchangeOutcome::Halted}));
+  EXPECT_TRUE(sink.shown.empty());
 }
 
 // A front end that installed no port factory: the exchange fails before anything is sent,

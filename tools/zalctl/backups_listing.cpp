@@ -6,7 +6,7 @@
 namespace zalctl {
 namespace {
 
-std::string ShortValues(const BackupHeader& h) {
+std::string ShortValues(const zal::BackupHeader& h) {
   std::string s;
   for (std::size_t i = 0; i < zal::kParameterCount; ++i)
     if (h.shortReads[i]) s += (s.empty() ? "" : ", ") + std::string(zal::Parameters()[i].key);
@@ -14,21 +14,21 @@ std::string ShortValues(const BackupHeader& h) {
 }
 
 // The port by which the device was last written: the newest backup's.
-std::string PortOf(const DeviceBackups& d) {
-  for (const StoredBackup& b : d.backups)
+std::string PortOf(const zal::DeviceBackups& d) {
+  for (const zal::StoredBackup& b : d.backups)
     if (b.ours && !b.header.port.empty()) return b.header.port;
   return "";
 }
 
-std::string Line(const StoredBackup& b) {
-  const BackupHeader& h = b.header;
-  if (!b.ours) return ControlsEscaped(b.path) + "  " + ControlsEscaped(b.problem);
-  std::string line = ControlsEscaped(h.taken.empty() ? "(no time)" : h.taken) + "  firmware " +
+std::string Line(const zal::StoredBackup& b) {
+  const zal::BackupHeader& h = b.header;
+  if (!b.ours) return zal::ControlsEscaped(b.path) + "  " + zal::ControlsEscaped(b.problem);
+  std::string line = zal::ControlsEscaped(h.taken.empty() ? "(no time)" : h.taken) + "  firmware " +
                      (h.firmware ? std::to_string(*h.firmware) : std::string("?")) + "  " +
-                     ControlsEscaped(b.path);
+                     zal::ControlsEscaped(b.path);
   if (const std::string s = ShortValues(h); !s.empty()) line += "  (read short: " + s + ")";
-  if (!h.beforeUndoOf.empty()) line += "  (taken by an undo of " + ControlsEscaped(h.beforeUndoOf) + ")";
-  if (!b.problem.empty()) line += "  (" + ControlsEscaped(b.problem) + ")";
+  if (!h.beforeUndoOf.empty()) line += "  (taken by an undo of " + zal::ControlsEscaped(h.beforeUndoOf) + ")";
+  if (!b.problem.empty()) line += "  (" + zal::ControlsEscaped(b.problem) + ")";
   return line;
 }
 
@@ -39,33 +39,33 @@ void OptionalString(JsonWriter& j, const char* key, const std::string& value) {
 
 }  // namespace
 
-std::string BackupsText(const std::string& directory, const std::vector<DeviceBackups>& devices) {
-  if (devices.empty()) return "no backups in " + ControlsEscaped(directory) + "\n";
-  std::string out = "backups in " + ControlsEscaped(directory) + ", newest first:\n";
-  for (const DeviceBackups& d : devices) {
-    out += "\n" + ControlsEscaped(d.identity);
+std::string BackupsText(const std::string& directory, const std::vector<zal::DeviceBackups>& devices) {
+  if (devices.empty()) return "no backups in " + zal::ControlsEscaped(directory) + "\n";
+  std::string out = "backups in " + zal::ControlsEscaped(directory) + ", newest first:\n";
+  for (const zal::DeviceBackups& d : devices) {
+    out += "\n" + zal::ControlsEscaped(d.identity);
     if (const std::string port = PortOf(d); !port.empty() && port != d.identity)
-      out += "  port " + ControlsEscaped(port);
+      out += "  port " + zal::ControlsEscaped(port);
     out += "\n";
-    if (!d.problem.empty()) out += "  not read: " + ControlsEscaped(d.problem) + "\n";
-    for (const StoredBackup& b : d.backups) out += "  " + Line(b) + "\n";
+    if (!d.problem.empty()) out += "  not read: " + zal::ControlsEscaped(d.problem) + "\n";
+    for (const zal::StoredBackup& b : d.backups) out += "  " + Line(b) + "\n";
   }
   return out;
 }
 
-std::string BackupsJson(const std::string& directory, const std::vector<DeviceBackups>& devices) {
+std::string BackupsJson(const std::string& directory, const std::vector<zal::DeviceBackups>& devices) {
   JsonWriter j;
   j.BeginObject().Key("version").Number(kJsonVersion).Key("command").String("backups");
   j.Key("directory").String(directory);
   j.Key("ports").BeginArray();
-  for (const DeviceBackups& d : devices) {
+  for (const zal::DeviceBackups& d : devices) {
     const std::string port = PortOf(d);
     j.BeginObject().Key("port").String(port.empty() ? d.identity : port);
     j.Key("identity").String(d.identity);
     OptionalString(j, "problem", d.problem);
     j.Key("backups").BeginArray();
-    for (const StoredBackup& b : d.backups) {
-      const BackupHeader& h = b.header;
+    for (const zal::StoredBackup& b : d.backups) {
+      const zal::BackupHeader& h = b.header;
       j.BeginObject().Key("file").String(b.path);
       OptionalString(j, "taken", h.taken);
       j.Key("sequence");

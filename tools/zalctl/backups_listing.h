@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "backup_store.h"
+#include "config/backups/backup_store.h"
 
 namespace zalctl {
 
-std::string BackupsText(const std::string& directory, const std::vector<DeviceBackups>& devices);
-std::string BackupsJson(const std::string& directory, const std::vector<DeviceBackups>& devices);
+std::string BackupsText(const std::string& directory, const std::vector<zal::DeviceBackups>& devices);
+std::string BackupsJson(const std::string& directory, const std::vector<zal::DeviceBackups>& devices);
 
 }  // namespace zalctl

@@ -11,24 +11,11 @@ namespace {
 constexpr std::string_view kPortHelp =
     "COM1, COM2, ... (COM10 and above too); repeat it to configure several devices at "
     "once. Without it, the port chosen in ZalConfig's Communication Setup";
-constexpr std::string_view kPortsHelp =
-    "list the COM ports that the system knows, and whether you may open each";
-constexpr std::string_view kProbeHelp =
-    "Without --port it looks at COM1 to COM4 and at every COM port that ports lists.";
 #else
 constexpr std::string_view kPortHelp =
     "COM1, COM2, ... or a device path such as /dev/ttyUSB0; repeat it to configure several "
     "devices at once. Without it, the port chosen in ZalConfig's Communication Setup";
-constexpr std::string_view kPortsHelp =
-    "list the serial devices, the COM name each stands for under [Ports] of ZalConfig's "
-    "profile, and whether you may open it";
-constexpr std::string_view kProbeHelp =
-    "Without --port it looks at COM1 to COM4 and at every serial device that ports lists, "
-    "and for a device that answers and no COM name stands for, says which line under "
-    "[Ports] of ZalConfig's profile makes it one.";
 #endif
-
-constexpr unsigned kWriteOptions = kPortOption | kDryRunOption | kNoBackupOption;
 
 constexpr OptionInfo kOptions[] = {
     {"--port", 'p', "PORT", kPortHelp, kPortOption},
@@ -47,58 +34,32 @@ constexpr OptionInfo kOptions[] = {
     {"--version", 0, "", "show the version", 0},
 };
 
-constexpr CommandInfo kCommands[] = {
-    {Command::Read, "read", "", "read the device and print its configuration file",
-     "The file is in device units (milliseconds, tenths of a volt), as write and verify take it.",
-     "-p COM1 read > rack3.ini", false, kPortOption, ""},
-    {Command::Write, "write", "FILE|-",
-     "write the values that FILE (or standard input) names; the others keep the device's. "
-     "Reads back and reports each value",
-     "Only the values that change are written, after a backup of what the device held; each "
-     "is first checked against the range that ZalConfig accepts.",
-     "-p COM1 write rack3.ini", true, kWriteOptions, ""},
-    {Command::Set, "set", "NAME=VALUE...", "change the named values, write, read back and report",
-     "A bare number is in device units; 120s, 4000ms, 15min, 1.5s and 7.2V name their unit. "
-     "Each value is checked against the range that ZalConfig accepts.",
-     "-p COM1 set ShutdownDelay=120s BeepTime=10s", true, kWriteOptions, ""},
-    {Command::Verify, "verify", "FILE|-", "read the device and list where it differs from FILE",
-     "Exit status 3 when the device differs.", "-p COM1 verify rack3.ini", false, kPortOption, ""},
-    {Command::Get, "get", "NAME...", "read the device and print the named values",
-     "One NAME=VALUE line per name, in device units, in the order given.",
-     "-p COM1 get ShutdownDelay BootTime", false, kPortOption, ""},
-    {Command::Params, "params", "",
-     "list the parameters: units, the range ZalConfig accepts, defaults; no device needed",
-     "Each parameter's name, its device unit, the unit ZalConfig shows it in, the range it "
-     "accepts, its default and what it does.",
-     "params --json", false, 0, "needs no device"},
-    {Command::Defaults, "defaults", "", "print the device defaults; no device needed", "",
-     "defaults > factory.ini", false, 0, "needs no device"},
-    {Command::Probe, "probe", "", "look for devices on the ports", kProbeHelp, "probe", false,
-     kPortOption, ""},
-    {Command::Ports, "ports", "", kPortsHelp, "", "ports --json", false, 0,
-     "lists every serial device"},
-    {Command::Backups, "backups", "", "list the backups that write, set and undo keep, newest first",
-     "", "backups", false, 0, "lists the backups of every port"},
-    {Command::Undo, "undo", "[FILE] [NAME...]",
-     "write the port's newest backup (or FILE) back, read back and report; a value the backup "
-     "read from a short answer only when its NAME is given",
-     "The values go back as the device held them, without the range check of write and set.",
-     "-p COM1 undo", true, kWriteOptions | kForceOption, ""},
-    {Command::Help, "help", "[COMMAND]", "show this help, or a command's", "", "help set", false,
-     0, "needs no device"},
+}  // namespace
+
+// Each in the unit of its command.
+extern const CommandInfo kReadCommand, kWriteCommand, kSetCommand, kVerifyCommand, kGetCommand,
+    kParamsCommand, kDefaultsCommand, kProbeCommand, kPortsCommand, kBackupsCommand, kUndoCommand,
+    kHelpCommand;
+
+namespace {
+
+constexpr const CommandInfo* kCommands[] = {
+    &kReadCommand,  &kWriteCommand, &kSetCommand,   &kVerifyCommand,  &kGetCommand,
+    &kParamsCommand, &kDefaultsCommand, &kProbeCommand, &kPortsCommand, &kBackupsCommand,
+    &kUndoCommand,  &kHelpCommand,
 };
 
 }  // namespace
 
-std::span<const CommandInfo> Commands() { return kCommands; }
+std::span<const CommandInfo* const> CommandRows() { return kCommands; }
 
 const CommandInfo& InfoOf(Command c) {
-  return *std::ranges::find(kCommands, c, &CommandInfo::command);
+  return **std::ranges::find(kCommands, c, [](const CommandInfo* row) { return row->command; });
 }
 
 const CommandInfo* FindCommand(std::string_view name) {
-  const auto* it = std::ranges::find(kCommands, name, &CommandInfo::name);
-  return it == std::end(kCommands) ? nullptr : it;
+  const auto* it = std::ranges::find(kCommands, name, [](const CommandInfo* row) { return row->name; });
+  return it == std::end(kCommands) ? nullptr : *it;
 }
 
 std::span<const OptionInfo> OptionTable() { return kOptions; }
@@ -112,7 +73,7 @@ const OptionInfo* FindOption(std::string_view given) {
 
 std::string CommandsTaking(unsigned option) {
   std::vector<std::string_view> names;
-  for (const CommandInfo& c : kCommands)
+  for (const CommandInfo& c : Commands())
     if (c.Takes(option)) names.push_back(c.name);
   std::string s;
   for (std::size_t i = 0; i < names.size(); ++i)

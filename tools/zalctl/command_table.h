@@ -1,13 +1,27 @@
 // zalctl's commands and options, one row each: what the parser takes, what the general and
 // each command's help say, what "did you mean" offers, and what the bash completion and
-// the man page's synopsis are held to.
+// the man page's synopsis are held to. Each command's row lives in its own unit
+// (command_read.cpp, command_write.cpp, ...) beside the functions it names: its
+// arguments, its checks, its run on each port and its report.
 #pragma once
 
+#include <optional>
+#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "values.h"
 
 namespace zalctl {
+
+struct Options;
+struct Job;
+struct PortTarget;
+struct PortReport;
+class PortRun;
+class JsonWriter;
 
 enum class Command { Read, Write, Set, Verify, Get, Params, Defaults, Probe, Ports, Backups, Undo, Help };
 
@@ -39,12 +53,37 @@ struct CommandInfo {
   unsigned options;           ///< the CommandOptions it takes
   /// Why --port does not apply, for one that takes none: "needs no device"
   std::string_view withoutPort;
+  bool namesParameters;  ///< its help lists the parameters' names
+
+  // What the command does, each step null where it has none.
+  /// Takes the words after the command's name into `options`; an error when they do not
+  /// fit. Null: it takes none.
+  std::optional<InputError> (*arguments)(const std::vector<std::string>& words, Options& options);
+  /// A command that needs no device: prints what it prints and gives the exit status.
+  int (*alone)(const Options& options);
+  /// Checks what the user gave and fills the job, before any port is opened; an exit
+  /// status to end with (after saying why) when the run is not to begin.
+  std::optional<int> (*prepare)(Job& job, std::vector<PortTarget>& targets);
+  /// The command on one port.
+  void (*run)(PortRun& run);
+  /// The port's exit status; null: 0, or 1 when something failed.
+  int (*status)(const PortReport& report);
+  /// After every port has run, before the reports are printed.
+  void (*finish)(std::vector<PortReport>& reports, const Job& job);
+  /// The port's report for people (`batch`: there are other ports, so it names its port)
+  /// and its own members of the JSON object.
+  std::string (*text)(const PortReport& report, bool batch);
+  void (*json)(JsonWriter& json, const PortReport& report);
 
   bool Takes(unsigned option) const { return (options & option) != 0; }
 };
 
+/// The rows, in the order the help lists them.
+std::span<const CommandInfo* const> CommandRows();
 /// Every command, in the order the help lists them.
-std::span<const CommandInfo> Commands();
+inline auto Commands() {
+  return CommandRows() | std::views::transform([](const CommandInfo* c) -> const CommandInfo& { return *c; });
+}
 const CommandInfo& InfoOf(Command c);
 const CommandInfo* FindCommand(std::string_view name);
 

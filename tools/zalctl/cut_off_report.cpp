@@ -1,7 +1,5 @@
 #include "cut_off_report.h"
 
-#include "stop_signals.h"
-
 namespace zalctl {
 namespace {
 
@@ -19,40 +17,38 @@ void NameArray(JsonWriter& j, const char* key, const std::vector<std::size_t>& i
 
 }  // namespace
 
-CutOffWrite SummarizeCutOff(const PortReport& r) {
-  CutOffWrite w;
+CutOffAccount AccountOf(const PortReport& r) {
+  CutOffAccount a;
   for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
     switch (r.writes[i]) {
-      case WriteState::Confirmed: w.confirmed.push_back(i); break;
-      case WriteState::Unconfirmed: w.unconfirmed.push_back(i); break;
+      case WriteState::Confirmed: a.confirmed.push_back(i); break;
+      case WriteState::Unconfirmed: a.unconfirmed.push_back(i); break;
       case WriteState::NotSent:
         // A value the device holds already needed no write.
-        if (r.before && r.target && (*r.before)[i] != (*r.target)[i]) w.notWritten.push_back(i);
+        if (r.before && r.target && (*r.before)[i] != (*r.target)[i]) a.notSent.push_back(i);
         break;
     }
   }
-  return w;
+  return a;
 }
 
 std::string CutOffText(const PortReport& r) {
-  const CutOffWrite w = SummarizeCutOff(r);
+  const CutOffAccount a = AccountOf(r);
   std::string out = r.port.Label() + ": " + r.problem + "\n";
-  out += "  written and confirmed: " + (w.confirmed.empty() ? "none" : Names(w.confirmed)) + "\n";
-  if (!w.unconfirmed.empty())
+  out += "  written and confirmed: " + (a.confirmed.empty() ? "none" : Names(a.confirmed)) + "\n";
+  if (!a.unconfirmed.empty())
     out += "  sent, not confirmed (the device may hold the old or the new value): " +
-           Names(w.unconfirmed) + "\n";
-  out += "  not written: " + (w.notWritten.empty() ? "none" : Names(w.notWritten)) + "\n";
+           Names(a.unconfirmed) + "\n";
+  out += "  not written: " + (a.notSent.empty() ? "none" : Names(a.notSent)) + "\n";
   return out;
 }
 
 void CutOffJson(JsonWriter& j, const PortReport& r) {
-  j.Key("stopped").BeginObject().Key("signal").String(SignalName(r.stoppedBy));
-  if (r.cutOff) {
-    const CutOffWrite w = SummarizeCutOff(r);
-    NameArray(j, "written", w.confirmed);
-    NameArray(j, "unconfirmed", w.unconfirmed);
-    NameArray(j, "notWritten", w.notWritten);
-  }
+  const CutOffAccount a = AccountOf(r);
+  j.Key("cutOff").BeginObject();
+  NameArray(j, "confirmed", a.confirmed);
+  NameArray(j, "unconfirmed", a.unconfirmed);
+  NameArray(j, "notSent", a.notSent);
   j.EndObject();
 }
 

@@ -132,8 +132,7 @@ std::string CommandHelpText(const CommandInfo& c) {
   summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
   out += Paragraph(summary + ".");
   if (!c.help.empty()) out += Paragraph(c.help);
-  if (c.command == Command::Set || c.command == Command::Get || c.command == Command::Undo)
-    out += Names();
+  if (c.namesParameters) out += Names();
   if (takesOptions) {
     out += "\nOptions:\n";
     for (const OptionInfo& o : OptionTable())

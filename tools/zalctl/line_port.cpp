@@ -3,7 +3,6 @@
 namespace zalctl {
 
 bool LinePort::Open(const std::string& name) {
-  if (stopped_) return false;
   first_ = true;
   return port_->Open(name);
 }

@@ -1,5 +1,5 @@
-// The run's held system port, lent to one exchange, with two additions: once the run has
-// stopped it opens nothing, and it notes when a request starts to go out (for --trace).
+// The run's held system port, lent to one exchange, noting when a request starts to go
+// out (for --trace).
 #pragma once
 
 #include <chrono>
@@ -11,10 +11,9 @@ namespace zalctl {
 
 class LinePort : public zal::ISerialPort {
  public:
-  /// `stopped` and `sentAt` belong to the run and outlive the port.
-  LinePort(std::unique_ptr<zal::ISerialPort> port, const bool& stopped,
-           std::chrono::system_clock::time_point& sentAt)
-      : port_(std::move(port)), stopped_(stopped), sentAt_(sentAt) {}
+  /// `sentAt` belongs to the run and outlives the port.
+  LinePort(std::unique_ptr<zal::ISerialPort> port, std::chrono::system_clock::time_point& sentAt)
+      : port_(std::move(port)), sentAt_(sentAt) {}
 
   bool Open(const std::string& name) override;
   bool ApplyLineSettings() override { return port_->ApplyLineSettings(); }
@@ -28,7 +27,6 @@ class LinePort : public zal::ISerialPort {
 
  private:
   std::unique_ptr<zal::ISerialPort> port_;
-  const bool& stopped_;
   std::chrono::system_clock::time_point& sentAt_;
   bool first_ = true;
 };

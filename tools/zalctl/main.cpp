@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   // off without ending the session or saying what was written.
   zal::IgnoreBrokenPipe();
   zal::PrepareTerminal(stdout);  // UTF-8 and line control on a Windows console
+  // Every line of standard output gets its line end from Print, once.
+  zal::WriteStandardOutputAsIs();
   const int status = zalctl::Main(zal::CommandLineArguments(argc, argv));
   // Every report is flushed by then; closing tells what a file system reports only on
   // close, and whether standard error lost a line.

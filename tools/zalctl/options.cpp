@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "config/command_table.h"
 #include "platform/serial/port_names.h"
 #include "suggestion.h"
 
@@ -108,53 +107,18 @@ std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vecto
     return Usage(givenAs[g] + " applies to " + CommandsTaking(given[g]) + " only");
   }
 
-  switch (o.command) {
-    case Command::Read:
-    case Command::Defaults:
-    case Command::Probe:
-    case Command::Ports:
-    case Command::Backups:
-    case Command::Params:
-      if (extra) return Usage(name + " takes no arguments, got '" + Shown(words[1]) + "'");
-      break;
-    case Command::Help:
-      if (extra > 1) return Usage("help takes one command, got " + std::to_string(extra));
-      if (!extra) return InfoRequest{true, nullptr};
-      if (const CommandInfo* c = FindCommand(words[1]))
-        return InfoRequest{true, c->command == Command::Help ? nullptr : c};
-      return Usage(UnknownCommand(words[1]));
-    case Command::Write:
-    case Command::Verify:
-      if (extra != 1)
-        return Usage(name + (extra ? " takes one file, got " + std::to_string(extra)
-                                   : " needs a configuration file, or - for standard input"));
-      o.file = words[1];
-      break;
-    case Command::Set:
-      if (!extra) return Usage("set needs at least one NAME=VALUE, such as ShutdownDelay=120s");
-      o.assignments.assign(words.begin() + 1, words.end());
-      break;
-    case Command::Get:
-      if (!extra) return Usage("get needs at least one parameter's name, such as ShutdownDelay");
-      o.getNames.assign(words.begin() + 1, words.end());
-      break;
-    case Command::Undo:
-      // A parameter's name is a value to write although it was read short; anything else
-      // is the backup.
-      for (std::size_t w = 1; w < words.size(); ++w) {
-        if (zal::FindParameter(words[w])) {
-          o.undoNames.push_back(words[w]);
-        } else if (o.file.empty()) {
-          o.file = words[w];
-        } else {
-          return Usage("undo takes one backup, got '" + Shown(o.file) + "' and '" +
-                       Shown(words[w]) + "'");
-        }
-      }
-      break;
+  if (info->command == Command::Help) {
+    if (extra > 1) return Usage("help takes one command, got " + std::to_string(extra));
+    if (!extra) return InfoRequest{true, nullptr};
+    if (const CommandInfo* c = FindCommand(words[1]))
+      return InfoRequest{true, c->command == Command::Help ? nullptr : c};
+    return Usage(UnknownCommand(words[1]));
   }
-  if (o.command == Command::Undo && o.ports.size() > 1)
-    return Usage("undo puts back one port's backup: give one --port");
+  if (!info->arguments) {
+    if (extra) return Usage(name + " takes no arguments, got '" + Shown(words[1]) + "'");
+  } else if (auto refused = info->arguments({words.begin() + 1, words.end()}, o)) {
+    return Usage(refused->message);
+  }
   return o;
 }
 

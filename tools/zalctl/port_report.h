@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "backup_file.h"
+#include "config/backups/backup_file.h"
 #include "config/parameter_values.h"
 #include "frame_description.h"
 #include "options.h"
@@ -61,7 +61,7 @@ struct PortReport {
   std::vector<std::string> errors;       ///< every failure, as printed on standard error
   std::vector<std::string> notes;
   std::string backupFile;  ///< the backup saved before the write; empty when none was
-  std::optional<BackupHeader> undoing;  ///< undo: the backup put back
+  std::optional<zal::BackupHeader> undoing;  ///< undo: the backup put back
   std::string undoFile;
   std::vector<std::string> undoArguments;  ///< as the job's
   int stoppedBy = 0;  ///< the signal that stopped the run; 0 when none did

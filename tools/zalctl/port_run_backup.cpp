@@ -1,35 +1,21 @@
 // The parts of a port's run that concern backups: the one saved before a write, and the
 // firmware check of undo.
-#include <filesystem>
-
-#include "backup_store.h"
-#include "platform/serial/serial_devices.h"
+#include "config/backups/backup_store.h"
+#include "config/backups/device_identity.h"
 #include "port_run.h"
 
 namespace zalctl {
 
 bool PortRun::SaveBackup(const zal::ParameterValues& before) {
-  BackupHeader h;
-  h.maker = "zalctl";
-  h.taken = TimeStampNow();
-  h.port = report_.port.name;
-  if (report_.port.device) {
-    // A relative name says nothing once the folder it was typed in is another.
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(*report_.port.device, ec);
-    h.device = ec ? *report_.port.device : absolute.lexically_normal().string();
-    if (const zal::SerialDevice* d = zal::FindDeviceFor(zal::FindSerialDevices(), h.device))
-      h.stableName = d->byId;
-  }
-  h.identity = DeviceIdentity(report_.port);
+  zal::BackupHeader h = zal::NewBackupHeader("zalctl", report_.port.name, report_.port.device);
   // Unknown when the revision could not be read: the backup says so, and undo asks --force.
   h.firmware = report_.firmware;
   if (job_.undoing) h.beforeUndoOf = job_.undoFile;
   // The first read's, not a read-back's: that is what the backup holds.
   for (const ShortAnswer& a : report_.shortAnswers)
-    if (!a.readBack) h.shortReads[a.parameter] = ShortRead{a.length};
+    if (!a.readBack) h.shortReads[a.parameter] = zal::ShortRead{a.length};
 
-  const SavedBackup saved = BackupStore(job_.backupDirectory).Save(h, before);
+  const zal::SavedBackup saved = zal::BackupStore(job_.backups.directory).Save(h, before);
   for (const std::string& w : saved.warnings) report_.notes.push_back("backup: " + w);
   // A backup that is there is named, whether or not the write may rely on it.
   report_.backupFile = saved.path;
@@ -42,7 +28,7 @@ bool PortRun::SaveBackup(const zal::ParameterValues& before) {
 }
 
 bool PortRun::SameFirmwareAsBackup() {
-  if (!job_.undoing || job_.force) return true;
+  if (!job_.undoing || job_.options.force) return true;
   const std::optional<std::uint8_t> backup = job_.undoing->firmware;
   if (!report_.firmware) {
     report_.problem = "the device's firmware revision could not be read, so it cannot be held to "

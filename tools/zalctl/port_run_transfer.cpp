@@ -6,56 +6,47 @@
 
 namespace zalctl {
 
-bool PortRun::LineEchoes() {
-  if (!echo_.OnlyEchoes()) return false;
-  // Nothing a line like this sends back is a value: a read gives zeros, a write seems taken.
-  stopped_ = true;
-  report_.problem = "the line echoes what it sends (a loopback or a modem): no ZAL device answers";
-  return true;
-}
-
 PortRun::TransferResult PortRun::Transfer(zal::CDeviceParameters& params,
                                           const zal::ParameterChoice* writes, const char* phase) {
   TransferResult t;
-  readOk_.fill(false);
-  answerLengths_.fill(std::nullopt);
-  outOfStep_ = false;
-  echo_.Reset();
-  if (StopRequested()) return t;  // no session is begun once a stop was asked for
-  t.begun = params.Session(true) && !outOfStep_;
-  if (stopped_) return t;
+  watch_.BeginTransfer();
+  // No session is begun once the run was stopped. Within the transfer, the parameter set
+  // asks the run's stop before each exchange.
+  if (Stopped()) return t;
+  t.begun = params.Session(true) && !watch_.OutOfStep();
+  if (watch_.LineStopped()) return t;
   if (!StopRequested()) {
     std::optional<TerminalProgress> progress;
-    if (phase && console_.ShowsProgress() && !job_.quiet) progress.emplace(console_, slot_, phase);
+    if (phase && console_.ShowsProgress() && !job_.options.quiet) progress.emplace(console_, slot_, phase);
     zal::IProgressSink* sink = progress ? &*progress : nullptr;
-    // A stop asked for meanwhile ends the transfer before its next exchange.
     t.transferred =
-        (writes ? params.WriteChosen(sink, *writes) : params.ReadAll(sink, answerLengths_)) &&
-        !outOfStep_;
+        (writes ? params.WriteChosen(sink, *writes) : params.ReadAll(sink, t.lengths)) &&
+        !watch_.OutOfStep();
     if (progress) console_.Finish(slot_);
   }
-  if (stopped_) {
+  // A signal still lets the session end; a line that is gone gets nothing more.
+  if (watch_.LineStopped()) {
     t.transferred = false;
     return t;
   }
-  t.ended = params.Session(false) && !outOfStep_;
-  if (LineEchoes()) t = {};
+  t.ended = params.Session(false) && !watch_.OutOfStep();
+  if (watch_.LineEchoes()) t = {};
   return t;
 }
 
 PortRun::TransferResult PortRun::Read(const char* phase, bool readBack) {
   const TransferResult t = Transfer(params_, nullptr, phase);
   // Answers out of step belong to other requests: their lengths say nothing of these.
-  if (stopped_ || outOfStep_) return t;
+  if (watch_.LineStopped() || watch_.OutOfStep()) return t;
   for (std::size_t i = 0; i < zal::kParameterCount; ++i)
     if (const zal::ParameterInfo& p = zal::Parameters()[i];
-        readOk_[i] && answerLengths_[i] && p.shortAnswer(*answerLengths_[i])) {
-      report_.shortAnswers.push_back({i, *answerLengths_[i], readBack});
+        watch_.ReadOk()[i] && t.lengths[i] && p.shortAnswer(*t.lengths[i])) {
+      report_.shortAnswers.push_back({i, *t.lengths[i], readBack});
       // The text of `read` is the configuration file alone; the others tell it in a note.
-      if (job_.command != Command::Read)
+      if (job_.options.command != Command::Read)
         report_.notes.push_back(std::string(p.key) + ": the device's answer" +
                                 (readBack ? " to the read-back" : "") + " carried " +
-                                std::to_string(*answerLengths_[i]) + " of its " +
+                                std::to_string(*t.lengths[i]) + " of its " +
                                 std::to_string(p.width) + " bytes; taken as " +
                                 std::to_string(p.get(params_)) + ", the missing high bytes zero");
     }

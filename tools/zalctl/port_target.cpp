@@ -1,8 +1,8 @@
 #include "port_target.h"
 
-#include <cctype>
 #include <filesystem>
 
+#include "config/backups/device_identity.h"
 #include "config/port_setting.h"
 #include "config/ports_section.h"
 #include "platform/profile/profile.h"
@@ -41,25 +41,7 @@ std::string PortTarget::Label() const {
   return name + " (" + *device + ")";
 }
 
-std::string DeviceIdentity(const PortTarget& t) {
-  if (!t.device) return t.name;
-#ifdef _WIN32
-  // "\\.\COM12" and "COM12" are one port; the system's name is the one that stays.
-  std::string name = *t.device;
-  if (name.starts_with("\\\\.\\")) name.erase(0, 4);
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
-#else
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path canonical = fs::canonical(*t.device, ec);
-  if (ec) canonical = fs::absolute(*t.device, ec).lexically_normal();
-  const std::string path = canonical.string();
-  if (const zal::SerialDevice* d = zal::FindDeviceFor(zal::FindSerialDevices(), path); d && !d->byId.empty())
-    return d->byId;
-  return path;
-#endif
-}
+std::string DeviceIdentity(const PortTarget& t) { return zal::DeviceIdentity(t.name, t.device); }
 
 std::variant<std::vector<PortTarget>, InputError> ResolveTargets(
     const std::vector<std::string>& given, Command command, const std::string& profilePath) {

@@ -24,10 +24,7 @@ struct PortTarget {
   std::string Label() const;
 };
 
-/// The stable identity of the device behind `target`, by which its backups are filed and
-/// an undo is held to the device it was taken of: its /dev/serial/by-id/ name where it has
-/// one, else the canonical path (so that "./tty" in two folders are two devices); on
-/// Windows the COM name. The port's name when it has no device.
+/// The stable identity of the device behind `target`, as the core's DeviceIdentity gives it.
 std::string DeviceIdentity(const PortTarget& target);
 
 /// The program whose profile zalctl reads and whose [Ports] it follows.

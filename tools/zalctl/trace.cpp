@@ -39,6 +39,7 @@ std::string OutcomeWords(const zal::ExchangeRecord& r) {
     case zal::ExchangeOutcome::OpenFailed: return "the port did not open";
     case zal::ExchangeOutcome::LineSettingsRefused: return "the port refused the line settings";
     case zal::ExchangeOutcome::ChecksumError: return "Checksum Error";
+    case zal::ExchangeOutcome::Halted: return "not sent: the run had stopped";
     case zal::ExchangeOutcome::ReadError: break;
   }
   if (r.response.empty()) return "Read Error: no answer";

@@ -1,6 +1,6 @@
 #include "undo_command.h"
 
-#include "backup_store.h"
+#include "config/backups/backup_store.h"
 #include "write_cut_off.h"
 
 namespace zalctl {
@@ -8,8 +8,8 @@ namespace {
 
 // Why `b` read from `file` may not go to the device of `checks`, one reason at a time;
 // empty when it may.
-std::string Refusal(const std::string& file, const BackupHeader& h, const UndoChecks& checks) {
-  const std::string shown = ControlsEscaped(file);
+std::string Refusal(const std::string& file, const zal::BackupHeader& h, const UndoChecks& checks) {
+  const std::string shown = zal::ControlsEscaped(file);
   if (h.maker.empty())
     return shown + " is not a backup that zalctl made (its first line does not say so), so "
                    "nothing tells which device and firmware its values are for and whether it is "
@@ -22,8 +22,8 @@ std::string Refusal(const std::string& file, const BackupHeader& h, const UndoCh
                    "so its values cannot be held to the device's revision";
   if (h.identity.empty()) return shown + " records no device";
   if (h.identity != checks.identity)
-    return shown + " is a backup of " + ControlsEscaped(h.identity) + ", and " +
-           ControlsEscaped(checks.port) + " is " + ControlsEscaped(checks.identity) +
+    return shown + " is a backup of " + zal::ControlsEscaped(h.identity) + ", and " +
+           zal::ControlsEscaped(checks.port) + " is " + zal::ControlsEscaped(checks.identity) +
            ", another device";
   return "";
 }
@@ -35,10 +35,10 @@ std::variant<UndoSource, InputError> UndoFile(const std::string& file, const std
                                               const std::string& backupDirectory) {
   if (!file.empty()) return UndoSource{file, std::nullopt};
   std::string why;
-  if (auto newest = BackupStore(backupDirectory).Newest(identity, &why))
+  if (auto newest = zal::BackupStore(backupDirectory).Newest(identity, &why))
     return UndoSource{newest->path, newest->text};
-  if (!why.empty()) return InputError{"the backups of " + ControlsEscaped(port) + " cannot be read: " + why};
-  return InputError{"there is no backup of " + ControlsEscaped(port) + " in " + backupDirectory +
+  if (!why.empty()) return InputError{"the backups of " + zal::ControlsEscaped(port) + " cannot be read: " + why};
+  return InputError{"there is no backup of " + zal::ControlsEscaped(port) + " in " + backupDirectory +
                     " (zalctl backups lists the backups there are; undo FILE puts back "
                     "another)"};
 }
@@ -46,11 +46,11 @@ std::variant<UndoSource, InputError> UndoFile(const std::string& file, const std
 std::variant<UndoPlan, InputError> PlanUndo(const std::string& file, const std::string& text,
                                             const std::vector<std::string>& named,
                                             const UndoChecks& checks) {
-  auto parsed = ParseBackup(text, file);
+  auto parsed = zal::ParseBackup(text, file);
   if (auto* e = std::get_if<zal::TextError>(&parsed)) return *e;
   UndoPlan plan;
   plan.file = file;
-  plan.backup = std::get<Backup>(parsed);
+  plan.backup = std::get<zal::Backup>(parsed);
   plan.values = plan.backup.values;
   if (const std::string refusal = Refusal(file, plan.backup.header, checks); !refusal.empty()) {
     if (!checks.force) return InputError{"undo: " + refusal + "; nothing was sent (--force puts it back anyway)"};
@@ -80,15 +80,15 @@ std::variant<UndoPlan, InputError> PlanUndo(const std::string& file, const std::
 }
 
 std::string UndoHeadline(const UndoPlan& plan) {
-  const BackupHeader& h = plan.backup.header;
-  std::string line = "undo: putting back " + ControlsEscaped(plan.file);
+  const zal::BackupHeader& h = plan.backup.header;
+  std::string line = "undo: putting back " + zal::ControlsEscaped(plan.file);
   std::string about;
   const auto add = [&about](const std::string& part) { about += (about.empty() ? "" : ", ") + part; };
-  if (!h.port.empty()) add("port " + ControlsEscaped(h.port));
-  if (!h.taken.empty()) add("taken " + ControlsEscaped(h.taken));
+  if (!h.port.empty()) add("port " + zal::ControlsEscaped(h.port));
+  if (!h.taken.empty()) add("taken " + zal::ControlsEscaped(h.taken));
   if (h.firmware) add("firmware revision " + std::to_string(*h.firmware));
   else if (h.firmwareUnknown) add("firmware revision unknown");
-  if (!h.beforeUndoOf.empty()) add("before an undo of " + ControlsEscaped(h.beforeUndoOf));
+  if (!h.beforeUndoOf.empty()) add("before an undo of " + zal::ControlsEscaped(h.beforeUndoOf));
   return line + (about.empty() ? " (not a backup of zalctl's: no port, time or firmware recorded)"
                                : " (" + about + ")");
 }

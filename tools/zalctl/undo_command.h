@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "backup_file.h"
+#include "config/backups/backup_file.h"
 #include "config/config_text.h"
 #include "values.h"
 
@@ -14,7 +14,7 @@ namespace zalctl {
 
 struct UndoPlan {
   std::string file;
-  Backup backup;
+  zal::Backup backup;
   /// What is written: the backup's values, less those it read from a short answer and
   /// that were not named.
   zal::ConfigText values;

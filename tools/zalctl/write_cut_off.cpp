@@ -4,7 +4,6 @@
 #include <cctype>
 #include <string_view>
 
-#include "cut_off_report.h"
 
 namespace zalctl {
 namespace {
@@ -13,18 +12,7 @@ bool AnythingSent(const PortReport& r) {
   return std::ranges::any_of(r.writes, [](WriteState w) { return w != WriteState::NotSent; });
 }
 
-std::vector<std::string> Names(const std::vector<std::size_t>& indices) {
-  std::vector<std::string> names;
-  for (std::size_t i : indices) names.emplace_back(zal::Parameters()[i].key);
-  return names;
-}
-
 }  // namespace
-
-CutOffAccount AccountOf(const PortReport& r) {
-  const CutOffWrite w = SummarizeCutOff(r);
-  return {Names(w.confirmed), Names(w.unconfirmed), Names(w.notWritten)};
-}
 
 std::string ShellWord(const std::string& word) {
   const bool plain = !word.empty() && std::ranges::all_of(word, [](unsigned char c) {
@@ -36,7 +24,7 @@ std::string ShellWord(const std::string& word) {
   if (std::ranges::any_of(word, [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
     std::string quoted = "$'";
     for (const char c : word)
-      quoted += c == '\\' || c == '\'' ? std::string{'\\', c} : ControlsEscaped(std::string_view(&c, 1));
+      quoted += c == '\\' || c == '\'' ? std::string{'\\', c} : zal::ControlsEscaped(std::string_view(&c, 1));
     return quoted + "'";
   }
   std::string quoted = "'";
@@ -60,7 +48,7 @@ std::vector<std::string> CutOffLines(const PortReport& r) {
   if (!failed || !AnythingSent(r)) return lines;
   const std::string label = r.port.Label();
   if (r.undoing) {
-    lines.push_back(label + ": to finish putting back " + ControlsEscaped(r.undoFile) + ": " +
+    lines.push_back(label + ": to finish putting back " + zal::ControlsEscaped(r.undoFile) + ": " +
                     RestoreCommand(r));
     if (!r.backupFile.empty())
       lines.push_back(label + ": to put back the values it held before the undo: zalctl -p " +

@@ -10,14 +10,6 @@
 
 namespace zalctl {
 
-/// The parameters the write was to change, by how far each got, by name (the groups of
-/// SummarizeCutOff).
-struct CutOffAccount {
-  std::vector<std::string> confirmed, unconfirmed, notSent;
-};
-
-CutOffAccount AccountOf(const PortReport& report);
-
 /// The command that undoes what a cut-off write did, quoted for a shell: the undo of
 /// `backupFile`, or after an undo that was cut off, that undo again, which finishes it.
 std::string RestoreCommand(const PortReport& report);

@@ -25,7 +25,7 @@ options:
       - The path of zalctl on the managed host. Without it, zalctl is found on C(PATH).
     type: path
 requirements:
-  - zalctl (package zalconfig) on the managed host, with version 1 of its JSON output
+  - zalctl (package zalconfig) on the managed host, with version 2 of its JSON output
   - read and write access to the serial device for the user the task runs as (on Debian
     the group C(dialout))
 attributes:

@@ -14,8 +14,9 @@ __metaclass__ = type
 import json
 import os
 
-# The version of zalctl's --json output that these modules understand.
-JSON_VERSION = 1
+# The version of zalctl's --json output that these modules understand. Version 2 tells a
+# cut-off write in cutOff alone, which is what these modules read.
+JSON_VERSION = 2
 
 # zalctl's exit statuses.
 STATUS_OK = 0

@@ -5,7 +5,7 @@
 
 #include "framework/text_fit.h"
 #include "framework/win32/dialog_window.h"
-#include "framework/win32/utf16.h"
+#include "platform/system/text_win32.h"
 
 namespace zal {
 namespace {
@@ -123,7 +123,7 @@ HFONT TemplateFont(const DialogTemplate& tmpl, UINT dpi) {
   font.lfHeight = -MulDiv(tmpl.pointSize, static_cast<int>(dpi), 72);
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
-  const std::wstring face = Widen(DialogFontOf(tmpl).face);
+  const std::wstring face = WidenUtf8(DialogFontOf(tmpl).face);
   face.copy(font.lfFaceName, LF_FACESIZE - 1);
   return CreateFontIndirectW(&font);
 }

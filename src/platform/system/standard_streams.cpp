@@ -6,6 +6,11 @@
 #include <cstring>
 #include <string>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace zal {
 namespace {
 
@@ -20,6 +25,12 @@ bool Connected(std::FILE* stream) { return fileno(stream) >= 0; }
 void IgnoreBrokenPipe() {
 #ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+void WriteStandardOutputAsIs() {
+#ifdef _WIN32
+  if (Connected(stdout)) _setmode(_fileno(stdout), _O_BINARY);
 #endif
 }
 

@@ -13,6 +13,11 @@ namespace zal {
 /// path, with what it was doing finished, and says what happened. Nothing on Windows.
 void IgnoreBrokenPipe();
 
+/// Makes standard output take bytes as they are. On Windows the C library otherwise writes
+/// every LF as CR LF, and a CR LF it is given as CR CR LF: the program gives its lines the
+/// system's ends itself (WithSystemLineEnds). Nothing elsewhere.
+void WriteStandardOutputAsIs();
+
 /// Writes all of `text` to `stream` and flushes it. Returns 0, or the error number of the
 /// failure (EIO when the C library gives none). The first failure of standard output is
 /// also kept for FinishStandardStreams.

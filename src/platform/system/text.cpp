@@ -52,4 +52,22 @@ std::string HexBytes(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
+std::string WithSystemLineEnds(std::string_view text) {
+#ifdef _WIN32
+  return WithCrLf(text);
+#else
+  return std::string(text);
+#endif
+}
+
 }  // namespace zal

@@ -28,4 +28,12 @@ std::string Shown(std::string_view text);
 /// single spaces ("02 00 04 00 00 00 00 06").
 std::string HexBytes(std::span<const std::uint8_t> bytes);
 
+/// `text` with a carriage return put before every line feed that has none: LF and mixed
+/// line ends become CR LF, a CR LF stays one (never CR CR LF), a lone CR stays as it is.
+std::string WithCrLf(std::string_view text);
+
+/// `text` with the line ends of a text file that the system's editor opens: CR LF on
+/// Windows, where Notepad expects them (WithCrLf), and as it is elsewhere.
+std::string WithSystemLineEnds(std::string_view text);
+
 }  // namespace zal

@@ -1,12 +1,13 @@
-#include "backup_store.h"
+#include "config/backups/backup_store.h"
 
 #include <algorithm>
 #include <cctype>
 #include <tuple>
 
-#include "backup_folder.h"
+#include "platform/files/backup_folder.h"
+#include "platform/system/text.h"
 
-namespace zalctl {
+namespace zal {
 namespace {
 
 constexpr std::string_view kExtension = ".ini";
@@ -102,7 +103,7 @@ StoredBackup Load(const BackupFolder& folder, const std::string& name) {
   b.header = ReadBackupHeader(b.text);
   b.ours = IsBackupName(name) && !b.header.maker.empty();
   auto parsed = ParseBackup(b.text, b.path);
-  if (auto* e = std::get_if<zal::TextError>(&parsed)) b.problem = e->message;
+  if (auto* e = std::get_if<TextError>(&parsed)) b.problem = e->message;
   else if (b.header.maker.empty())
     b.problem = "not a backup that zalctl made (its first line does not say so)";
   else if (!b.ours) b.problem = "not named as zalctl names its backups";
@@ -147,7 +148,7 @@ std::string BackupStore::PortFolder(const std::string& identity) const {
   return directory_ + kSeparator + FolderName(identity);
 }
 
-SavedBackup BackupStore::Save(BackupHeader header, const zal::ParameterValues& values) const {
+SavedBackup BackupStore::Save(BackupHeader header, const ParameterValues& values) const {
   SavedBackup result;
   auto opened = BackupFolder::Open(directory_, FolderName(header.identity), true);
   if (opened.index() == 1) {
@@ -164,7 +165,8 @@ SavedBackup BackupStore::Save(BackupHeader header, const zal::ParameterValues& v
   header.sequence = 1;
   for (const StoredBackup& b : old)
     if (b.ours) header.sequence = std::max(header.sequence, b.header.sequence + 1);
-  const std::string text = FormatBackup(header, values);
+  // A file for Notepad on Windows, as every file zalctl makes for its user.
+  const std::string text = zal::WithSystemLineEnds(FormatBackup(header, values));
 
   const SavedFile saved = folder.SaveDurably(NamesFor(header.taken), text);
   if (saved.name.empty()) {
@@ -181,7 +183,7 @@ SavedBackup BackupStore::Save(BackupHeader header, const zal::ParameterValues& v
   // What a write relies on is what the disk gives back, not what was meant to go there.
   const FileText readBack = folder.Read(saved.name, kMaxBackupBytes);
   const std::string unsound =
-      !readBack.problem.empty() ? readBack.problem : ReadBackProblem(readBack.text, header, values);
+      !readBack.problem.empty() ? readBack.problem : ReadBackProblem(readBack.text, text, header, values);
   if (!unsound.empty()) {
     result.problem = "the backup " + result.path + " does not read back as written (" + unsound + ")";
     return result;
@@ -251,4 +253,4 @@ std::optional<StoredBackup> BackupStore::Newest(const std::string& identity, std
   return std::nullopt;
 }
 
-}  // namespace zalctl
+}  // namespace zal

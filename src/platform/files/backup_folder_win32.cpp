@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "backup_folder.h"
+#include "platform/files/backup_folder.h"
 #include "platform/system/text_win32.h"
 
-namespace zalctl {
+namespace zal {
 namespace {
 
-std::string LastError() { return zal::Win32ErrorText(::GetLastError()); }
+std::string LastError() { return Win32ErrorText(::GetLastError()); }
 
 // Why the entry at `path` may not be used: a link or junction, or not of the kind asked.
 std::string EntryRefusal(const std::wstring& path, bool folder) {
@@ -30,10 +30,10 @@ std::string EntryRefusal(const std::wstring& path, bool folder) {
 std::variant<BackupFolder, std::string> BackupFolder::Open(const std::string& directory,
                                                            const std::string& name, bool create) {
   const std::string path = directory + "\\" + name;
-  const std::wstring wide = zal::WidenUtf8(path);
+  const std::wstring wide = WidenUtf8(path);
   if (create) {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(zal::WidenUtf8(directory)), ec);
+    std::filesystem::create_directories(std::filesystem::path(WidenUtf8(directory)), ec);
     if (ec) return "cannot create " + path + ": " + ec.message();
     if (!::CreateDirectoryW(wide.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
       return "cannot create " + path + ": " + LastError();
@@ -53,11 +53,11 @@ std::string BackupFolder::PathOf(const std::string& name) const { return path_ +
 
 std::variant<std::vector<std::string>, std::string> BackupFolder::Names() const {
   WIN32_FIND_DATAW found{};
-  HANDLE h = ::FindFirstFileW(zal::WidenUtf8(path_ + "\\*").c_str(), &found);
+  HANDLE h = ::FindFirstFileW(WidenUtf8(path_ + "\\*").c_str(), &found);
   if (h == INVALID_HANDLE_VALUE) return "cannot list " + path_ + ": " + LastError();
   std::vector<std::string> names;
   do {
-    const std::string name = zal::NarrowToUtf8(found.cFileName);
+    const std::string name = NarrowToUtf8(found.cFileName);
     if (name != "." && name != "..") names.push_back(name);
   } while (::FindNextFileW(h, &found));
   ::FindClose(h);
@@ -65,7 +65,7 @@ std::variant<std::vector<std::string>, std::string> BackupFolder::Names() const 
 }
 
 FileText BackupFolder::Read(const std::string& name, std::size_t maxBytes) const {
-  const std::wstring wide = zal::WidenUtf8(PathOf(name));
+  const std::wstring wide = WidenUtf8(PathOf(name));
   if (const std::string refusal = EntryRefusal(wide, false); !refusal.empty())
     return {"", refusal};
   HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -88,7 +88,7 @@ FileText BackupFolder::Read(const std::string& name, std::size_t maxBytes) const
 SavedFile BackupFolder::SaveDurably(const std::vector<std::string>& names,
                                     const std::string& contents) const {
   SavedFile saved;
-  const std::wstring temp = zal::WidenUtf8(PathOf("." + names.front() + ".tmp"));
+  const std::wstring temp = WidenUtf8(PathOf("." + names.front() + ".tmp"));
   const auto failed = [&](const std::string& what) {
     saved.problem = what + " in " + path_ + ": " + LastError();
     if (!::DeleteFileW(temp.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
@@ -113,7 +113,7 @@ SavedFile BackupFolder::SaveDurably(const std::vector<std::string>& names,
   }
   // Without MOVEFILE_REPLACE_EXISTING a name that is taken is never replaced.
   for (const std::string& name : names) {
-    if (::MoveFileExW(temp.c_str(), zal::WidenUtf8(PathOf(name)).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    if (::MoveFileExW(temp.c_str(), WidenUtf8(PathOf(name)).c_str(), MOVEFILE_WRITE_THROUGH)) {
       saved.name = name;
       return saved;
     }
@@ -124,11 +124,11 @@ SavedFile BackupFolder::SaveDurably(const std::vector<std::string>& names,
 }
 
 std::string BackupFolder::Remove(const std::string& name) const {
-  const std::wstring wide = zal::WidenUtf8(PathOf(name));
+  const std::wstring wide = WidenUtf8(PathOf(name));
   if (const std::string refusal = EntryRefusal(wide, false); !refusal.empty())
     return PathOf(name) + " " + refusal;
   if (!::DeleteFileW(wide.c_str())) return "cannot remove " + PathOf(name) + ": " + LastError();
   return "";
 }
 
-}  // namespace zalctl
+}  // namespace zal

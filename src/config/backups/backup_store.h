@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "backup_file.h"
+#include "config/backups/backup_file.h"
 
-namespace zalctl {
+namespace zal {
 
 /// How many backups of one device are kept.
 inline constexpr std::size_t kBackupsPerDevice = 50;
@@ -56,7 +56,7 @@ class BackupStore {
   /// Saves the backup of `values` with `header` as the newest of the device
   /// `header.identity`, giving it the next sequence number; on disk and read back before
   /// this returns. Then removes the oldest beyond kBackupsPerDevice, never the new one.
-  SavedBackup Save(BackupHeader header, const zal::ParameterValues& values) const;
+  SavedBackup Save(BackupHeader header, const ParameterValues& values) const;
 
   /// Every device's backups, devices in the order of their identities.
   std::vector<DeviceBackups> List() const;
@@ -77,4 +77,4 @@ class BackupStore {
 /// with "-2" ... before ".ini" when that time's name was taken.
 bool IsBackupName(const std::string& name);
 
-}  // namespace zalctl
+}  // namespace zal

@@ -37,7 +37,7 @@
 #include "config/config_text.h"
 #include "config/parameter_values.h"
 
-namespace zalctl {
+namespace zal {
 
 /// The payload length of an answer that was shorter than its parameter.
 struct ShortRead {
@@ -58,18 +58,18 @@ struct BackupHeader {
   std::optional<std::uint8_t> firmware;
   bool firmwareUnknown = false;  ///< recorded: the revision could not be read
   std::string beforeUndoOf;      ///< the backup an undo was putting back when it took this one
-  std::array<std::optional<ShortRead>, zal::kParameterCount> shortReads{};
+  std::array<std::optional<ShortRead>, kParameterCount> shortReads{};
   /// Read back only: the end line is there and counts the values the section has.
   bool complete = false;
 };
 
 struct Backup {
   BackupHeader header;
-  zal::ConfigText values;
+  ConfigText values;
 };
 
 /// The text of a backup of `values` (all twelve, in transfer order), made by `header.maker`.
-std::string FormatBackup(const BackupHeader& header, const zal::ParameterValues& values);
+std::string FormatBackup(const BackupHeader& header, const ParameterValues& values);
 
 /// What the comment lines of `text` say, as far as they go: of a file cut short, or one
 /// whose section does not parse, too. Its maker is empty unless the first line names one.
@@ -78,12 +78,12 @@ BackupHeader ReadBackupHeader(std::string_view text);
 /// Reads a backup; `source` names it in messages. The comment lines are read where they
 /// are a backup's, and any other [ZAL] file is a backup of nobody knows what (its header
 /// empty): undo then has no firmware to check.
-std::variant<Backup, zal::TextError> ParseBackup(std::string_view text, std::string_view source);
+std::variant<Backup, TextError> ParseBackup(std::string_view text, std::string_view source);
 
-/// Why `readBack`, the text of a backup just saved, is not the backup of `values` with
-/// `header` that was meant; empty when it is.
-std::string ReadBackProblem(std::string_view readBack, const BackupHeader& header,
-                            const zal::ParameterValues& values);
+/// Why `readBack`, the text of a backup just saved, is not `written`, the bytes that were
+/// saved, or is not a whole backup of `values` with `header`; empty when it is both.
+std::string ReadBackProblem(std::string_view readBack, std::string_view written,
+                            const BackupHeader& header, const ParameterValues& values);
 
 /// `text` with its control characters written as "\n", "\t", "\r" or "\xHH", all else as
 /// it is: for a name in a message or a listing, where it must not break the line.
@@ -92,4 +92,4 @@ std::string ControlsEscaped(std::string_view text);
 /// The time now as a backup records it.
 std::string TimeStampNow();
 
-}  // namespace zalctl
+}  // namespace zal

@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "backup_location.h"
+#include "platform/files/backup_location.h"
 #include "platform/system/text.h"
 
-namespace zalctl {
+namespace zal {
 
 BackupLocation BackupDirectory() {
   const char* xdg = std::getenv("XDG_STATE_HOME");
@@ -17,11 +17,11 @@ BackupLocation BackupDirectory() {
   if (!given)
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) base = pw->pw_dir;
   if (base.empty() || base[0] != '/')
-    return {"", std::string(given ? "HOME=" + zal::Shown(base) + " is not an absolute path"
+    return {"", std::string(given ? "HOME=" + Shown(base) + " is not an absolute path"
                                   : "HOME is not set and the user has no home in the password database") +
                     ", and XDG_STATE_HOME names no absolute folder either, so there is no folder "
                     "for backups: set XDG_STATE_HOME or HOME to an absolute path"};
   return {base + "/.local/state/zalconfig/backups", ""};
 }
 
-}  // namespace zalctl
+}  // namespace zal

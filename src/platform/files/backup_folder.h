@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-namespace zalctl {
+namespace zal {
 
 /// How a save ended. A file is saved once `name` is set; `notDurable` then says why it may
 /// not survive a crash (the folder could not be flushed), `leftBehind` what could not be
@@ -64,4 +64,4 @@ class BackupFolder {
   int handle_ = -1;  ///< the folder's descriptor where the system has one
 };
 
-}  // namespace zalctl
+}  // namespace zal

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace zalctl {
+namespace zal {
 
 struct BackupLocation {
   std::string directory;  ///< empty when there is none
@@ -15,4 +15,4 @@ struct BackupLocation {
 
 BackupLocation BackupDirectory();
 
-}  // namespace zalctl
+}  // namespace zal

@@ -1,6 +1,4 @@
-// What each exchange of a run tells: the trace, the answers out of step, the writes
-// that the device confirmed, and the failures, as they happen.
-#include "port_run.h"
+#include "exchange_watch.h"
 
 #include <mutex>
 
@@ -13,12 +11,45 @@
 
 namespace zalctl {
 
-void PortRun::OnExchange(const zal::ExchangeRecord& r) {
-  if (stopped_ && r.outcome == zal::ExchangeOutcome::OpenFailed) return;  // never tried
+void ExchangeWatch::BeginTransfer() {
+  readOk_.fill(false);
+  outOfStep_ = false;
+  echo_.Reset();
+}
+
+bool ExchangeWatch::LineEchoes() {
+  if (!echo_.OnlyEchoes()) return false;
+  // Nothing a line like this sends back is a value: a read gives zeros, a write seems taken.
+  StopLine("the line echoes what it sends (a loopback or a modem): no ZAL device answers");
+  return true;
+}
+
+void ExchangeWatch::StopLine(const std::string& problem) {
+  report_.problem = problem;
+  lineGone_.Request(1);
+}
+
+void ExchangeWatch::Error(const std::string& message) {
+  report_.errors.push_back(message);
+  if (job_.options.command != Command::Probe) console_.Line("zalctl: " + message);
+}
+
+std::string ExchangeWatch::SessionProblem() const {
+  const char* which = beginFailed_ && endFailed_ ? "the begin and the end of a session"
+                      : beginFailed_             ? "the begin of a session"
+                      : endFailed_               ? "the end of a session"
+                                                 : nullptr;
+  if (!which) return "an exchange failed";
+  return std::string("the device did not answer ") + which + " as it should; the rest succeeded";
+}
+
+void ExchangeWatch::OnExchange(const zal::ExchangeRecord& r) {
+  // The run stopped the line before it: nothing went out, and the run knows why.
+  if (r.outcome == zal::ExchangeOutcome::Halted) return;
   const std::string label = report_.port.Label();
   const auto now = std::chrono::system_clock::now();
   if (r.outcome == zal::ExchangeOutcome::OpenFailed) sentAt_ = now;
-  if (job_.trace) console_.Line(TraceLines(report_.port.name, r, sentAt_, now));
+  if (job_.options.trace) console_.Line(TraceLines(report_.port.name, r, sentAt_, now));
 
   if (r.command == zal::kBeginSession) beginResponse_.assign(r.response.begin(), r.response.end());
   if (r.outcome != zal::ExchangeOutcome::Success && r.outcome != zal::ExchangeOutcome::OpenFailed) {
@@ -52,18 +83,15 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
   if (r.outcome != zal::ExchangeOutcome::OpenFailed) {
     const bool silent = r.outcome == zal::ExchangeOutcome::ReadError && r.response.empty();
     silentExchanges_ = silent ? silentExchanges_ + 1 : 0;
-    if (silentExchanges_ == kSilentExchangesToStop) {
-      stopped_ = true;
-      report_.problem = "the device stopped answering";
-    }
+    if (silentExchanges_ == kSilentExchangesToStop) StopLine("the device stopped answering");
   }
-  const std::string core = coreMessage_;
-  coreMessage_.clear();
+  const std::string core(r.message);
 
   switch (r.outcome) {
-    case zal::ExchangeOutcome::Success: return;
+    case zal::ExchangeOutcome::Success:
+    case zal::ExchangeOutcome::Halted: return;
     case zal::ExchangeOutcome::OpenFailed: {
-      stopped_ = true;
+      lineGone_.Request(1);
       report_.opened = false;
       std::string explanation;
       {
@@ -82,9 +110,8 @@ void PortRun::OnExchange(const zal::ExchangeRecord& r) {
       if (r.command == zal::kBeginSession && r.response.empty()) {
         // Nothing at all on the line: the other 14 exchanges would only wait out their
         // time-outs too.
-        stopped_ = true;
         report_.answered = false;
-        report_.problem = "no device answers";
+        StopLine("no device answers");
         Error("no device answers on " + label);
         return;
       }

@@ -1,16 +1,16 @@
 #include <windows.h>
 
-#include "backup_location.h"
+#include "platform/files/backup_location.h"
 #include "platform/system/text_win32.h"
 
-namespace zalctl {
+namespace zal {
 
 namespace {
 std::string Environment(const wchar_t* name) {
   std::wstring value(32768, L'\0');
   const DWORD got = ::GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
   value.resize(got < value.size() ? got : 0);
-  return zal::NarrowToUtf8(value);
+  return NarrowToUtf8(value);
 }
 }  // namespace
 
@@ -26,4 +26,4 @@ BackupLocation BackupDirectory() {
   return {base + "\\ZalConfig\\backups", ""};
 }
 
-}  // namespace zalctl
+}  // namespace zal

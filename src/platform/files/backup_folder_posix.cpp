@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <random>
 
-#include "backup_folder.h"
+#include "platform/files/backup_folder.h"
 
-namespace zalctl {
+namespace zal {
 namespace {
 
 std::string Why(int error) { return std::strerror(error); }
@@ -196,4 +196,4 @@ std::string BackupFolder::Remove(const std::string& name) const {
   return "";
 }
 
-}  // namespace zalctl
+}  // namespace zal

@@ -1,4 +1,4 @@
-#include "backup_file.h"
+#include "config/backups/backup_file.h"
 
 #include <charconv>
 #include <chrono>
@@ -8,7 +8,7 @@
 
 #include "platform/system/text.h"
 
-namespace zalctl {
+namespace zal {
 namespace {
 
 constexpr std::string_view kTitleTail = " backup: the device's configuration before a write";
@@ -84,13 +84,13 @@ std::string MakerOf(std::string_view firstLine) {
 
 // A comment line before [ZAL] of the form "; Name: value".
 void ReadHeaderLine(std::string_view line, BackupHeader& h) {
-  line = zal::Trim(line);
+  line = Trim(line);
   if (!line.starts_with(';')) return;
-  line = zal::Trim(line.substr(1));
+  line = Trim(line.substr(1));
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return;
-  const std::string_view name = zal::Trim(line.substr(0, colon));
-  const std::string_view raw = zal::Trim(line.substr(colon + 1));
+  const std::string_view name = Trim(line.substr(0, colon));
+  const std::string_view raw = Trim(line.substr(colon + 1));
   const std::string value = Unquoted(raw);
   if (name == kTaken) h.taken = value;
   else if (name == kSequence) std::from_chars(raw.data(), raw.data() + raw.size(), h.sequence);
@@ -109,8 +109,8 @@ void ReadHeaderLine(std::string_view line, BackupHeader& h) {
   } else if (name == kShort) {
     // "BootTime (2 of 4 bytes); ..."
     const std::string key = value.substr(0, value.find(' '));
-    for (std::size_t i = 0; i < zal::kParameterCount; ++i)
-      if (zal::Parameters()[i].key == key) {
+    for (std::size_t i = 0; i < kParameterCount; ++i)
+      if (Parameters()[i].key == key) {
         ShortRead s;
         const std::size_t open = value.find('(');
         if (open != std::string::npos) std::sscanf(value.c_str() + open, "(%zu", &s.length);
@@ -119,7 +119,7 @@ void ReadHeaderLine(std::string_view line, BackupHeader& h) {
   }
 }
 
-std::size_t ValueCount(const zal::ConfigText& values) {
+std::size_t ValueCount(const ConfigText& values) {
   std::size_t n = 0;
   for (const auto& v : values.values) n += v.has_value();
   return n;
@@ -127,7 +127,7 @@ std::size_t ValueCount(const zal::ConfigText& values) {
 
 // The last line is the end line and counts the values; the text ends with its line feed,
 // so that a file cut inside the end line is not taken for a whole one.
-bool IsComplete(std::string_view text, const zal::ConfigText& values) {
+bool IsComplete(std::string_view text, const ConfigText& values) {
   if (!text.ends_with('\n')) return false;
   text.remove_suffix(1);
   if (text.ends_with('\r')) text.remove_suffix(1);
@@ -151,7 +151,7 @@ std::string ControlsEscaped(std::string_view text) {
   return out;
 }
 
-std::string FormatBackup(const BackupHeader& h, const zal::ParameterValues& values) {
+std::string FormatBackup(const BackupHeader& h, const ParameterValues& values) {
   std::string text = "; " + (h.maker.empty() ? std::string("zalctl") : h.maker) + std::string(kTitleTail) + "\n";
   text += Comment(kTaken, h.taken);
   text += Comment(kSequence, std::to_string(h.sequence));
@@ -162,15 +162,15 @@ std::string FormatBackup(const BackupHeader& h, const zal::ParameterValues& valu
   text += Comment(kFirmware, h.firmware ? std::to_string(*h.firmware)
                                         : std::string(kUnknown) + " (it could not be read)");
   if (!h.beforeUndoOf.empty()) text += Comment(kBeforeUndo, Quoted(h.beforeUndoOf));
-  for (std::size_t i = 0; i < zal::kParameterCount; ++i)
+  for (std::size_t i = 0; i < kParameterCount; ++i)
     if (const auto& s = h.shortReads[i]) {
-      const zal::ParameterInfo& p = zal::Parameters()[i];
+      const ParameterInfo& p = Parameters()[i];
       text += Comment(kShort, std::string(p.key) + " (" + std::to_string(s->length) + " of " +
                                   std::to_string(p.width) +
                                   " bytes); undo writes it only when named");
     }
-  text += zal::FormatConfigText(values, h.firmware);
-  return text + std::string(kEndLead) + std::to_string(zal::kParameterCount) + std::string(kEndTail) + "\n";
+  text += FormatConfigText(values, h.firmware);
+  return text + std::string(kEndLead) + std::to_string(kParameterCount) + std::string(kEndTail) + "\n";
 }
 
 BackupHeader ReadBackupHeader(std::string_view text) {
@@ -179,33 +179,33 @@ BackupHeader ReadBackupHeader(std::string_view text) {
   if (!lines.empty()) h.maker = MakerOf(lines.front());
   // The header ends where the section begins.
   for (const std::string_view line : lines) {
-    if (zal::Trim(line).starts_with('[')) break;
+    if (Trim(line).starts_with('[')) break;
     ReadHeaderLine(line, h);
   }
   return h;
 }
 
-std::variant<Backup, zal::TextError> ParseBackup(std::string_view text, std::string_view source) {
-  auto parsed = zal::ParseConfigText(text, source);
-  if (auto* e = std::get_if<zal::TextError>(&parsed)) return *e;
+std::variant<Backup, TextError> ParseBackup(std::string_view text, std::string_view source) {
+  auto parsed = ParseConfigText(text, source);
+  if (auto* e = std::get_if<TextError>(&parsed)) return *e;
   Backup b;
-  b.values = std::get<zal::ConfigText>(parsed);
+  b.values = std::get<ConfigText>(parsed);
   b.header = ReadBackupHeader(text);
   if (!b.header.firmware) b.header.firmware = b.values.firmwareRev;
   b.header.complete = IsComplete(text, b.values);
   return b;
 }
 
-std::string ReadBackProblem(std::string_view readBack, const BackupHeader& header,
-                            const zal::ParameterValues& values) {
-  if (readBack != FormatBackup(header, values)) return "its text is not the text written";
+std::string ReadBackProblem(std::string_view readBack, std::string_view written,
+                            const BackupHeader& header, const ParameterValues& values) {
+  if (readBack != written) return "its text is not the text written";
   auto parsed = ParseBackup(readBack, "the backup");
-  if (auto* e = std::get_if<zal::TextError>(&parsed)) return "it does not parse: " + e->message;
+  if (auto* e = std::get_if<TextError>(&parsed)) return "it does not parse: " + e->message;
   const Backup& b = std::get<Backup>(parsed);
   if (!b.header.complete) return "it does not read as a whole backup";
-  for (std::size_t i = 0; i < zal::kParameterCount; ++i)
+  for (std::size_t i = 0; i < kParameterCount; ++i)
     if (b.values.values[i] != values[i])
-      return "it reads back another " + std::string(zal::Parameters()[i].key);
+      return "it reads back another " + std::string(Parameters()[i].key);
   if (b.header.identity != header.identity || b.header.port != header.port ||
       b.header.sequence != header.sequence || b.header.beforeUndoOf != header.beforeUndoOf)
     return "its comment lines read back otherwise";
@@ -230,4 +230,4 @@ std::string TimeStampNow() {
   return buf;
 }
 
-}  // namespace zalctl
+}  // namespace zal

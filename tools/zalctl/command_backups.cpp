@@ -1,0 +1,43 @@
+// zalctl backups: the backups that write, set and undo keep, by device, newest first.
+#include "backups_listing.h"
+#include "command_table.h"
+#include "options.h"
+#include "printing.h"
+#include "config/backups/backup_store.h"
+#include "platform/files/backup_location.h"
+
+namespace zalctl {
+namespace {
+
+int Alone(const Options& o) {
+  const zal::BackupLocation backups = zal::BackupDirectory();
+  if (!backups.problem.empty()) return Refuse(backups.problem);
+  const std::string& directory = backups.directory;
+  const std::vector<zal::DeviceBackups> devices = zal::BackupStore(directory).List();
+  return PrintAll(o.json ? BackupsJson(directory, devices) + "\n" : BackupsText(directory, devices));
+}
+
+}  // namespace
+
+extern const CommandInfo kBackupsCommand = {
+    .command = Command::Backups,
+    .name = "backups",
+    .synopsis = "",
+    .summary = "list the backups that write, set and undo keep, newest first",
+    .help = "",
+    .example = "backups",
+    .writes = false,
+    .options = 0,
+    .withoutPort = "lists the backups of every port",
+    .namesParameters = false,
+    .arguments = nullptr,
+    .alone = Alone,
+    .prepare = nullptr,
+    .run = nullptr,
+    .status = nullptr,
+    .finish = nullptr,
+    .text = nullptr,
+    .json = nullptr,
+};
+
+}  // namespace zalctl

@@ -1,0 +1,67 @@
+// zalctl get: the named values of the device, one NAME=VALUE line each.
+#include "command_table.h"
+#include "job.h"
+#include "options.h"
+#include "port_run.h"
+#include "printing.h"
+#include "report.h"
+
+namespace zalctl {
+namespace {
+
+std::optional<InputError> Arguments(const std::vector<std::string>& words, Options& o) {
+  if (words.empty()) return InputError{"get needs at least one parameter's name, such as ShutdownDelay"};
+  o.getNames = words;
+  return std::nullopt;
+}
+
+std::optional<int> Prepare(Job& job, std::vector<PortTarget>&) {
+  for (const std::string& name : job.options.getNames) {
+    const zal::ParameterInfo* p = zal::FindParameter(name);
+    if (!p) return Refuse(UnknownParameter(name));
+    job.chosen.push_back(IndexOf(*p));
+  }
+  return std::nullopt;
+}
+
+void Run(PortRun& run) { run.ReadBefore(" before the read had finished"); }
+
+std::string Text(const PortReport& r, bool batch) {
+  std::string values;
+  if (r.before)
+    for (std::size_t i : r.chosen) values += Key(i) + "=" + std::to_string((*r.before)[i]) + "\n";
+  return ValuesText(r, batch, values);
+}
+
+void Json(JsonWriter& j, const PortReport& r) {
+  if (!r.before) return;
+  j.Key("named").BeginObject();
+  for (std::size_t i : r.chosen) j.Key(Key(i)).Number((*r.before)[i]);
+  j.EndObject();
+  ReadMembers(j, r, "values", false);
+}
+
+}  // namespace
+
+extern const CommandInfo kGetCommand = {
+    .command = Command::Get,
+    .name = "get",
+    .synopsis = "NAME...",
+    .summary = "read the device and print the named values",
+    .help = "One NAME=VALUE line per name, in device units, in the order given.",
+    .example = "-p COM1 get ShutdownDelay BootTime",
+    .writes = false,
+    .options = kPortOption,
+    .withoutPort = "",
+    .namesParameters = true,
+    .arguments = Arguments,
+    .alone = nullptr,
+    .prepare = Prepare,
+    .run = Run,
+    .status = nullptr,
+    .finish = nullptr,
+    .text = Text,
+    .json = Json,
+};
+
+}  // namespace zalctl

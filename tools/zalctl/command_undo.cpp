@@ -1,0 +1,81 @@
+// zalctl undo: a backup back onto the device it was taken of.
+#include "command_table.h"
+#include "input_file.h"
+#include "job.h"
+#include "port_target.h"
+#include "printing.h"
+#include "undo_command.h"
+#include "write_run.h"
+
+namespace zalctl {
+namespace {
+
+std::optional<InputError> Arguments(const std::vector<std::string>& words, Options& o) {
+  // A parameter's name is a value to write although it was read short; anything else is
+  // the backup.
+  for (const std::string& word : words) {
+    if (zal::FindParameter(word)) {
+      o.undoNames.push_back(word);
+    } else if (o.file.empty()) {
+      o.file = word;
+    } else {
+      return InputError{"undo takes one backup, got '" + Shown(o.file) + "' and '" + Shown(word) + "'"};
+    }
+  }
+  if (o.ports.size() > 1) return InputError{"undo puts back one port's backup: give one --port"};
+  return std::nullopt;
+}
+
+std::optional<int> Prepare(Job& job, std::vector<PortTarget>& targets) {
+  if (auto refused = CheckBackupFolder(job, targets)) return refused;
+  const Options& o = job.options;
+  const zal::BackupLocation& backups = job.backups;
+  if (o.file.empty() && !backups.problem.empty()) return Refuse(backups.problem);
+  const std::string identity = DeviceIdentity(targets.front());
+  auto file = UndoFile(o.file, targets.front().name, identity, backups.directory);
+  if (auto* e = std::get_if<InputError>(&file)) return Refuse(e->message);
+  const std::string& path = std::get<UndoSource>(file).file;
+  std::string error;
+  std::optional<std::string> text = std::get<UndoSource>(file).text;
+  if (!text) text = ReadInput(path, error);
+  if (!text) return Refuse(error);
+  auto plan = PlanUndo(path, *text, o.undoNames, UndoChecks{targets.front().name, identity, o.force});
+  if (auto* e = std::get_if<InputError>(&plan)) return Refuse(e->message);
+  const UndoPlan& undo = std::get<UndoPlan>(plan);
+  job.file = undo.values;
+  job.undoing = undo.backup.header;
+  job.undoFile = path;
+  job.undoNotes = undo.notes;
+  job.undoArguments = o.undoNames;
+  if (o.force) job.undoArguments.push_back("--force");
+  // Which backup goes back, before anything is sent; an undo whose report could not be
+  // seen is not begun.
+  if (!o.json && !Print(UndoHeadline(undo) + "\n", "; nothing was sent")) return 1;
+  return std::nullopt;
+}
+
+}  // namespace
+
+extern const CommandInfo kUndoCommand = {
+    .command = Command::Undo,
+    .name = "undo",
+    .synopsis = "[FILE] [NAME...]",
+    .summary = "write the port's newest backup (or FILE) back, read back and report; a value the "
+               "backup read from a short answer only when its NAME is given",
+    .help = "The values go back as the device held them, without the range check of write and set.",
+    .example = "-p COM1 undo",
+    .writes = true,
+    .options = kPortOption | kDryRunOption | kNoBackupOption | kForceOption,
+    .withoutPort = "",
+    .namesParameters = true,
+    .arguments = Arguments,
+    .alone = nullptr,
+    .prepare = Prepare,
+    .run = RunWrite,
+    .status = nullptr,
+    .finish = nullptr,
+    .text = WriteText,
+    .json = WriteJson,
+};
+
+}  // namespace zalctl
