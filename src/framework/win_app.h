@@ -39,6 +39,8 @@ class CWinApp {
   std::string m_strHelpName;     ///< <executable's name>.html, looked up beside it and in share/
   int m_nAppIconId = 0;          ///< the icon resource of every window it shows
   std::string m_strDesktopId;    ///< the desktop entry its windows belong to, where there is one
+  /// The name of its catalogues (<domain>.mo); none: the texts stay as the sources give them.
+  std::string m_strTextDomain;
 };
 
 /// The framework's start-up: connects to the window system, takes the program's name from
