@@ -20,6 +20,7 @@ CConfigApp::CConfigApp() {
   AfxAddIconResource(MainIcon());
   m_nAppIconId = IDR_MAINFRAME;
   m_strDesktopId = "org.zalconfig.ZalConfig";
+  m_strTextDomain = "zalconfig";
 }
 
 CConfigApp::~CConfigApp() = default;

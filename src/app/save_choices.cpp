@@ -4,6 +4,7 @@
 #include "config/port_assignments.h"
 #include "platform/serial/port_names.h"
 #include "platform/profile/profile.h"
+#include "framework/translation.h"
 
 namespace zal {
 
@@ -18,15 +19,17 @@ std::string SaveChoices(ProfileFile& profile, const CPortSetting& setting, int l
 
   std::string lost;
   const auto add = [&lost](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
-  if (!portKept) add(PortName(setting.m_nPort) + " as the port chosen");
+  if (!portKept) add(TrFormat("%1 as the port chosen", {PortName(setting.m_nPort)}));
   if (!devicesKept)
     for (const auto& [name, device] : assignments.devices())
-      add(device.empty() ? name + " back on its default device" : device + " as the device of " + name);
-  return "The settings could not be saved in " + profile.path() + ": " +
-         (problem.empty() ? "the file could not be written" : problem) + ".\n" +
-         "Not kept: " + lost + ".\n" +
-         "The next start uses what that file holds. Make the file and its folder writable; then "
-         "choose them again in COM Setup..., and they are saved when the program ends.";
+      add(device.empty() ? TrFormat("%1 back on its default device", {name})
+                         : TrFormat("%1 as the device of %2", {device, name}));
+  return TrFormat(
+      "The settings could not be saved in %1: %2.\n"
+      "Not kept: %3.\n"
+      "The next start uses what that file holds. Make the file and its folder writable; then "
+      "choose them again in COM Setup..., and they are saved when the program ends.",
+      {profile.path(), problem.empty() ? Tr("the file could not be written") : problem, lost});
 }
 
 }  // namespace zal

@@ -4,6 +4,7 @@
 #include "config/ports_section.h"
 #include "dialogs/templates.h"
 #include "framework/ddx.h"
+#include "framework/translation.h"
 #include "platform/serial/port_names.h"
 #include "platform/profile/profile.h"
 
@@ -52,7 +53,7 @@ void CComSetupDialog::ListFoundDevices() {
     const int index = found->AddString(d.Description(), d.StablePath(), d.StablePath());
     if (!choice.empty() && d.StablePath() == choice) select = index;
   }
-  if (m_found.empty()) found->AddString("No serial devices found: is the adapter plugged in?");
+  if (m_found.empty()) found->AddString(Tr("No serial devices found: is the adapter plugged in?"));
   found->EnableWindow(!m_found.empty());
   GetDlgItem(IDC_ASSIGN)->EnableWindow(!m_found.empty());
   found->SetCurSel(select);
@@ -76,11 +77,10 @@ void CComSetupDialog::ShowSelectedDevice() {
   const std::optional<std::string> standard = ResolvePortDevice(name, nullptr);
   std::string text;
   if (!device) {
-    text = "no device";
+    text = Tr("no device");
   } else {
-    text = *device;
-    if (device == standard) text += " (the default)";
-    text += DevicePresent(m_found, *device) ? ", present" : ", not present";
+    text = device == standard ? TrFormat("%1 (the default)", {*device}) : *device;
+    text = DevicePresent(m_found, *device) ? TrFormat("%1, present", {text}) : TrFormat("%1, not present", {text});
   }
   shown->SetWindowText(text);
   shown->SetSel(0, 0);

@@ -4,32 +4,34 @@
 #include "dialogs/resource.h"
 #include "platform/serial/port_names.h"
 #include "dialogs/templates.h"
+#include "framework/translation.h"
 
 namespace zal {
 namespace {
 
 DialogTemplate Make() {
   using namespace ctl;
-  DialogTemplate t{IDD_COM_SETUP, "IDD_COM_SETUP", "Communication Setup", 261, 97, 0, "MS Sans Serif", 8, {}};
+  DialogTemplate t{IDD_COM_SETUP, "IDD_COM_SETUP", N_("Communication Setup"), 261, 97, 0, "MS Sans Serif", 8, {}};
   t.controls = {
-      {IDOK, "IDOK", ControlClass::PushButton, "OK", 7, 76, 50, 14, kTabStop | kDefault},
-      {IDCANCEL, "IDCANCEL", ControlClass::PushButton, "Cancel", 66, 76, 50, 14, kTabStop},
+      {IDOK, "IDOK", ControlClass::PushButton, N_("OK"), 7, 76, 50, 14, kTabStop | kDefault},
+      {IDCANCEL, "IDCANCEL", ControlClass::PushButton, N_("Cancel"), 66, 76, 50, 14, kTabStop},
       {IDC_COM_PORT, "IDC_COM_PORT", ControlClass::ComboBox, "", 64, 7, 52, 53, kTabStop | kSorted | kVScroll, 0, 0,
        {"COM1", "COM2", "COM3", "COM4"}},
-      {-1, "IDC_STATIC_COM", ControlClass::Static, "COM Interface:", 7, 9, 49, 8, kGroup, IDC_COM_PORT},
-      {-1, "IDC_STATIC_DEVICE", ControlClass::Static, "Stands for:", 7, 26, 49, 8, 0, IDC_PORT_DEVICE},
+      {-1, "IDC_STATIC_COM", ControlClass::Static, N_("COM Interface:"), 7, 9, 49, 8, kGroup, IDC_COM_PORT},
+      {-1, "IDC_STATIC_DEVICE", ControlClass::Static, N_("Stands for:"), 7, 26, 49, 8, 0, IDC_PORT_DEVICE},
       {IDC_PORT_DEVICE, "IDC_PORT_DEVICE", ControlClass::Edit, "", 64, 24, 190, 12,
-       kBorder | kTabStop | kReadOnly | kAutoHScroll, 0, 0, {}, "Device of the selected COM name",
-       "The device that the selected COM name stands for, and whether it is present"},
-      {-1, "IDC_STATIC_FOUND", ControlClass::Static, "&Found devices:", 7, 42, 55, 8, 0, IDC_FOUND_DEVICES},
+       kBorder | kTabStop | kReadOnly | kAutoHScroll, 0, 0, {}, N_("Device of the selected COM name"),
+       N_("The device that the selected COM name stands for, and whether it is present")},
+      {-1, "IDC_STATIC_FOUND", ControlClass::Static, N_("&Found devices:"), 7, 42, 55, 8, 0, IDC_FOUND_DEVICES},
       {IDC_FOUND_DEVICES, "IDC_FOUND_DEVICES", ControlClass::ComboBox, "", 64, 40, 190, 60, kTabStop | kVScroll, 0, 0,
-       {}, "Found devices",
-       "The serial devices of this computer; Assign makes the selected COM name stand for the chosen one"},
-      {IDC_ASSIGN, "IDC_ASSIGN", ControlClass::PushButton, "Assign", 64, 56, 50, 14, kTabStop, 0, 0, {}, "",
-       "The selected COM name stands for the found device chosen above, from the next read or write"},
-      {IDC_DEFAULT, "IDC_DEFAULT", ControlClass::PushButton, "Default", 118, 56, 50, 14, kTabStop, 0, 0, {}, "",
-       "The selected COM name stands for its default device again, " + SystemPortDevice(0) + " to " +
-           SystemPortDevice(3) + " for COM1 to COM4"},
+       {}, N_("Found devices"),
+       N_("The serial devices of this computer; Assign makes the selected COM name stand for the chosen one")},
+      {IDC_ASSIGN, "IDC_ASSIGN", ControlClass::PushButton, N_("Assign"), 64, 56, 50, 14, kTabStop, 0, 0, {}, "",
+       N_("The selected COM name stands for the found device chosen above, from the next read or write")},
+      {IDC_DEFAULT, "IDC_DEFAULT", ControlClass::PushButton, N_("Default"), 118, 56, 50, 14, kTabStop, 0, 0, {}, "",
+       // Made with the system's device names, so looked up here and not by the backend.
+       TrFormat("The selected COM name stands for its default device again, %1 to %2 for COM1 to COM4",
+                {SystemPortDevice(0), SystemPortDevice(3)})},
   };
   return t;
 }

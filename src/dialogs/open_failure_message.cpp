@@ -4,41 +4,54 @@
 #include "platform/profile/profile.h"
 #include "platform/serial/port_names.h"
 #include "framework/message_box.h"
+#include "framework/translation.h"
 
 namespace zal {
+
+// Words of the core that the program shows as they stand: the transaction's messages
+// (through CMessageBoxSink) and the line settings. Listed here for the catalogue.
+[[maybe_unused]] constexpr const char* kCoreWords[] = {N_("Read Error"), N_("Checksum Error"),
+                                                       N_("9600 bit/s, 8 data bits, no parity, 1 stop bit")};
 
 std::string OpenFailureMessage(TransferKind kind, const OpenFailureCollector& failures,
                                const DeviceFacts& facts) {
   if (failures.failedOpens() == 0 || !failures.lastError()) return {};
   const OpenError& error = *failures.lastError();
-  const std::string verb = kind == TransferKind::Read ? "read" : "write";
-  const OpenDiagnosis d = DiagnoseOpenFailure(error, facts, verb + " again");
+  const bool read = kind == TransferKind::Read;
+  // The core's diagnosis is in English, as zalctl prints it; so is the retry inside it.
+  const OpenDiagnosis d = DiagnoseOpenFailure(error, facts, read ? "read again" : "write again");
   const std::string name = PortName(failures.port());
 
-  std::string s = name + (error.device.empty() ? "" : " (" + error.device + ")") +
-                  " could not be opened: " + d.cause + ".";
+  std::string s = error.device.empty() ? TrFormat("%1 could not be opened: %2.", {name, d.cause})
+                                       : TrFormat("%1 (%2) could not be opened: %3.", {name, error.device, d.cause});
+  const std::string opened = std::to_string(failures.failedOpens()), all = std::to_string(failures.exchanges());
   if (failures.failedOpens() < failures.exchanges())
-    s += "\n" + std::to_string(failures.failedOpens()) + " of the " +
-         std::to_string(failures.exchanges()) + " exchanges of this " + verb +
-         " could not open the port and sent nothing.";
+    s += "\n" + (read ? TrFormat("%1 of the %2 exchanges of this read could not open the port and sent nothing.",
+                                 {opened, all})
+                      : TrFormat("%1 of the %2 exchanges of this write could not open the port and sent nothing.",
+                                 {opened, all}));
   else
-    s += std::string("\nNothing was sent to the controller, so nothing was ") +
-         (kind == TransferKind::Read ? "read." : "written.");
+    s += "\n" + (read ? Tr("Nothing was sent to the controller, so nothing was read.")
+                      : Tr("Nothing was sent to the controller, so nothing was written."));
   for (const std::string& line : d.lines) s += "\n" + line;
 
-  const std::string again = ", then " + verb + " again.";
   switch (error.failure) {
     case OpenFailure::NoSuchDevice:
-      s += "\nPlug the adapter in, or choose the device for " + name + " in COM Setup..." + again;
+      s += "\n" + (read ? TrFormat("Plug the adapter in, or choose the device for %1 in COM Setup..., then read again.",
+                                   {name})
+                        : TrFormat("Plug the adapter in, or choose the device for %1 in COM Setup..., then write "
+                                   "again.",
+                                   {name}));
       break;
     case OpenFailure::NotATerminal:
     case OpenFailure::OwnTerminal:
-      s += "\nChoose a serial device for " + name + " in COM Setup..." + again;
+      s += "\n" + (read ? TrFormat("Choose a serial device for %1 in COM Setup..., then read again.", {name})
+                        : TrFormat("Choose a serial device for %1 in COM Setup..., then write again.", {name}));
       break;
     case OpenFailure::Busy:  // the diagnosis ends with what to close, and to try again
       break;
     default:
-      s += "\nWhen that is done, " + verb + " again.";
+      s += "\n" + (read ? Tr("When that is done, read again.") : Tr("When that is done, write again."));
       break;
   }
   return s;
@@ -48,22 +61,37 @@ std::string RefusedSettingsMessage(TransferKind kind, const OpenFailureCollector
                                    const std::string& device) {
   if (failures.refusals() == 0) return {};
   const std::string name = PortName(failures.refusingPort());
-  const std::string verb = kind == TransferKind::Read ? "read" : "write";
+  const bool read = kind == TransferKind::Read;
   const RefusedSettings& refused = failures.refused();
-  std::string what;
-  if (refused.line) what = std::string("the line settings ") + kLineSettingsWords;
-  if (refused.timeouts) what += std::string(what.empty() ? "" : " and ") + "the read and write time-outs";
+  const std::string line = TrFormat("the line settings %1", {Tr(kLineSettingsWords)});
+  const std::string timeouts = Tr("the read and write time-outs");
+  const std::string what = refused.line && refused.timeouts ? TrFormat("%1 and %2", {line, timeouts})
+                           : refused.line                   ? line
+                                                            : timeouts;
 
-  std::string s = name + (device.empty() ? "" : " (" + device + ")") + " opened but refused " + what + ".\n";
-  s += failures.refusals() == failures.exchanges()
-           ? std::string("Every request of this ") + verb
-           : std::to_string(failures.refusals()) + " of the " + std::to_string(failures.exchanges()) +
-                 " requests of this " + verb;
-  s += " went out on a line not set up for the controller, and no answer was read";
-  s += kind == TransferKind::Read ? ", so those values were not read."
-                                  : ": whether the controller took those values is not known.";
-  s += "\nThis device may not be a serial port for the controller: choose its adapter for " + name +
-       " in COM Setup..., then " + verb + " again.";
+  std::string s = device.empty() ? TrFormat("%1 opened but refused %2.", {name, what})
+                                 : TrFormat("%1 (%2) opened but refused %3.", {name, device, what});
+  const std::string refusals = std::to_string(failures.refusals()), all = std::to_string(failures.exchanges());
+  const bool every = failures.refusals() == failures.exchanges();
+  s += "\n";
+  if (read)
+    s += every ? Tr("Every request of this read went out on a line not set up for the controller, and no answer "
+                    "was read, so those values were not read.")
+               : TrFormat("%1 of the %2 requests of this read went out on a line not set up for the controller, "
+                          "and no answer was read, so those values were not read.",
+                          {refusals, all});
+  else
+    s += every ? Tr("Every request of this write went out on a line not set up for the controller, and no answer "
+                    "was read: whether the controller took those values is not known.")
+               : TrFormat("%1 of the %2 requests of this write went out on a line not set up for the controller, "
+                          "and no answer was read: whether the controller took those values is not known.",
+                          {refusals, all});
+  s += "\n" + (read ? TrFormat("This device may not be a serial port for the controller: choose its adapter for %1 "
+                               "in COM Setup..., then read again.",
+                               {name})
+                    : TrFormat("This device may not be a serial port for the controller: choose its adapter for %1 "
+                               "in COM Setup..., then write again.",
+                               {name}));
   return s;
 }
 

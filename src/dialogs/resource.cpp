@@ -1,17 +1,19 @@
 #include "dialogs/resource.h"
 
+#include "framework/translation.h"
+
 namespace zal {
 
 std::string LoadResString(int nID) {
   switch (nID) {
     case IDS_ABOUTBOX:
-      return "&About ZalConfig...";
+      return Tr("&About ZalConfig...");
     case IDS_SAVE_TO_FILE:
-      return "Save to File...";
+      return Tr("Save to File...");
     case IDS_OPEN_FILE:
-      return "Open File...";
+      return Tr("Open File...");
     case IDS_OPEN_BACKUP:
-      return "Open Backup...";
+      return Tr("Open Backup...");
     default:
       return {};
   }

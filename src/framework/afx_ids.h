@@ -4,6 +4,8 @@
 // and values stand for these.
 #pragma once
 
+#include <string>
+
 namespace zal {
 
 // Command ids every dialog knows.
@@ -62,7 +64,8 @@ inline constexpr unsigned long HID_BASE_RESOURCE = 0x20000;
 // The framework's own strings.
 inline constexpr int AFX_IDP_FAILED_TO_LAUNCH_HELP = 61703;
 
-/// The framework's string `nID` ("Failed to launch help."); empty for an id it has none for.
-const char* AfxFrameworkString(int nID);
+/// The framework's string `nID` ("Failed to launch help.") in the user's language; empty for
+/// an id it has none for.
+std::string AfxFrameworkString(int nID);
 
 }  // namespace zal

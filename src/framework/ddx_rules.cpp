@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "framework/translation.h"
+
 namespace zal::ddx {
 namespace {
 
@@ -134,16 +136,16 @@ std::string FormatDouble(double value) {
   return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
-std::string PromptInt() { return "Please enter an integer."; }
-std::string PromptDWord() { return "Please enter a positive integer."; }
-std::string PromptDouble() { return "Please enter a number."; }
+std::string PromptInt() { return Tr("Please enter an integer."); }
+std::string PromptDWord() { return Tr("Please enter a positive integer."); }
+std::string PromptDouble() { return Tr("Please enter a number."); }
 
 std::string PromptDWordRange(std::uint32_t minVal, std::uint32_t maxVal) {
-  return "Please enter an integer between " + FormatDWord(minVal) + " and " + FormatDWord(maxVal) + ".";
+  return TrFormat("Please enter an integer between %1 and %2.", {FormatDWord(minVal), FormatDWord(maxVal)});
 }
 
 std::string PromptDoubleRange(double minVal, double maxVal) {
-  return "Please enter a number between " + FormatDouble(minVal) + " and " + FormatDouble(maxVal) + ".";
+  return TrFormat("Please enter a number between %1 and %2.", {FormatDouble(minVal), FormatDouble(maxVal)});
 }
 
 }  // namespace zal::ddx

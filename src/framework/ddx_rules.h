@@ -5,7 +5,8 @@
 // and tabs) before and after the number are ignored. A result of zero is taken only when
 // the text, after its leading blanks, begins with the digit 0, so an empty field, a lone
 // sign or "-0" is refused. Texts are UTF-8; a character counts as the window system counts
-// it, in UTF-16 code units. Pure functions: no widgets, no locale.
+// it, in UTF-16 code units. Pure functions: no widgets, no locale; the prompts are in the
+// user's language (translation.h), the numbers in them as the fields take them.
 #pragma once
 
 #include <cstdint>

@@ -26,6 +26,8 @@
 #include "framework/qt/dialog_units.h"
 #include "framework/message_box.h"
 #include "framework/qt/message_box_hook.h"
+#include "framework/translation.h"
+#include "framework/ui_language.h"
 #include "dialogs/transfer_dialog.h"
 
 using namespace zal;
@@ -119,6 +121,11 @@ QStringList LayoutProblems(QWidget* window) {
 // The run's scale and the case's font, for the screenshots' names.
 QString g_caseName;
 
+// The language of the run (ZAL_TEST_LANGUAGE, one CTest run each): empty for the English
+// of the sources. Its texts are longer, so the dialogs grow beyond their templates' size,
+// keeping their proportions.
+QString RunLanguage() { return qEnvironmentVariable("ZAL_TEST_LANGUAGE"); }
+
 // The template's size in pixels of `window`'s font: a horizontal dialog unit is a quarter
 // of the font's average character width, a vertical one an eighth of its height.
 QSizeF TemplatePixels(const QWidget* window, double dluWidth, double dluHeight) {
@@ -189,16 +196,6 @@ void CheckWindow(QWidget* window, double dluWidth, double dluHeight) {
   QSizeF units;
   CheckScaledDrawing(window, units);
   if (dluWidth == 0) return;
-  // The size itself, which a proportion cannot tell: Qt's controls take their heights from
-  // the style rather than from dialog units, so a window is within a fifth of its template;
-  // one drawn at double size is far outside.
-  QVERIFY2(std::abs(units.width() / dluWidth - 1) < 0.2 && std::abs(units.height() / dluHeight - 1) < 0.2,
-           qPrintable(QStringLiteral("%1 is %2x%3 dialog units; its template %4x%5")
-                          .arg(window->objectName())
-                          .arg(units.width())
-                          .arg(units.height())
-                          .arg(dluWidth)
-                          .arg(dluHeight)));
   const QSizeF wanted = TemplatePixels(window, dluWidth, dluHeight);
   const double ratio = window->width() / double(window->height());
   const double wantedRatio = wanted.width() / wanted.height();
@@ -211,6 +208,17 @@ void CheckWindow(QWidget* window, double dluWidth, double dluHeight) {
                           .arg(window->height())
                           .arg(ratio)
                           .arg(wantedRatio)));
+  if (!RunLanguage().isEmpty()) return;
+  // The size itself, which a proportion cannot tell: Qt's controls take their heights from
+  // the style rather than from dialog units, so a window is within a fifth of its template;
+  // one drawn at double size is far outside.
+  QVERIFY2(std::abs(units.width() / dluWidth - 1) < 0.2 && std::abs(units.height() / dluHeight - 1) < 0.2,
+           qPrintable(QStringLiteral("%1 is %2x%3 dialog units; its template %4x%5")
+                          .arg(window->objectName())
+                          .arg(units.width())
+                          .arg(units.height())
+                          .arg(dluWidth)
+                          .arg(dluHeight)));
 }
 
 }  // namespace
@@ -219,6 +227,7 @@ class LayoutScaleTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void initTestCase_data();
   void init();
   void cleanup();
@@ -233,6 +242,16 @@ class LayoutScaleTest : public QObject {
   QFont m_defaultFont;
 };
 
+void LayoutScaleTest::initTestCase() {
+  const QString language = RunLanguage();
+  if (language.isEmpty()) return;
+  const std::optional<std::string> path =
+      FindCatalogue(ZAL_BIN_DIR "/ZalConfig", "zalconfig", {language.toStdString()});
+  std::optional<MessageCatalogue> catalogue = path ? MessageCatalogue::FromFile(*path) : std::nullopt;
+  QVERIFY2(catalogue, qPrintable("no catalogue for " + language + " beside the program"));
+  UseCatalogue(std::move(*catalogue));
+}
+
 void LayoutScaleTest::initTestCase_data() {
   QTest::addColumn<int>("pointSize");  // 0: the default font
   QTest::newRow("default font") << 0;
@@ -243,7 +262,7 @@ void LayoutScaleTest::init() {
   QFETCH_GLOBAL(int, pointSize);
   m_defaultFont = QApplication::font();
   const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
-  g_caseName = QStringLiteral("scale%1_%2").arg(scale.isEmpty() ? QByteArray("1") : scale,
+  g_caseName = (RunLanguage().isEmpty() ? QString() : RunLanguage() + "_") + QStringLiteral("scale%1_%2").arg(scale.isEmpty() ? QByteArray("1") : scale,
                                                 pointSize > 0 ? QStringLiteral("font%1pt").arg(pointSize)
                                                               : QStringLiteral("default_font"));
   if (pointSize > 0) {

@@ -1,6 +1,7 @@
 # The Windows zip: cpack -G ZIP in the windows build, then its contents: the program where
-# it is built, its manual, zalctl.exe, zalctl's manual and the licence.
-#   cmake -DBUILD_DIR=build-windows -DCPACK=cpack -DLICENSE=path/of/LICENSE -P check_zip.cmake
+# it is built with the catalogue of each language of LINGUAS, its manual, zalctl.exe,
+# zalctl's manual and the licence.
+#   cmake -DBUILD_DIR=build-windows -DCPACK=cpack -DLICENSE=path/of/LICENSE -DLINGUAS=po/LINGUAS -P check_zip.cmake
 # The licence in the zip must be the project's, word for word (with CR LF line ends there).
 file(GLOB old ${BUILD_DIR}/ZalConfig-*-win64.zip)
 if(old)
@@ -23,13 +24,17 @@ endif()
 set(expected zalctl.exe zalctl.txt ZalConfig.html LICENSE.txt)
 if(EXISTS ${BUILD_DIR}/bin/ZalConfig.exe)
   list(APPEND expected ZalConfig.exe)
+  file(STRINGS ${LINGUAS} languages REGEX "^[^#]")
+  foreach(language ${languages})
+    list(APPEND expected locale/${language}/LC_MESSAGES/zalconfig.mo)
+  endforeach()
 endif()
 string(REPLACE "\n" ";" entries "${listing}")
 set(files)
 foreach(e ${entries})
   if(NOT e MATCHES "/$")
     # Below the zip's one top folder, ZalConfig-VERSION-win64/.
-    string(REGEX REPLACE "^[^/]*/" "" name "${e}")
+    string(REGEX REPLACE "^[^/]*/(.*)$" "\\1" name "${e}")
     list(APPEND files ${name})
   endif()
 endforeach()

@@ -6,6 +6,7 @@
 
 #include "framework/qt/display_check.h"
 #include "framework/qt/window_system.h"
+#include "framework/ui_language.h"
 #include "framework/win_app.h"
 #include "framework/wnd.h"
 
@@ -15,6 +16,8 @@ int AfxWinMain(CWinApp& theApp, int argc, char* argv[]) {
   CWinApp* app = &theApp;
   // Named after the command it was started under; the manual is the real executable's.
   app->SetExecutableFromProcess(argc > 0 ? argv[0] : nullptr);
+  // Every text from here on in the user's language, the catalogues lying beside the executable.
+  if (!app->m_strTextDomain.empty()) UseSystemLanguage(app->m_strExePath, app->m_strTextDomain);
   if (!DisplayAvailable(argc, argv)) {
     std::fputs(NoDisplayMessage(app->m_strAppName).c_str(), stderr);
     return 2;

@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include "framework/help.h"
+#include "framework/translation.h"
 #include "framework/qt/button_mnemonics.h"
 #include "framework/qt/dialog_window.h"
 #include "framework/qt/popup_owner.h"
@@ -113,7 +114,7 @@ QMenu* CDialogWindow::SystemMenu() {
   if (!m_pSystemMenu) {
     m_pSystemMenu = new QMenu(this);
     m_pSystemMenu->setObjectName(QStringLiteral("SystemMenu"));
-    m_pSystemMenu->addAction(QStringLiteral("&Close\tAlt+F4"))->setData(SC_CLOSE);
+    m_pSystemMenu->addAction(QString::fromStdString(Tr("&Close") + "\tAlt+F4"))->setData(SC_CLOSE);
   }
   return m_pSystemMenu;
 }

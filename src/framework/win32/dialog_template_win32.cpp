@@ -3,6 +3,7 @@
 #include "framework/win32/windows_h.h"
 
 #include "framework/win32/dialog_window.h"
+#include "framework/translation.h"
 #include "platform/system/text_win32.h"
 
 namespace zal {
@@ -116,7 +117,7 @@ std::vector<WORD> BuildDialogTemplate(const DialogTemplate& tmpl) {
   w.Short(static_cast<short>(tmpl.cy));
   w.Word(0);  // no menu
   w.Word(0);  // the dialog class
-  w.Text(tmpl.caption);
+  w.Text(Tr(tmpl.caption));
   w.Word(static_cast<WORD>(tmpl.pointSize));
   w.Word(FW_NORMAL);
   w.Word(MAKEWORD(FALSE, DEFAULT_CHARSET));  // italic, charset
@@ -135,7 +136,7 @@ std::vector<WORD> BuildDialogTemplate(const DialogTemplate& tmpl) {
     if (c.kind == ControlClass::Icon)
       w.Ordinal(static_cast<WORD>(c.iconId));
     else
-      w.Text(c.text);
+      w.Text(c.text.empty() ? c.text : Tr(c.text));
     w.Word(0);  // no creation data
   }
   return w.Take();

@@ -5,8 +5,9 @@
 
 #include "framework/help.h"
 #include "framework/win32/dialog_fit.h"
+#include "framework/translation.h"
 #include "framework/win32/dialog_window.h"
-#include "framework/win32/owner_win32.h"
+#include "framework/win32/popup_owner.h"
 #include "framework/window_registry.h"
 
 namespace zal {
@@ -61,8 +62,8 @@ void CDialogWindow::BindControls() {
     // The template's initial strings of a list, as the dialog's initialisation data adds them.
     if (c.kind == ControlClass::ComboBox)
       for (const std::string& item : c.items) static_cast<CComboBox*>(wrapper.get())->AddString(item);
-    if (!c.accessibleName.empty()) wrapper->SetAccessibleName(c.accessibleName);
-    if (!c.accessibleDescription.empty()) wrapper->SetAccessibleDescription(c.accessibleDescription);
+    if (!c.accessibleName.empty()) wrapper->SetAccessibleName(Tr(c.accessibleName));
+    if (!c.accessibleDescription.empty()) wrapper->SetAccessibleDescription(Tr(c.accessibleDescription));
     m_dialog.m_controls[c.id] = std::move(wrapper);
   }
 }

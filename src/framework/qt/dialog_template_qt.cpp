@@ -14,18 +14,21 @@
 #include "framework/qt/dialog_window.h"
 #include "framework/qt/segmented_bar_style.h"
 #include "framework/text_fit.h"
+#include "framework/translation.h"
 
 namespace zal {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+// A text of the template as the user reads it: in the user's language.
+QString T(const std::string& s) { return s.empty() ? QString() : Q(Tr(s)); }
 
 // A control's widget, made with what the template says of it but not yet placed.
 QWidget* MakeWidget(CDialogWindow& window, const ControlTemplate& c) {
   using namespace ctl;
   switch (c.kind) {
     case ControlClass::PushButton: {
-      auto* button = new QPushButton(Q(c.text), &window);
+      auto* button = new QPushButton(T(c.text), &window);
       const bool isDefault = c.style & kDefault;
       button->setAutoDefault(isDefault);
       button->setDefault(isDefault);
@@ -42,7 +45,7 @@ QWidget* MakeWidget(CDialogWindow& window, const ControlTemplate& c) {
       return edit;
     }
     case ControlClass::Static: {
-      auto* label = new QLabel(Q(c.text), &window);
+      auto* label = new QLabel(T(c.text), &window);
       label->setTextFormat(Qt::PlainText);
       return label;
     }
@@ -100,7 +103,7 @@ double FitScale(const std::vector<std::pair<const ControlTemplate*, QWidget*>>& 
 void BuildTemplate(CDialogWindow& window, const DialogTemplate& tmpl) {
   using namespace ctl;
   window.setObjectName(Q(tmpl.name));
-  window.setWindowTitle(Q(tmpl.caption));
+  window.setWindowTitle(T(tmpl.caption));
 
   std::vector<std::pair<const ControlTemplate*, QWidget*>> placed;
   std::map<int, QWidget*> byId;
@@ -108,8 +111,8 @@ void BuildTemplate(CDialogWindow& window, const DialogTemplate& tmpl) {
     QWidget* w = MakeWidget(window, c);
     w->setObjectName(Q(c.name));
     if (c.style & kDisabled) w->setEnabled(false);
-    if (!c.accessibleName.empty()) w->setAccessibleName(Q(c.accessibleName));
-    if (!c.accessibleDescription.empty()) w->setAccessibleDescription(Q(c.accessibleDescription));
+    if (!c.accessibleName.empty()) w->setAccessibleName(T(c.accessibleName));
+    if (!c.accessibleDescription.empty()) w->setAccessibleDescription(T(c.accessibleDescription));
     // Tab stops take the focus from the keyboard; other controls from the mouse at most.
     const bool focusable = c.kind == ControlClass::PushButton || c.kind == ControlClass::Edit ||
                            c.kind == ControlClass::ComboBox;
