@@ -22,6 +22,12 @@ for tool in cmake ctest apt-get dpkg-query sudo clang++ valgrind; do
 #!/bin/sh
 echo "$tool \$*" >>"$work/calls"
 [ "\${STUB_OK:-0}" = 1 ] || exit 1
+# STUB_HANG: the call with these arguments notes its process and hangs; ctest waits for it.
+if [ -n "\${STUB_HANG:-}" ]; then
+  case "\$*" in *"\$STUB_HANG"*) echo \$\$ >"$work/hung"; sleep 300 ;; esac
+  [ "$tool" = ctest ] && while [ ! -s "$work/hung" ]; do sleep 0.1; done
+fi
+[ "$tool" = "\${STUB_FAILS:-}" ] && exit 1
 [ "$tool" = dpkg-query ] && printf 'install ok installed'
 exit 0
 STUB
@@ -73,6 +79,22 @@ run env STUB_OK=1 JOBS=3 ZAL_SANITIZE=0 "$scripts/test" -L unit
 { [ $rc -eq 0 ] && [[ $calls == *"cmake --build $src/build -j3"* ]] &&
   [[ $calls == *"ctest --test-dir $src/build --output-on-failure -j3 -L unit"* ]]; } ||
   { fail "test: JOBS=3 did not reach the build and ctest"; said; }
+
+# A normal test that fails ends scripts/test at once, and the sanitizer build that compiles
+# beside the tests ends with it. From a copy of scripts/, whose build trees are its own.
+mkdir "$work/tree"
+cp -r "$scripts" "$work/tree/"
+run env STUB_OK=1 STUB_FAILS=ctest STUB_HANG="--build --preset sanitize" JOBS=2 \
+  timeout 60 "$work/tree/scripts/test"
+hung=$(cat "$work/hung" 2>/dev/null)
+{ [ $rc -ne 0 ] && [ $rc -ne 124 ] && [ -n "$hung" ] && ! kill -0 "$hung" 2>/dev/null; } ||
+  { fail "test: a failed normal test did not end the run and the sanitizer build beside it"; said; }
+# What a failure left behind: the hung stand-in and its sleep, in a session of their own.
+if [ -n "$hung" ]; then
+  sid=$(ps -o sid= -p "$hung" | tr -d ' ')
+  [ -n "$sid" ] && [ "$sid" != "$(ps -o sid= -p $$ | tr -d ' ')" ] && pkill -s "$sid"
+  kill "$hung" 2>/dev/null
+fi
 
 [ $failures -eq 0 ] && echo "scripts: every case holds"
 exit $((failures > 0))
