@@ -22,22 +22,10 @@ int Alone(const Options& o) {
 extern const CommandInfo kBackupsCommand = {
     .command = Command::Backups,
     .name = "backups",
-    .synopsis = "",
     .summary = "list the backups that write, set and undo keep, newest first",
-    .help = "",
     .example = "backups",
-    .writes = false,
-    .options = 0,
     .withoutPort = "lists the backups of every port",
-    .namesParameters = false,
-    .arguments = nullptr,
     .alone = Alone,
-    .prepare = nullptr,
-    .run = nullptr,
-    .status = nullptr,
-    .finish = nullptr,
-    .text = nullptr,
-    .json = nullptr,
 };
 
 }  // namespace zalctl

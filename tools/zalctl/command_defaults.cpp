@@ -28,22 +28,10 @@ int Alone(const Options& o) { return PrintAll(o.json ? DefaultsJson() + "\n" : D
 extern const CommandInfo kDefaultsCommand = {
     .command = Command::Defaults,
     .name = "defaults",
-    .synopsis = "",
     .summary = "print the device defaults; no device needed",
-    .help = "",
     .example = "defaults > factory.ini",
-    .writes = false,
-    .options = 0,
     .withoutPort = "needs no device",
-    .namesParameters = false,
-    .arguments = nullptr,
     .alone = Alone,
-    .prepare = nullptr,
-    .run = nullptr,
-    .status = nullptr,
-    .finish = nullptr,
-    .text = nullptr,
-    .json = nullptr,
 };
 
 }  // namespace zalctl

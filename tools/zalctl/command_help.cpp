@@ -8,20 +8,8 @@ extern const CommandInfo kHelpCommand = {
     .name = "help",
     .synopsis = "[COMMAND]",
     .summary = "show this help, or a command's",
-    .help = "",
     .example = "help set",
-    .writes = false,
-    .options = 0,
     .withoutPort = "needs no device",
-    .namesParameters = false,
-    .arguments = nullptr,
-    .alone = nullptr,
-    .prepare = nullptr,
-    .run = nullptr,
-    .status = nullptr,
-    .finish = nullptr,
-    .text = nullptr,
-    .json = nullptr,
 };
 
 }  // namespace zalctl

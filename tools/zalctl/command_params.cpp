@@ -14,23 +14,12 @@ int Alone(const Options& o) { return PrintAll(o.json ? ParamsJson() + "\n" : Par
 extern const CommandInfo kParamsCommand = {
     .command = Command::Params,
     .name = "params",
-    .synopsis = "",
     .summary = "list the parameters: units, the range ZalConfig accepts, defaults; no device needed",
     .help = "Each parameter's name, its device unit, the unit ZalConfig shows it in, the range it "
             "accepts, its default and what it does.",
     .example = "params --json",
-    .writes = false,
-    .options = 0,
     .withoutPort = "needs no device",
-    .namesParameters = false,
-    .arguments = nullptr,
     .alone = Alone,
-    .prepare = nullptr,
-    .run = nullptr,
-    .status = nullptr,
-    .finish = nullptr,
-    .text = nullptr,
-    .json = nullptr,
 };
 
 }  // namespace zalctl

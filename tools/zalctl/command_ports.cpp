@@ -28,22 +28,10 @@ int Alone(const Options& o) {
 extern const CommandInfo kPortsCommand = {
     .command = Command::Ports,
     .name = "ports",
-    .synopsis = "",
     .summary = kPortsHelp,
-    .help = "",
     .example = "ports --json",
-    .writes = false,
-    .options = 0,
     .withoutPort = "lists every serial device",
-    .namesParameters = false,
-    .arguments = nullptr,
     .alone = Alone,
-    .prepare = nullptr,
-    .run = nullptr,
-    .status = nullptr,
-    .finish = nullptr,
-    .text = nullptr,
-    .json = nullptr,
 };
 
 }  // namespace zalctl

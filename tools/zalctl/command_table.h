@@ -45,35 +45,36 @@ struct OptionInfo {
 struct CommandInfo {
   Command command;
   std::string_view name;
-  std::string_view synopsis;  ///< its arguments: "FILE|-"; empty for none
+  std::string_view synopsis = {};  ///< its arguments: "FILE|-"; empty for none
   std::string_view summary;   ///< for the list of commands
-  std::string_view help;      ///< what `zalctl help NAME` says besides the summary
+  std::string_view help = {};      ///< what `zalctl help NAME` says besides the summary
   std::string_view example;   ///< one command line, after "zalctl "
-  bool writes;                ///< sends values to the device
-  unsigned options;           ///< the CommandOptions it takes
+  bool writes = false;        ///< sends values to the device
+  unsigned options = 0;       ///< the CommandOptions it takes
   /// Why --port does not apply, for one that takes none: "needs no device"
-  std::string_view withoutPort;
-  bool namesParameters;  ///< its help lists the parameters' names
+  std::string_view withoutPort = {};
+  bool namesParameters = false;  ///< its help lists the parameters' names
 
-  // What the command does, each step null where it has none.
+  // What the command does, each step null where it has none; a row names only those that
+  // it has.
   /// Takes the words after the command's name into `options`; an error when they do not
   /// fit. Null: it takes none.
-  std::optional<InputError> (*arguments)(const std::vector<std::string>& words, Options& options);
+  std::optional<InputError> (*arguments)(const std::vector<std::string>& words, Options& options) = nullptr;
   /// A command that needs no device: prints what it prints and gives the exit status.
-  int (*alone)(const Options& options);
+  int (*alone)(const Options& options) = nullptr;
   /// Checks what the user gave and fills the job, before any port is opened; an exit
   /// status to end with (after saying why) when the run is not to begin.
-  std::optional<int> (*prepare)(Job& job, std::vector<PortTarget>& targets);
+  std::optional<int> (*prepare)(Job& job, std::vector<PortTarget>& targets) = nullptr;
   /// The command on one port.
-  void (*run)(PortRun& run);
+  void (*run)(PortRun& run) = nullptr;
   /// The port's exit status; null: 0, or 1 when something failed.
-  int (*status)(const PortReport& report);
+  int (*status)(const PortReport& report) = nullptr;
   /// After every port has run, before the reports are printed.
-  void (*finish)(std::vector<PortReport>& reports, const Job& job);
+  void (*finish)(std::vector<PortReport>& reports, const Job& job) = nullptr;
   /// The port's report for people (`batch`: there are other ports, so it names its port)
   /// and its own members of the JSON object.
-  std::string (*text)(const PortReport& report, bool batch);
-  void (*json)(JsonWriter& json, const PortReport& report);
+  std::string (*text)(const PortReport& report, bool batch) = nullptr;
+  void (*json)(JsonWriter& json, const PortReport& report) = nullptr;
 
   bool Takes(unsigned option) const { return (options & option) != 0; }
 };
