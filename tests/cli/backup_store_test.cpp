@@ -326,9 +326,9 @@ TEST_F(Store, EveryDeviceHasAFolderOfItsOwnAndListsNewestFirst) {
   EXPECT_EQ(listed, std::set<std::string>(devices.begin(), devices.end()));
   EXPECT_EQ(Order("COM3"), (std::vector<int>{100, 0}));
   EXPECT_EQ(newest, store.PortFolder("COM3") + "/20261217T100140.000000Z.ini");
-  ASSERT_TRUE(store.Newest("COM3"));
-  EXPECT_EQ(store.Newest("COM3")->path, newest);
-  EXPECT_FALSE(store.Newest("COM4"));
+  ASSERT_TRUE(store.Newest("COM3").ok());
+  EXPECT_EQ(store.Newest("COM3").value().path, newest);
+  EXPECT_EQ(store.Newest("COM4").error().kind, zal::Error::Kind::NotFound) << "no backup yet, no fault";
 }
 
 // What a backup records orders it: the sequence each save gives the next, then its time,
@@ -338,7 +338,7 @@ TEST_F(Store, TheOrderIsWhatTheBackupsRecordNotTheirNames) {
   Save(kIdentity, 2);
   Save(kIdentity, 3, 2001);  // and then set back too far
   EXPECT_EQ(Order(kIdentity), (std::vector<int>{3, 2, 1}));
-  EXPECT_EQ(store.Newest(kIdentity)->path, store.PortFolder(kIdentity) + "/20011217T100003.000000Z.ini");
+  EXPECT_EQ(store.Newest(kIdentity).value().path, store.PortFolder(kIdentity) + "/20011217T100003.000000Z.ini");
   const auto listed = Of(kIdentity);
   EXPECT_EQ(listed[0].header.sequence, 3u);
   EXPECT_EQ(listed[2].header.sequence, 1u);
@@ -405,7 +405,7 @@ TEST_F(Store, TheBackupJustMadeIsNeverTheOneRemoved) {
   EXPECT_EQ(order.size(), zal::kBackupsPerDevice);
   EXPECT_EQ(order.front(), 99);
   EXPECT_EQ(order.back(), 1) << "the oldest of the others went";
-  EXPECT_EQ(store.Newest(kIdentity)->path, made);
+  EXPECT_EQ(store.Newest(kIdentity).value().path, made);
 }
 
 // Files that are not backups of zalctl's, or that it must not reach through, are never
@@ -446,7 +446,7 @@ TEST_F(Store, OnlyItsOwnBackupsCountAndNothingIsReachedThroughALink) {
       }
   }
   EXPECT_EQ(ours, zal::kBackupsPerDevice);
-  EXPECT_EQ(store.Newest(kIdentity)->path, folder + "/20261217T100052.000000Z.ini");
+  EXPECT_EQ(store.Newest(kIdentity).value().path, folder + "/20261217T100052.000000Z.ini");
 }
 
 // A backup cut short stays the newest, so that undo refuses it instead of taking an older
@@ -455,8 +455,8 @@ TEST_F(Store, ABackupCutShortIsMarkedAndIsWhatAPlainUndoFinds) {
   const std::string made = Save(kIdentity, 1);
   const std::string text = zal::test::ReadFile(made);
   zal::test::WriteFile(made, text.substr(0, text.find("LowBattSettle")));
-  ASSERT_TRUE(store.Newest(kIdentity));
-  EXPECT_EQ(store.Newest(kIdentity)->path, made) << "an older backup taken in its place";
+  ASSERT_TRUE(store.Newest(kIdentity).ok());
+  EXPECT_EQ(store.Newest(kIdentity).value().path, made) << "an older backup taken in its place";
   EXPECT_EQ(Of(kIdentity)[0].problem,
             "incomplete: its end line, which counts its values, is missing (cut short?)");
 }
@@ -468,7 +468,7 @@ TEST_F(Store, ABackupThatAnUndoTookIsNotWhatAPlainUndoPutsBack) {
   const zal::SavedBackup byUndo = store.Save(h, ValuesOf(2));
   ASSERT_EQ(byUndo.problem, "");
   EXPECT_EQ(Order(kIdentity), (std::vector<int>{2, 1}));
-  EXPECT_EQ(store.Newest(kIdentity)->path, original);
+  EXPECT_EQ(store.Newest(kIdentity).value().path, original);
   EXPECT_EQ(Of(kIdentity)[0].header.beforeUndoOf, original);
 }
 
@@ -482,9 +482,10 @@ TEST_F(Store, AFolderThatIsALinkOrAnotherUsersIsRefused) {
   EXPECT_EQ(saved.path, "");
   EXPECT_EQ(saved.problem, store.PortFolder(kIdentity) + " is a symbolic link, which zalctl does not follow there");
   EXPECT_EQ(std::distance(fs::directory_iterator(racks), fs::directory_iterator()), 60);
-  std::string why;
-  EXPECT_FALSE(store.Newest(kIdentity, &why));
-  EXPECT_EQ(why, saved.problem);
+  const zal::Result<zal::StoredBackup> refused = store.Newest(kIdentity);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().kind, zal::Error::Kind::Io) << "a fault, not merely no backup yet";
+  EXPECT_EQ(refused.error().words, saved.problem);
   ASSERT_EQ(store.List().size(), 1u);
   EXPECT_EQ(store.List()[0].problem, saved.problem);
 

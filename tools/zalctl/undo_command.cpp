@@ -34,10 +34,10 @@ std::variant<UndoSource, InputError> UndoFile(const std::string& file, const std
                                               const std::string& identity,
                                               const std::string& backupDirectory) {
   if (!file.empty()) return UndoSource{file, std::nullopt};
-  std::string why;
-  if (auto newest = zal::BackupStore(backupDirectory).Newest(identity, &why))
-    return UndoSource{newest->path, newest->text};
-  if (!why.empty()) return InputError{"the backups of " + zal::ControlsEscaped(port) + " cannot be read: " + why};
+  const zal::Result<zal::StoredBackup> newest = zal::BackupStore(backupDirectory).Newest(identity);
+  if (newest.ok()) return UndoSource{newest.value().path, newest.value().text};
+  if (newest.error().kind != zal::Error::Kind::NotFound)
+    return InputError{"the backups of " + zal::ControlsEscaped(port) + " cannot be read: " + newest.error().words};
   return InputError{"there is no backup of " + zal::ControlsEscaped(port) + " in " + backupDirectory +
                     " (zalctl backups lists the backups there are; undo FILE puts back "
                     "another)"};
