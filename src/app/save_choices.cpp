@@ -7,13 +7,15 @@
 
 namespace zal {
 
-std::string SaveChoices(ProfileFile& profile, const CPortSetting& setting, int loadedPort,
-                        const PortAssignments& assignments) {
+Result<void> SaveChoices(ProfileFile& profile, const CPortSetting& setting, int loadedPort,
+                         const PortAssignments& assignments) {
   std::string problem;
-  const bool portKept = setting.Save(profile) || setting.m_nPort == loadedPort;
-  if (!portKept) problem = profile.writeProblem();
-  const bool devicesKept = assignments.empty() || assignments.Save(profile);
-  if (!devicesKept && problem.empty()) problem = profile.writeProblem();
+  const Result<void> portSaved = setting.Save(profile);
+  const bool portKept = portSaved.ok() || setting.m_nPort == loadedPort;
+  if (!portKept) problem = portSaved.error().words;
+  const Result<void> devicesSaved = assignments.empty() ? Result<void>() : assignments.Save(profile);
+  const bool devicesKept = devicesSaved.ok();
+  if (!devicesKept && problem.empty()) problem = devicesSaved.error().words;
   if (portKept && devicesKept) return {};
 
   std::string lost;
@@ -22,11 +24,11 @@ std::string SaveChoices(ProfileFile& profile, const CPortSetting& setting, int l
   if (!devicesKept)
     for (const auto& [name, device] : assignments.devices())
       add(device.empty() ? name + " back on its default device" : device + " as the device of " + name);
-  return "The settings could not be saved in " + profile.path() + ": " +
+  return Error{Error::Kind::Io, "The settings could not be saved in " + profile.path() + ": " +
          (problem.empty() ? "the file could not be written" : problem) + ".\n" +
          "Not kept: " + lost + ".\n" +
          "The next start uses what that file holds. Make the file and its folder writable; then "
-         "choose them again in COM Setup..., and they are saved when the program ends.";
+         "choose them again in COM Setup..., and they are saved when the program ends."};
 }
 
 }  // namespace zal
