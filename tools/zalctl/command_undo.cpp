@@ -35,11 +35,11 @@ std::optional<int> Prepare(Job& job, std::vector<PortTarget>& targets) {
   auto file = UndoFile(o.file, targets.front().name, identity, backups.directory);
   if (auto* e = std::get_if<InputError>(&file)) return Refuse(e->message);
   const std::string& path = std::get<UndoSource>(file).file;
-  std::string error;
-  std::optional<std::string> text = std::get<UndoSource>(file).text;
-  if (!text) text = ReadInput(path, error);
-  if (!text) return Refuse(error);
-  auto plan = PlanUndo(path, *text, o.undoNames, UndoChecks{targets.front().name, identity, o.force});
+  // The store has read the newest backup; a backup named on the command line is read now.
+  const std::optional<std::string>& stored = std::get<UndoSource>(file).text;
+  const zal::Result<std::string> text = stored ? zal::Result<std::string>(*stored) : ReadInput(path);
+  if (!text.ok()) return Refuse(text.error().words);
+  auto plan = PlanUndo(path, text.value(), o.undoNames, UndoChecks{targets.front().name, identity, o.force});
   if (auto* e = std::get_if<InputError>(&plan)) return Refuse(e->message);
   const UndoPlan& undo = std::get<UndoPlan>(plan);
   job.file = undo.values;
