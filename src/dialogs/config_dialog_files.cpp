@@ -125,11 +125,11 @@ bool CConfigDialog::LoadConfigurationFile(const std::string& path) {
     return false;
   }
   const auto parsed = ParseConfigText(text.value(), path);
-  if (const auto* error = std::get_if<TextError>(&parsed)) {
-    AfxMessageBox(error->message + "\nNo field was changed.");
+  if (!parsed.ok()) {
+    AfxMessageBox(parsed.error().words + "\nNo field was changed.");
     return false;
   }
-  const ConfigText& file = std::get<ConfigText>(parsed);
+  const ConfigText& file = parsed.value();
 
   for (const ConfigField& f : kConfigFields)
     if (const auto& value = file.values[f.row]) ShowParameter(f, *value);

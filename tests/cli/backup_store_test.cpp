@@ -40,11 +40,11 @@ zal::BackupHeader Header() {
 
 zal::Backup Parsed(const std::string& text) {
   auto parsed = zal::ParseBackup(text, "b.ini");
-  if (auto* e = std::get_if<zal::TextError>(&parsed)) {
-    ADD_FAILURE() << e->message << "\n" << text;
+  if (!parsed.ok()) {
+    ADD_FAILURE() << parsed.error().words << "\n" << text;
     return {};
   }
-  return std::get<zal::Backup>(parsed);
+  return parsed.value();
 }
 
 TEST(BackupText, SaysWhoWhereAndWhenAndIsReadBackWholeWithItsValuesAndShortMarks) {
@@ -86,7 +86,7 @@ TEST(BackupText, APlainConfigurationFileIsABackupOfNobodyKnownAndNeverWhole) {
   // A comment after the section is not the header's, whatever it says.
   const zal::Backup later = Parsed("[ZAL]\n; Short answer: BeepTime (0 of 4 bytes)\nBeepTime=0\n");
   EXPECT_FALSE(later.header.shortReads[8]);
-  EXPECT_TRUE(std::holds_alternative<zal::TextError>(zal::ParseBackup("[ZAL]\nBeepTime=x\n", "x")));
+  EXPECT_FALSE(zal::ParseBackup("[ZAL]\nBeepTime=x\n", "x").ok());
 }
 
 // Whatever a name holds, it stays inside its comment line: the section has the twelve
@@ -130,8 +130,9 @@ TEST(BackupText, OnlyTheWholeTextIsComplete) {
   const std::string text = zal::FormatBackup(Header(), kValues);
   for (std::size_t cut = 0; cut < text.size(); ++cut) {
     auto parsed = zal::ParseBackup(text.substr(0, cut), "b.ini");
-    if (auto* b = std::get_if<zal::Backup>(&parsed))
-      EXPECT_FALSE(b->header.complete) << "cut after " << cut << " bytes:\n" << text.substr(0, cut);
+    if (parsed.ok())
+      EXPECT_FALSE(parsed.value().header.complete) << "cut after " << cut << " bytes:\n"
+                                                   << text.substr(0, cut);
   }
   const std::size_t aux = text.find("Aux=3\n");
   ASSERT_NE(aux, std::string::npos);
@@ -151,8 +152,8 @@ TEST(BackupText, AnUnknownRevisionIsRecordedAndZalctlWriteStillReadsTheFile) {
   EXPECT_TRUE(b.header.firmwareUnknown);
   EXPECT_FALSE(b.header.firmware);
   auto file = zal::ParseConfigText(text, "b.ini");
-  ASSERT_TRUE(std::holds_alternative<zal::ConfigText>(file));
-  EXPECT_EQ(std::get<zal::ConfigText>(file).values[0], 90000u);
+  ASSERT_TRUE(file.ok());
+  EXPECT_EQ(file.value().values[0], 90000u);
 }
 
 TEST(BackupText, WhatIsReadBackMustBeWhatWasWritten) {
@@ -188,16 +189,16 @@ TEST(BackupText, WithCrLfIsWholeAndIsHeldToTheLineEndsSaved) {
   EXPECT_NE(zal::ReadBackProblem(crlf, lf, Header(), kValues), "") << "CR added on the way";
 
   auto plan = PlanUndo("b.ini", crlf, {}, UndoChecks{"COM3", kIdentity, false});
-  ASSERT_TRUE(std::holds_alternative<UndoPlan>(plan)) << std::get<InputError>(plan).message;
-  EXPECT_EQ(std::get<UndoPlan>(plan).values.values[0], 90000u);
+  ASSERT_TRUE(plan.ok()) << plan.error().words;
+  EXPECT_EQ(plan.value().values.values[0], 90000u);
 }
 
 TEST(UndoPlan, LeavesOutValuesReadShortUnlessNamed) {
   const std::string text = zal::FormatBackup(Header(), kValues);
   const UndoChecks checks{"COM3", kIdentity, false};
   auto plan = PlanUndo("b.ini", text, {}, checks);
-  ASSERT_TRUE(std::holds_alternative<UndoPlan>(plan));
-  const UndoPlan& p = std::get<UndoPlan>(plan);
+  ASSERT_TRUE(plan.ok());
+  const UndoPlan& p = plan.value();
   EXPECT_FALSE(p.values.values[kBootTime]);
   EXPECT_EQ(p.values.values[0], 90000u);
   ASSERT_EQ(p.notes.size(), 1u);
@@ -205,12 +206,12 @@ TEST(UndoPlan, LeavesOutValuesReadShortUnlessNamed) {
             std::string::npos) << p.notes[0];
 
   auto named = PlanUndo("b.ini", text, {"boottime"}, checks);
-  ASSERT_TRUE(std::holds_alternative<UndoPlan>(named));
-  EXPECT_EQ(std::get<UndoPlan>(named).values.values[kBootTime], 57464u);
-  EXPECT_TRUE(std::get<UndoPlan>(named).notes.empty());
+  ASSERT_TRUE(named.ok());
+  EXPECT_EQ(named.value().values.values[kBootTime], 57464u);
+  EXPECT_TRUE(named.value().notes.empty());
 
   auto whole = PlanUndo("b.ini", text, {"Aux"}, checks);
-  ASSERT_TRUE(std::holds_alternative<InputError>(whole)) << "Aux was read whole";
+  ASSERT_FALSE(whole.ok()) << "Aux was read whole";
 }
 
 // Before anything is sent, a backup is held to the device it is to go to; --force lets
@@ -237,19 +238,20 @@ TEST(UndoPlan, RefusesWhatCannotBeHeldToTheDeviceUnlessForced) {
   };
   for (const Case& c : cases) {
     auto refused = PlanUndo("b.ini", c.text, {}, UndoChecks{"COM3", kIdentity, false});
-    ASSERT_TRUE(std::holds_alternative<InputError>(refused)) << c.name;
-    EXPECT_NE(std::get<InputError>(refused).message.find("undo: b.ini " + c.why),
-              std::string::npos) << std::get<InputError>(refused).message;
-    EXPECT_NE(std::get<InputError>(refused).message.find("nothing was sent (--force puts it back anyway)"),
-              std::string::npos) << c.name;
+    ASSERT_FALSE(refused.ok()) << c.name;
+    EXPECT_NE(refused.error().words.find("undo: b.ini " + c.why), std::string::npos)
+        << refused.error().words;
+    EXPECT_NE(refused.error().words.find("nothing was sent (--force puts it back anyway)"),
+              std::string::npos)
+        << c.name;
 
     auto forced = PlanUndo("b.ini", c.text, {}, UndoChecks{"COM3", kIdentity, true});
-    ASSERT_TRUE(std::holds_alternative<UndoPlan>(forced)) << c.name;
-    ASSERT_FALSE(std::get<UndoPlan>(forced).notes.empty()) << c.name;
-    EXPECT_TRUE(std::get<UndoPlan>(forced).notes[0].starts_with("--force: b.ini " + c.why))
-        << std::get<UndoPlan>(forced).notes[0];
+    ASSERT_TRUE(forced.ok()) << c.name;
+    ASSERT_FALSE(forced.value().notes.empty()) << c.name;
+    EXPECT_TRUE(forced.value().notes[0].starts_with("--force: b.ini " + c.why))
+        << forced.value().notes[0];
   }
-  EXPECT_TRUE(std::holds_alternative<UndoPlan>(PlanUndo("b.ini", whole, {}, UndoChecks{"COM3", kIdentity, false})));
+  EXPECT_TRUE(PlanUndo("b.ini", whole, {}, UndoChecks{"COM3", kIdentity, false}).ok());
 }
 
 TEST(UndoPlan, TheHeadlineShowsControlCharactersEscaped) {
@@ -299,9 +301,8 @@ class Store : public ::testing::Test {
     std::vector<int> order;
     for (const zal::StoredBackup& b : Of(identity)) {
       auto parsed = zal::ParseBackup(b.text, b.path);
-      order.push_back(b.ours && std::holds_alternative<zal::Backup>(parsed)
-                          ? static_cast<int>(*std::get<zal::Backup>(parsed).values.values[7])
-                          : -1);
+      order.push_back(b.ours && parsed.ok() ? static_cast<int>(*parsed.value().values.values[7])
+                                            : -1);
     }
     return order;
   }

@@ -85,8 +85,8 @@ TEST_F(BackupTrust, HostilePortNamesCannotBreakTheBackup) {
     EXPECT_EQ(newest.problem, "");
     EXPECT_EQ(newest.header.port, link.string());
     auto parsed = zal::ParseBackup(newest.text, newest.path);
-    ASSERT_TRUE(std::holds_alternative<zal::Backup>(parsed));
-    EXPECT_EQ(std::get<zal::Backup>(parsed).values.values[8], 10000u) << "the value before";
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed.value().values.values[8], 10000u) << "the value before";
 
     const CliResult listing = Run({"backups"});
     EXPECT_EQ(listing.status, 0) << listing.err;

@@ -88,12 +88,12 @@ class Backups : public CliTest {
   /// The device's values in the backup file.
   static State BackupValues(const std::string& path) {
     auto parsed = zal::ParseBackup(zal::test::ReadFile(path), path);
-    if (!std::holds_alternative<zal::Backup>(parsed)) {
-      ADD_FAILURE() << path << ": " << std::get<zal::TextError>(parsed).message;
+    if (!parsed.ok()) {
+      ADD_FAILURE() << path << ": " << parsed.error().words;
       return {};
     }
     State s;
-    const auto& values = std::get<zal::Backup>(parsed).values.values;
+    const auto& values = parsed.value().values.values;
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
       if (values[i]) s[std::string(zal::Parameters()[i].key)] = std::to_string(*values[i]);
     return s;

@@ -58,7 +58,7 @@ struct CommandInfo {
   // What the command does, each step null where it has none.
   /// Takes the words after the command's name into `options`; an error when they do not
   /// fit. Null: it takes none.
-  std::optional<InputError> (*arguments)(const std::vector<std::string>& words, Options& options);
+  zal::Result<void> (*arguments)(const std::vector<std::string>& words, Options& options);
   /// A command that needs no device: prints what it prints and gives the exit status.
   int (*alone)(const Options& options);
   /// Checks what the user gave and fills the job, before any port is opened; an exit

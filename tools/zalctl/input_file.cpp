@@ -65,13 +65,15 @@ zal::Result<std::string> ReadInput(const std::string& file) {
   return text;
 }
 
-std::optional<InputError> TakeOneFile(const std::string& command, const std::vector<std::string>& words,
-                                      Options& o) {
+zal::Result<void> TakeOneFile(const std::string& command, const std::vector<std::string>& words,
+                              Options& o) {
   if (words.size() != 1)
-    return InputError{command + (words.empty() ? std::string(" needs a configuration file, or - for standard input")
-                                               : " takes one file, got " + std::to_string(words.size()))};
+    return zal::BadInput(command +
+                         (words.empty()
+                              ? std::string(" needs a configuration file, or - for standard input")
+                              : " takes one file, got " + std::to_string(words.size())));
   o.file = words[0];
-  return std::nullopt;
+  return {};
 }
 
 std::optional<int> TakeConfigFile(Job& job, const char* verb) {
@@ -80,8 +82,8 @@ std::optional<int> TakeConfigFile(Job& job, const char* verb) {
   const zal::Result<std::string> text = ReadInput(given);
   if (!text.ok()) return Refuse(text.error().words);
   auto file = zal::ParseConfigText(text.value(), name);
-  if (auto* e = std::get_if<InputError>(&file)) return Refuse(e->message);
-  job.file = std::get<zal::ConfigText>(file);
+  if (!file.ok()) return Refuse(file.error().words);
+  job.file = file.value();
   job.valuesFrom = name;
   for (std::size_t i = 0; i < zal::kParameterCount; ++i)
     if (job.file.values[i]) job.givenAs[i] = std::to_string(*job.file.values[i]);

@@ -15,8 +15,8 @@ namespace zalctl {
 zal::Result<std::string> ReadInput(const std::string& file);
 
 /// The one argument of write and verify, a file or "-", into `options`.
-std::optional<InputError> TakeOneFile(const std::string& command, const std::vector<std::string>& words,
-                                      Options& options);
+zal::Result<void> TakeOneFile(const std::string& command, const std::vector<std::string>& words,
+                              Options& options);
 
 /// write and verify: the configuration file of the job's options, read and parsed into the
 /// job; an exit status (after saying why) when it cannot be used. `verb` is what is done

@@ -23,7 +23,7 @@ namespace zalctl {
 
 int Main(const std::vector<std::string>& args) {
   auto parsed = ParseCommandLine(args);
-  if (auto* e = std::get_if<InputError>(&parsed)) return Refuse(e->message);
+  if (auto* e = std::get_if<zal::Error>(&parsed)) return Refuse(e->words);
   if (auto* info = std::get_if<InfoRequest>(&parsed)) {
     const std::string text = !info->help     ? "zalctl " ZALCTL_VERSION "\n"
                              : info->command ? CommandHelpText(*info->command)
@@ -40,8 +40,8 @@ int Main(const std::vector<std::string>& args) {
   job.profilePath = zal::ProfilePath(kProgramName);
   job.backups = zal::BackupDirectory();
   auto targets = ResolveTargets(o.ports, o.command, job.profilePath);
-  if (auto* e = std::get_if<InputError>(&targets)) return Refuse(e->message);
-  auto& list = std::get<std::vector<PortTarget>>(targets);
+  if (!targets.ok()) return Refuse(targets.error().words);
+  auto& list = targets.value();
   if (command.prepare)
     if (const std::optional<int> status = command.prepare(job, list)) return *status;
   if (std::ranges::any_of(list, [](const PortTarget& t) { return !zal::IsDevicePath(t.name); }))

@@ -103,11 +103,12 @@ StoredBackup Load(const BackupFolder& folder, const std::string& name) {
   b.header = ReadBackupHeader(b.text);
   b.ours = IsBackupName(name) && !b.header.maker.empty();
   auto parsed = ParseBackup(b.text, b.path);
-  if (auto* e = std::get_if<TextError>(&parsed)) b.problem = e->message;
+  if (!parsed.ok())
+    b.problem = parsed.error().words;
   else if (b.header.maker.empty())
     b.problem = "not a backup that zalctl made (its first line does not say so)";
   else if (!b.ours) b.problem = "not named as zalctl names its backups";
-  else if (!std::get<Backup>(parsed).header.complete)
+  else if (!parsed.value().header.complete)
     b.problem = "incomplete: its end line, which counts its values, is missing (cut short?)";
   return b;
 }

@@ -21,6 +21,9 @@ struct Error {
   std::string words;
 };
 
+/// What was given is refused, for the reason `words` give.
+inline Error BadInput(std::string words) { return {Error::Kind::BadInput, std::move(words)}; }
+
 /// A value or the error that stands in its place.
 template <typename T>
 class [[nodiscard]] Result {
