@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/progress_ctrl.h"
+#include "framework/backend.h"
 #include "platform/serial/port_names.h"
 #include "platform/serial/serial_port_win32.h"
 

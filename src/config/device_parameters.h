@@ -6,7 +6,6 @@
 #include <bitset>
 #include <cstdint>
 #include <optional>
-#include <span>
 
 #include "config/command_table.h"
 #include "config/progress_sink.h"
@@ -15,6 +14,8 @@ namespace zal {
 
 class CPortSetting;
 struct LinkContext;
+
+class TransferSession;
 
 /// Which parameters a transfer moves, by their place in the transfer order.
 using ParameterChoice = std::bitset<kParameterCount>;
@@ -57,26 +58,15 @@ class CDeviceParameters {
   bool Session(bool bBegin);
   /// Reads or writes the twelve parameters in transfer order, one exchange each; a
   /// failure stops nothing. `pProgress` gets the range 0..12 and one step per parameter.
-  /// A stop requested through the link's cancellation (or its halt) ends the transfer
-  /// before its next exchange, and the transfer returns false.
+  /// The link's halt ends them before their next exchange, and they return false. A
+  /// transfer that chooses its parameters, is stopped or watched is a TransferSession
+  /// (config/transfer_session.h), which these run on.
   bool ReadAll(IProgressSink* pProgress);
   bool WriteAll(IProgressSink* pProgress);
-  /// ReadAll, telling in `lengths` how many payload bytes each answer carried: an answer
-  /// shorter than its parameter still gives a value (its missing high bytes zero).
-  bool ReadAll(IProgressSink* pProgress, AnswerLengths& lengths);
-  /// Writes only the `chosen` parameters, in transfer order, one exchange each; a failure
-  /// stops nothing, a stop asked for does, as for WriteAll. `pProgress` gets the range
-  /// 0..(number chosen) and one step per write.
-  bool WriteChosen(IProgressSink* pProgress, ParameterChoice chosen);
 
-  /// One exchange for the parameter at `index` of the transfer order (0..11).
-  bool ReadParameter(std::size_t index);
-  /// The same read; on success `answerLength` is the answer's payload length.
-  bool ReadParameter(std::size_t index, std::uint8_t& answerLength);
-  bool WriteParameter(std::size_t index);
-
-  // One read and one write per parameter, each one exchange; ReadAll and WriteAll run them
-  // in the command table's order, which the compiler checks (device_parameters.cpp).
+  // One read and one write per parameter, each one exchange on the row of its member in the
+  // command table (a member without a row does not compile); the transfers run the rows in
+  // the table's order.
   bool ReadShutdownDelay();
   bool ReadTurnOnSettle();
   bool ReadTurnOffSettle();
@@ -106,26 +96,10 @@ class CDeviceParameters {
   const LinkContext* Link() const { return m_pLink; }
 
  private:
-  bool Exchange(std::uint16_t code, std::uint8_t length, std::uint8_t* buffer) const;
-  bool Exchange(std::uint16_t code, std::uint8_t length, std::uint8_t* buffer,
-                std::uint8_t& answerLength) const;
-  void BeginProgress(IProgressSink* pProgress, int steps) const;
-  /// A stop asked for through the link's cancellation or its halt: the next exchange is
-  /// not begun.
-  bool StopRequested() const;
-  void TakePortFromSetting();
-  bool Transfer(IProgressSink* pProgress, std::span<bool (CDeviceParameters::*const)()> steps);
-  /// A transfer's range and each of its steps are shown by the next exchange once its
-  /// request has gone out, while the answer is on the line (a progress window's paint then
-  /// costs the transfer nothing), and what is left when the transfer returns.
-  void Stepped(IProgressSink* pProgress) const;
-  void ShowSteps() const;
+  friend class TransferSession;  ///< takes the port from the setting, exchanges on the link
 
   const LinkContext* m_pLink = nullptr;
   const CPortSetting* m_pPortSetting = nullptr;
-  mutable IProgressSink* m_pUnshownProgress = nullptr;
-  mutable int m_nUnshownSteps = 0;
-  mutable int m_nUnshownRange = -1;  ///< the range of a transfer begun, until it is shown
 };
 
 }  // namespace zal

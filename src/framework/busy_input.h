@@ -1,4 +1,5 @@
-// The input filter of a dialog that is busy inside one of its handlers.
+// The input filter of a dialog that is busy inside one of its handlers: the backend's
+// (framework/backend.h).
 #pragma once
 
 #include <memory>

@@ -1,6 +1,7 @@
 // The dialog framework's dialog base: a dialog built from its template, with one data
 // exchange routine per dialog, command handlers by control id, and the framework's
-// keyboard, help and system-menu behaviour. The window itself is the backend's.
+// keyboard, help and system-menu behaviour. The window itself is the backend's: which
+// members it defines is listed in framework/backend.h.
 #pragma once
 
 #include <functional>

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "framework/afx_ids.h"
+#include "framework/backend.h"
 
 namespace zal {
 namespace {

@@ -1,7 +1,8 @@
 // The system's own dialogs for choosing a file to open or a name to save under, in the
 // dialog framework's terms: a CFileDialog is made with what it asks for, run with DoModal,
 // and gives the path chosen. The window system's dialog is the backend's (QFileDialog on
-// Qt, the common dialogs on Win32); a test answers it through SetFileDialogHook instead.
+// Qt, the common dialogs on Win32: framework/backend.h); a test answers it through
+// SetFileDialogHook instead.
 #pragma once
 
 #include <functional>
@@ -54,8 +55,5 @@ std::string AfxGetDocumentsFolder();
 /// hook restores the system's dialogs.
 using FileDialogHook = std::function<std::optional<std::string>(const FileDialogRequest&)>;
 void SetFileDialogHook(FileDialogHook hook);
-
-/// The backend's side: runs the system's dialog for `request`.
-std::optional<std::string> RunSystemFileDialog(const FileDialogRequest& request);
 
 }  // namespace zal

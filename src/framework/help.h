@@ -1,5 +1,6 @@
 // The program's help: the HTML manual named after the executable, opened at the topic of
-// the dialog that asked for it.
+// the dialog that asked for it. The viewer (WinHelp, QuitHelp) is the backend's
+// (framework/backend.h).
 #pragma once
 
 #include <string>
@@ -7,10 +8,6 @@
 #include "framework/help_file.h"
 
 namespace zal {
-
-/// Shows `helpFile` at the anchor named after `dwContext`: the backend's help viewer. False
-/// when it cannot be shown.
-bool WinHelp(const std::string& helpFile, unsigned long dwContext);
 
 /// The application's Help command: the application's manual at topic `dwContext`, or the
 /// message "Failed to launch help." when it cannot be shown.

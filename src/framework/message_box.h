@@ -1,5 +1,6 @@
 // Message boxes of the program: every one has an OK button, the exclamation icon unless
-// another is asked for, and the application's name as its caption.
+// another is asked for, and the application's name as its caption. AfxMessageBox is the
+// backend's (framework/backend.h).
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "framework/progress_ctrl.h"
 
+#include "framework/backend.h"
+
 namespace zal {
 
 CProgressCtrl::~CProgressCtrl() { DestroyWindow(); }

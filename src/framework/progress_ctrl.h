@@ -1,5 +1,6 @@
 // A progress bar that the transfers drive: bound to a progress control of a dialog, and
 // drawn at once on every change, since a transfer runs without returning to the event loop.
+// The drawing is the backend's (framework/backend.h).
 #pragma once
 
 #include "config/progress_sink.h"
@@ -35,8 +36,5 @@ class CProgressCtrl : public IProgressSink {
   int m_nPos = 0;
   int m_nStep = 10;
 };
-
-/// The backend's drawing of a bar: shows range and position at once.
-void ShowProgressBar(HWND hBar, int nLower, int nUpper, int nPos);
 
 }  // namespace zal

@@ -2,7 +2,6 @@
 
 #include "platform/system/executable_path.h"
 #include "platform/profile/profile_location.h"
-#include "framework/app_identity.h"
 
 namespace zal {
 namespace {
@@ -19,6 +18,8 @@ CWinApp::~CWinApp() {
 }
 
 CWinApp* AfxGetApp() { return g_app; }
+
+std::string AfxGetAppName() { return g_app ? g_app->m_strAppName : std::string(); }
 
 namespace {
 // The last component of `path`: what follows its last separator.
@@ -55,7 +56,6 @@ void CWinApp::SetExecutable(const std::string& startedAs, const std::string& exe
   if (m_strAppName.empty()) m_strAppName = BaseNameWithoutExtension(exePath);
   m_strProfilePath = ProfilePath(m_strAppName);
   m_strHelpName = BaseNameWithoutExtension(exePath) + ".html";
-  AfxSetAppIdentity({m_strAppName, m_strExePath, m_strHelpName, m_strProfilePath});
 }
 
 void CWinApp::SetExecutableFromProcess(const char* argv0) {

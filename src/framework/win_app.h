@@ -1,5 +1,7 @@
 // The application object's base: the program's name, its profile file and its help file,
-// derived from how the program was started, and handed to the dialog framework.
+// derived from how the program was started. The dialog framework reads them here, through
+// AfxGetApp: the caption of its message boxes, the manual its help opens. AfxWinMain is
+// the backend's (framework/backend.h).
 #pragma once
 
 #include <string>
@@ -46,6 +48,8 @@ int AfxWinMain(CWinApp& app, int argc, char* argv[]);
 
 /// The one application object, or null before it is constructed.
 CWinApp* AfxGetApp();
+/// Its name, the caption of every message box; empty while there is none.
+std::string AfxGetAppName();
 
 /// The file name of `path` without its extension: "/usr/bin/ZalConfig.bin" gives "ZalConfig".
 std::string BaseNameWithoutExtension(std::string_view path);

@@ -1,6 +1,7 @@
 // Windows as the dialogs see them: a handle to a window of the window system, and what the
 // dialogs do with their controls. The handle is the backend's (a widget on Qt, an HWND on
-// Win32); nothing here names a type of either.
+// Win32); nothing here names a type of either. The operations, but MakeControlWrapper, are
+// the backend's (framework/backend.h).
 #pragma once
 
 #include <memory>

@@ -24,29 +24,16 @@ struct ResponseLog {
 }  // namespace
 
 bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
-              std::uint8_t* pBuffer) {
-  std::uint8_t ignored = 0;
-  return Transact(link, nPort, wCommand, byLength, pBuffer, ignored);
-}
-
-bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
-              std::uint8_t* pBuffer, std::uint8_t& responseLength) {
-  return Transact(link, nPort, wCommand, byLength, pBuffer, responseLength, {});
-}
-
-bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
-              std::uint8_t* pBuffer, std::uint8_t& responseLength,
-              const std::function<void()>& whileAnswerComes) {
+              std::uint8_t* pBuffer, const ExchangeHooks& hooks) {
   const Frame request = BuildFrame(wCommand, {pBuffer, byLength});
   ResponseLog log;
   ExchangeRecord record{nPort, wCommand, request.view(), {}, ExchangeOutcome::Success, {},
                         ReadEnd::Complete};
   auto finish = [&](ExchangeOutcome outcome) {
-    if (link.observer) {
-      record.outcome = outcome;
-      record.response = {log.bytes.data(), log.size};
-      link.observer->OnExchange(record);
-    }
+    record.outcome = outcome;
+    record.response = {log.bytes.data(), log.size};
+    if (link.observer) link.observer->OnExchange(record);
+    if (hooks.watcher) hooks.watcher->OnExchange(record);
     return outcome == ExchangeOutcome::Success;
   };
 
@@ -91,7 +78,7 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
     return finish(ExchangeOutcome::LineSettingsRefused);
   }
 
-  if (whileAnswerComes) whileAnswerComes();
+  if (hooks.whileAnswerComes) hooks.whileAnswerComes();
   std::memset(pBuffer, 0, byLength);
   bool good = true;
   auto readInto = [&](std::uint8_t* dest, std::size_t n) {
@@ -125,7 +112,7 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
     return finish(ExchangeOutcome::ChecksumError);
   }
   port->Close(false);
-  responseLength = length;
+  record.answerLength = length;
   return finish(ExchangeOutcome::Success);
 }
 

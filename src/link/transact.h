@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -41,9 +42,12 @@ struct ExchangeRecord {
   OpenError openError;  ///< why the port did not open (OpenFailed only)
   ReadEnd lastReadEnd;  ///< how the last short read ended (ReadError only)
   RefusedSettings refused{};  ///< what the port refused (LineSettingsRefused only)
-  /// What the exchange showed the user through the link's messages ("Read Error",
-  /// "Checksum Error"); empty when it showed nothing.
+  /// The words shown to the user for this exchange ("Read Error", "Checksum Error", or
+  /// kNoPortFactoryMessage); empty when nothing was shown.
   std::string_view message{};
+  /// How many payload bytes the answer carried (0 to 8, possibly fewer or more than the
+  /// request's); Success only.
+  std::optional<std::uint8_t> answerLength{};
 };
 
 class IExchangeObserver {
@@ -69,15 +73,25 @@ struct LinkContext {
   IMessageSink* messages = nullptr;
   IExchangeObserver* observer = nullptr;
   PortTimeouts timeouts;
-  /// Asked by the parameter set's transfers before each of their exchanges; a requested
-  /// stop ends the transfer there. Null: transfers run to their end. Transact itself never
-  /// asks: an exchange once begun is finished.
-  const Cancellation* cancel = nullptr;
   /// Asked by Transact before every exchange, a session's begin and end included: once it
   /// is requested nothing more goes to the line, and each exchange ends at once, Halted,
   /// showing nothing. A front end asks it when the line is gone (the port did not open, the
-  /// device fell silent); the transfers end at it as at `cancel`. Null: never.
+  /// device fell silent); a transfer session ends its read or write at it as at its own
+  /// stop. The run's cancellation is no part of the link: it is the session's stop, which
+  /// still lets the session's end go out. Null: never.
   const Cancellation* halt = nullptr;
+};
+
+/// What one caller asks of one exchange beyond its result.
+struct ExchangeHooks {
+  /// Called once the whole request has been written with the port set up, before the answer
+  /// is read: work that takes the time the request and the answer spend on the line instead
+  /// of adding to it (the program's progress bar showing the exchange before). Not called
+  /// when the exchange ends before that.
+  std::function<void()> whileAnswerComes;
+  /// Told of this exchange, after the link's observer: the caller's own look at its record
+  /// (the answer's length among it).
+  IExchangeObserver* watcher = nullptr;
 };
 
 /// What an exchange on a link with no port factory shows.
@@ -91,20 +105,9 @@ inline constexpr const char* kNoPortFactoryMessage =
 /// the whole response arrived and its checksum matched; the buffer then holds the
 /// response's payload at its start and zeros after it up to `byLength`. Failures of the
 /// exchange are shown to the user here; one that cannot open the port shows nothing (but
-/// a link with no port factory at all shows kNoPortFactoryMessage).
+/// a link with no port factory at all shows kNoPortFactoryMessage). How much the answer
+/// carried is told only to observers, in the record.
 bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
-              std::uint8_t* pBuffer);
-/// The same exchange, for callers that need to know how much the answer carried: on
-/// success `responseLength` is the response's payload length (0 to 8), which may be
-/// shorter than `byLength`; after a failure it is left alone.
-bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
-              std::uint8_t* pBuffer, std::uint8_t& responseLength);
-/// The same exchange; `whileAnswerComes` is called once the whole request has been written
-/// with the port set up, before the answer is read: work that takes the time the request and
-/// the answer spend on the line instead of adding to it (the program's progress bar showing
-/// the exchange before). Not called when the exchange ends before that.
-bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::uint8_t byLength,
-              std::uint8_t* pBuffer, std::uint8_t& responseLength,
-              const std::function<void()>& whileAnswerComes);
+              std::uint8_t* pBuffer, const ExchangeHooks& hooks = {});
 
 }  // namespace zal

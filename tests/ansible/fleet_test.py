@@ -470,6 +470,10 @@ class Fleet(unittest.TestCase):
         sim.stop()
         sim = self.start('zal', extra=['--firmware', '7', '--link', link])
         self.assertEqual(sim.state()['BeepTime'], '20000')
+        # The restarted zalsim sits on another pseudo-terminal whenever the old number was
+        # taken meanwhile, which undo rightly calls another device; a controller updated in
+        # place keeps its identity, so the backup is the new terminal's.
+        backup = self.refiled(backup, os.path.realpath(link))
 
         refused = [{'port': link, 'restore': backup}, {'port': link, 'src': backup}]
         for mode in ((), ('--check',)):
@@ -496,6 +500,19 @@ class Fleet(unittest.TestCase):
         self.assertFalse(result.get('failed', False), result)
         self.assertTrue(result['changed'])
         self.assertEqual(sim.state()['BeepTime'], '5000')
+
+    def refiled(self, backup, device):
+        """A copy of backup that records device as the one it was taken of."""
+        with open(backup) as f:
+            lines = f.read().split('\n')
+        for i, line in enumerate(lines):
+            for key in ('; Device: ', '; Identity: '):
+                if line.startswith(key):
+                    lines[i] = '%s"%s"' % (key, device)
+        copy = os.path.join(self.work, 'refiled-' + os.path.basename(backup))
+        with open(copy, 'w') as f:
+            f.write('\n'.join(lines))
+        return copy
 
     def fake_killed_zalctl(self, sig):
         """A zalctl that runs the real one and sends it sig once the device has answered

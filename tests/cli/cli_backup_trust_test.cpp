@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "config/backups/backup_store.h"
@@ -317,6 +318,10 @@ TEST_F(BackupTrust, AFailedFlushOrUnlinkIsToldTruthfully) {
   const auto failing = [](const char* injection) {
     CliSettings s;
     s.runAs = {"strace", "-f", "-o", "/dev/null", "-e", injection};
+    // In the sanitizer build: LeakSanitizer cannot run under ptrace and would end the run
+    // with a fatal error of its own.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    s.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":detect_leaks=0";
     return s;
   };
   // The second fsync is the folder's, after the file's.

@@ -100,6 +100,9 @@ class Run(object):
         out = os.path.join(self.work, 'stdout.txt')
         env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(self.work, 'config'),
                    XDG_STATE_HOME=self.state_dir, LC_ALL='C')
+        # In the sanitizer build: LeakSanitizer cannot run under ptrace and would end every
+        # traced run with a fatal error of its own.
+        env['ASAN_OPTIONS'] = (env.get('ASAN_OPTIONS', '') + ':detect_leaks=0').lstrip(':')
         with open(out, 'wb') as stdout:
             # A session of its own, so that a run that hangs goes with its tracer.
             traced = subprocess.Popen(['strace', '-f', '-y', '-o', trace] + strace_args +

@@ -9,6 +9,7 @@
 #include "config/port_setting.h"
 #include "config/command_table.h"
 #include "config/device_parameters.h"
+#include "config/transfer_session.h"
 #include "fuzz_check.h"
 #include "link/frame.h"
 #include "link/transact.h"
@@ -100,7 +101,7 @@ void CheckParameterRead(std::size_t index, const Bytes& chunks, const Bytes& res
   const std::uint32_t before = 0xA5A5A5A5u & p.maxValue();
   p.set(params, before);
 
-  const bool ok = params.ReadParameter(index);
+  const bool ok = TransferSession(params).ReadParameter(index);
   const std::uint32_t after = p.get(params);
   if (!ok) {
     FUZZ_CHECK(after == before);

@@ -23,7 +23,7 @@
 #include "dialogs/com_setup_dialog.h"
 #include "dialogs/config_dialog.h"
 #include "framework/help.h"
-#include "framework/qt/help_window.h"
+#include "framework/qt/help_viewer.h"
 #include "framework/message_box.h"
 #include "framework/qt/message_box_hook.h"
 

@@ -19,7 +19,7 @@
 #include "dialogs/config_dialog.h"
 #include "framework/help.h"
 #include "framework/qt/display_check.h"
-#include "framework/qt/help_window.h"
+#include "framework/qt/help_viewer.h"
 #include "framework/qt/popup_owner.h"
 #include "framework/window_registry.h"
 #include "framework/message_box.h"

@@ -9,6 +9,7 @@
 
 #include "config/port_setting.h"
 #include "config/command_table.h"
+#include "config/transfer_session.h"
 #include "support/fake_device.h"
 #include "link/transact.h"
 #include "support/scripted_port.h"
@@ -141,8 +142,8 @@ TEST_F(DeviceParametersTest, WriteTransferSendsEveryValueAtItsWidth) {
 }
 
 // A stop asked for while an exchange is on the line: that exchange finishes, the transfer
-// sends nothing more and says it did not complete. Through the link's cancellation the end
-// of the session still goes out; through its halt nothing more does.
+// sends nothing more and says it did not complete. Through the session's stop the end of
+// the session still goes out; through the link's halt nothing more does.
 class StopAfter : public DeviceParametersTest,
                   public testing::WithParamInterface<std::tuple<bool, std::size_t, bool>> {};
 
@@ -157,11 +158,14 @@ TEST_P(StopAfter, TheExchangeOnTheLineFinishesAndNoOtherGoesOut) {
   } stopper;
   stopper.stopAt = exchanges;
   link.observer = &stopper;
-  (halt ? link.halt : link.cancel) = &stopper.cancel;
+  if (halt) link.halt = &stopper.cancel;
   if (exchanges == 0) stopper.cancel.Request(2);
   ProgressLog progress;
 
-  EXPECT_FALSE(write ? params.WriteAll(&progress) : params.ReadAll(&progress));
+  TransferSession session(params, {.progress = &progress, .stop = halt ? nullptr : &stopper.cancel});
+  const TransferResult result = write ? session.Write() : session.Read();
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.stopped);
   const test::Frames all = write ? test::kDefaultWriteFrames
                                  : test::Frames(test::kReadSession.begin() + 2, test::kReadSession.end() - 1);
   EXPECT_EQ(Requests(), test::Frames(all.begin(), all.begin() + static_cast<long>(exchanges)));
@@ -169,9 +173,9 @@ TEST_P(StopAfter, TheExchangeOnTheLineFinishesAndNoOtherGoesOut) {
   std::vector<std::string> calls = {"range 0..12", "pos 0", "step 1"};
   calls.insert(calls.end(), exchanges, "stepit");
   EXPECT_EQ(progress.calls, calls);
-  // The end of the session is no step of a transfer: it still goes out after a cancellation,
-  // and not after a halt.
-  EXPECT_EQ(params.Session(false), !halt);
+  // The end of the session is no step of a transfer: it still goes out after the session's
+  // stop, and not after the link's halt.
+  EXPECT_EQ(session.End(), !halt);
   EXPECT_EQ(Requests().size(), exchanges + (halt ? 0 : 1));
   if (!halt) {
     EXPECT_EQ(Requests().back(), test::kReadSession.back());
@@ -197,14 +201,14 @@ TEST_F(DeviceParametersTest, ChosenWritesGoInTransferOrderAndAFailureStopsNone) 
   chosen[11] = chosen[0] = chosen[7] = true;  // BootTime, ShutdownDelay, Aux
   device.override[0x0102] = std::nullopt;    // the write of ShutdownDelay gets no answer
   ProgressLog progress;
-  EXPECT_FALSE(params.WriteChosen(&progress, chosen));
+  EXPECT_FALSE(TransferSession(params, {.chosen = chosen, .progress = &progress}).Write().ok);
   EXPECT_EQ(Requests(), (test::Frames{test::kDefaultWriteFrames[0], test::kDefaultWriteFrames[7],
                                       test::kDefaultWriteFrames[11]}));
   EXPECT_EQ(progress.calls, (std::vector<std::string>{"range 0..3", "pos 0", "step 1", "stepit",
                                                       "stepit", "stepit"}));
 
   device.requests.clear();
-  EXPECT_TRUE(params.WriteChosen(nullptr, {}));
+  EXPECT_TRUE(TransferSession(params, {.chosen = {}}).Write().ok);
   EXPECT_TRUE(device.requests.empty()) << "nothing chosen, nothing sent";
 }
 
@@ -214,9 +218,10 @@ TEST_F(DeviceParametersTest, ReadTellsHowManyPayloadBytesEachAnswerCarried) {
   device.override[5] = std::nullopt;                                   // silence
   device.override[15] = FrameBytes(15, {});                            // 0 of 4
   params.m_wTurnOffSettle = 77;
-  AnswerLengths lengths;
-  lengths.fill(99);
-  EXPECT_FALSE(params.ReadAll(nullptr, lengths));
+  const TransferResult read = TransferSession(params).Read();
+  EXPECT_FALSE(read.ok);
+  EXPECT_FALSE(read.stopped);
+  const AnswerLengths& lengths = read.answerLengths;
   AnswerLengths expected;
   for (std::size_t i = 0; i < kParameterCount; ++i)
     expected[i] = static_cast<std::uint8_t>(Parameters()[i].width);

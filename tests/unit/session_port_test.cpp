@@ -64,8 +64,8 @@ TEST(SessionPort, ASessionsExchangesShareOnePortAndSendTheFramesOfFreshPorts) {
   ASSERT_TRUE(held.Read());
   EXPECT_EQ(held.counts.opens, 2);
   EXPECT_EQ(held.counts.closes, 2);
-  ASSERT_TRUE(held.params.ReadParameter(0));
-  ASSERT_TRUE(held.params.ReadParameter(1));
+  ASSERT_TRUE(held.params.ReadShutdownDelay());
+  ASSERT_TRUE(held.params.ReadTurnOnSettle());
   EXPECT_EQ(held.counts.made, 4);
   EXPECT_EQ(held.counts.closes, 4);
 }

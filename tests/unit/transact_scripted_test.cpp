@@ -191,21 +191,19 @@ TEST(TransactObserver, SeesEveryOutcomeWithTheBytesReceived) {
 }
 
 // Once the link's halt is asked for, an exchange sends nothing and opens nothing, shows
-// nothing, and its record says it was halted; a cancellation alone stops no exchange.
+// nothing, and its record says it was halted; before that, exchanges go out as ever.
 TEST(TransactHalt, SendsNothingOnceAskedFor) {
   Script script;
   test::RecordingSink sink;
   Observer observer;
-  Cancellation halt, cancel;
+  Cancellation halt;
   LinkContext link;
   link.makePort = [&] { return std::make_unique<test::ScriptedPort>(script); };
   link.messages = &sink;
   link.observer = &observer;
   link.halt = &halt;
-  link.cancel = &cancel;
   std::uint8_t buffer[8] = {};
 
-  cancel.Request(2);
   Respond(script, {0x04, 0x00, 0x02, 0x60, 0xEA, 0x50});
   EXPECT_TRUE(Transact(link, 0, 4, 2, buffer));
   halt.Request(1);

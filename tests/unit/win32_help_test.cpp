@@ -2,7 +2,7 @@
 // with the URL in its place.
 #include <gtest/gtest.h>
 
-#include "framework/win32/help_shell.h"
+#include "framework/win32/help_viewer.h"
 
 namespace zal {
 namespace {

@@ -64,6 +64,14 @@ zal_wine_prefix() {
       cannot_start "Wine could not make its prefix in $prefix: $(tail -n 3 "$log" | tr '\n' ' ')"
     fi
   fi
+  # The user's Documents, where file dialogs start, a folder of the prefix: Wine links it
+  # to the home folder, and a test that saves there would write into the user's home.
+  local documents
+  for documents in "$prefix"/drive_c/users/*/Documents; do
+    [ -L "$documents" ] || continue
+    rm -f "$documents" && mkdir "$documents" \
+      || cannot_start "the prefix's $documents could not be made a folder of its own"
+  done
   # Wine's own fonts in the prefix's Fonts folder, as a Windows system has its own: without
   # them Wine draws the dialogs in whatever the host has, and texts measure otherwise than
   # on Windows.

@@ -1,5 +1,6 @@
 // zalctl probe: whether a ZAL device answers, and its firmware revision.
 #include "command_table.h"
+#include "config/transfer_session.h"
 #include "job.h"
 #include "port_run.h"
 #include "ports_listing.h"
@@ -30,9 +31,11 @@ void Run(PortRun& run) {
   if (run.StopRequested()) return run.NoteStop(kUnfinished);
   run.watch().BeginTransfer();
   zal::CDeviceParameters& params = run.params();
-  const bool begun = params.Session(true) && !run.watch().OutOfStep();
+  // A begin and an end only: nothing for the run's stop to end between them.
+  zal::TransferSession session(params);
+  const bool begun = session.Begin() && !run.watch().OutOfStep();
   if (run.watch().LineStopped()) return;
-  params.Session(false);
+  session.End();
   if (run.StopRequested()) return run.NoteStop(kUnfinished);
   if (run.watch().LineEchoes()) return;
   if (begun) run.report().firmware = params.m_byFirmwareRev;

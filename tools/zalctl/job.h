@@ -10,6 +10,7 @@
 #include "config/backups/backup_file.h"
 #include "platform/files/backup_location.h"
 #include "config/config_text.h"
+#include "link/cancellation.h"
 #include "link/transact.h"
 #include "options.h"
 

@@ -37,7 +37,8 @@ PortRun::PortRun(PortTarget target, const Job& job, Console& console)
   link_.makePort = [this] { return std::make_unique<LinePort>(held_->Lend(), watch_.SentAt()); };
   link_.messages = &messages_;
   link_.observer = &watch_;
-  link_.cancel = job.cancel;
+  // A signal is each transfer session's stop (port_run_transfer.cpp); the link's halt is
+  // the watch's, once the line is gone.
   link_.halt = &lineGone_;
 }
 

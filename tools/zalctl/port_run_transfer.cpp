@@ -2,6 +2,7 @@
 // answers shorter than their parameter.
 #include "port_run.h"
 
+#include "config/transfer_session.h"
 #include "progress_bar.h"
 
 namespace zalctl {
@@ -10,18 +11,21 @@ PortRun::TransferResult PortRun::Transfer(zal::CDeviceParameters& params,
                                           const zal::ParameterChoice* writes, const char* phase) {
   TransferResult t;
   watch_.BeginTransfer();
-  // No session is begun once the run was stopped. Within the transfer, the parameter set
-  // asks the run's stop before each exchange.
+  // No session is begun once the run was stopped. Within the transfer, the session asks the
+  // run's stop before each exchange; the dry run's recording reaches no device and runs to
+  // its end.
   if (Stopped()) return t;
-  t.begun = params.Session(true) && !watch_.OutOfStep();
+  std::optional<TerminalProgress> progress;
+  if (phase && console_.ShowsProgress() && !job_.options.quiet) progress.emplace(console_, slot_, phase);
+  zal::TransferSession session(params, {.chosen = writes ? *writes : zal::kAllParameters,
+                                        .progress = progress ? &*progress : nullptr,
+                                        .stop = &params == &params_ ? job_.cancel : nullptr});
+  t.begun = session.Begin() && !watch_.OutOfStep();
   if (watch_.LineStopped()) return t;
   if (!StopRequested()) {
-    std::optional<TerminalProgress> progress;
-    if (phase && console_.ShowsProgress() && !job_.options.quiet) progress.emplace(console_, slot_, phase);
-    zal::IProgressSink* sink = progress ? &*progress : nullptr;
-    t.transferred =
-        (writes ? params.WriteChosen(sink, *writes) : params.ReadAll(sink, t.lengths)) &&
-        !watch_.OutOfStep();
+    const zal::TransferResult moved = writes ? session.Write() : session.Read();
+    if (!writes) t.lengths = moved.answerLengths;
+    t.transferred = moved.ok && !watch_.OutOfStep();
     if (progress) console_.Finish(slot_);
   }
   // A signal still lets the session end; a line that is gone gets nothing more.
@@ -29,7 +33,7 @@ PortRun::TransferResult PortRun::Transfer(zal::CDeviceParameters& params,
     t.transferred = false;
     return t;
   }
-  t.ended = params.Session(false) && !watch_.OutOfStep();
+  t.ended = session.End() && !watch_.OutOfStep();
   if (watch_.LineEchoes()) t = {};
   return t;
 }

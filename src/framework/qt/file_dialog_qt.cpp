@@ -2,6 +2,7 @@
 #include <QStandardPaths>
 #include <QTreeView>
 
+#include "framework/backend.h"
 #include "framework/file_dialog.h"
 #include "framework/qt/popup_owner.h"
 

@@ -1,9 +1,9 @@
 #include <QMessageBox>
 
-#include "framework/app_identity.h"
 #include "framework/message_box.h"
 #include "framework/qt/message_box_hook.h"
 #include "framework/qt/popup_owner.h"
+#include "framework/win_app.h"
 
 namespace zal {
 namespace {
@@ -29,7 +29,7 @@ QMessageBox::Icon IconOf(unsigned nType) {
 }  // namespace
 
 int AfxMessageBox(const std::string& text, unsigned nType, unsigned /*nIDHelp*/) {
-  QMessageBox box(IconOf(nType), QString::fromStdString(AfxGetAppIdentity().name),
+  QMessageBox box(IconOf(nType), QString::fromStdString(AfxGetAppName()),
                   QString::fromStdString(text), QMessageBox::Ok, AfxGetPopupOwner());
   box.setTextFormat(Qt::PlainText);
   // Modal to its owner and the owner's owners, as a message box of the window system is:

@@ -2,7 +2,7 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 
-#include "framework/progress_ctrl.h"
+#include "framework/backend.h"
 
 namespace zal {
 

@@ -6,7 +6,7 @@
 #include "framework/help.h"
 #include "framework/win32/dialog_fit.h"
 #include "framework/win32/dialog_window.h"
-#include "framework/win32/owner_win32.h"
+#include "framework/win32/popup_owner.h"
 #include "framework/window_registry.h"
 
 namespace zal {

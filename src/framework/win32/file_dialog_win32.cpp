@@ -3,8 +3,9 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include "framework/backend.h"
 #include "framework/file_dialog.h"
-#include "framework/win32/owner_win32.h"
+#include "framework/win32/popup_owner.h"
 #include "platform/system/text_win32.h"
 
 namespace zal {

@@ -1,6 +1,6 @@
 #include "framework/win32/windows_h.h"
 
-#include "framework/progress_ctrl.h"
+#include "framework/backend.h"
 
 namespace zal {
 

@@ -10,6 +10,7 @@
 #define _WIN32_WINNT 0x0A00
 #include <windows.h>
 #include <commctrl.h>
+#include <dlgs.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -296,6 +297,18 @@ const std::map<std::string, Command>& Commands() {
                             PostMessageW(WindowFromArgument(a[0]), WM_SYSCOMMAND,
                                          static_cast<WPARAM>(Number(a[1])), 0);
                           }}},
+      {"choose-file", {2, "choose-file DIALOG NAME   a common file dialog's file name set to NAME, then its OK",
+                       [](const Arguments& a) {
+                         HWND dialog = WindowFromArgument(a[0]);
+                         // The explorer-style dialog's name box is a combo box (cmb13)
+                         // where its template has one, an edit (edt1) otherwise.
+                         HWND name = GetDlgItem(dialog, cmb13);
+                         if (!name) name = GetDlgItem(dialog, edt1);
+                         if (!name) throw DriverError{"the window has no file name box (cmb13 or edt1)"};
+                         const std::wstring text = zal::WidenUtf8(a[1]);
+                         SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+                         SendNotifyMessageW(Control(dialog, IDOK), BM_CLICK, 0, 0);
+                       }}},
       {"close", {1, "close WINDOW   WM_CLOSE", [](const Arguments& a) {
                    PostMessageW(WindowFromArgument(a[0]), WM_CLOSE, 0, 0);
                  }}},

@@ -1,4 +1,4 @@
-#include "framework/win32/owner_win32.h"
+#include "framework/win32/popup_owner.h"
 
 #include "framework/window_registry.h"
 #include "framework/wnd.h"

@@ -1,4 +1,4 @@
-#include "framework/win32/help_shell.h"
+#include "framework/win32/help_viewer.h"
 
 #include "framework/win32/windows_h.h"
 #include <shlwapi.h>
@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <filesystem>
 
+#include "framework/backend.h"
 #include "framework/help.h"
 #include "platform/system/text_win32.h"
 

@@ -1,4 +1,4 @@
-#include "framework/qt/help_window.h"
+#include "framework/qt/help_viewer.h"
 
 #include <QFile>
 #include <QMainWindow>
@@ -6,6 +6,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "framework/backend.h"
 #include "framework/help.h"
 
 namespace zal {
