@@ -56,9 +56,8 @@ bool CConfigApp::InitInstance() {
   dlg.DoModal();
   // However the dialog ended, and with it the devices assigned in Communication Setup. A
   // choice that the profile did not take is said once, now that the main dialog has gone.
-  const std::string lost =
-      SaveChoices(profile, m_portSetting, loadedPort, m_services.portAssignments);
-  if (!lost.empty()) AfxMessageBox(lost);
+  const Result<void> kept = SaveChoices(profile, m_portSetting, loadedPort, m_services.portAssignments);
+  if (!kept.ok()) AfxMessageBox(kept.error().words);
   return false;
 }
 

@@ -8,13 +8,15 @@
 
 namespace zal {
 
-std::string SaveChoices(ProfileFile& profile, const CPortSetting& setting, int loadedPort,
-                        const PortAssignments& assignments) {
+Result<void> SaveChoices(ProfileFile& profile, const CPortSetting& setting, int loadedPort,
+                         const PortAssignments& assignments) {
   std::string problem;
-  const bool portKept = setting.Save(profile) || setting.m_nPort == loadedPort;
-  if (!portKept) problem = profile.writeProblem();
-  const bool devicesKept = assignments.empty() || assignments.Save(profile);
-  if (!devicesKept && problem.empty()) problem = profile.writeProblem();
+  const Result<void> portSaved = setting.Save(profile);
+  const bool portKept = portSaved.ok() || setting.m_nPort == loadedPort;
+  if (!portKept) problem = portSaved.error().words;
+  const Result<void> devicesSaved = assignments.empty() ? Result<void>() : assignments.Save(profile);
+  const bool devicesKept = devicesSaved.ok();
+  if (!devicesKept && problem.empty()) problem = devicesSaved.error().words;
   if (portKept && devicesKept) return {};
 
   std::string lost;
@@ -24,12 +26,14 @@ std::string SaveChoices(ProfileFile& profile, const CPortSetting& setting, int l
     for (const auto& [name, device] : assignments.devices())
       add(device.empty() ? TrFormat("%1 back on its default device", {name})
                          : TrFormat("%1 as the device of %2", {device, name}));
-  return TrFormat(
-      "The settings could not be saved in %1: %2.\n"
-      "Not kept: %3.\n"
-      "The next start uses what that file holds. Make the file and its folder writable; then "
-      "choose them again in COM Setup..., and they are saved when the program ends.",
-      {profile.path(), problem.empty() ? Tr("the file could not be written") : problem, lost});
+  return Error{Error::Kind::Io,
+               TrFormat("The settings could not be saved in %1: %2.\n"
+                        "Not kept: %3.\n"
+                        "The next start uses what that file holds. Make the file and its folder "
+                        "writable; then choose them again in COM Setup..., and they are saved when "
+                        "the program ends.",
+                        {profile.path(), problem.empty() ? Tr("the file could not be written") : problem,
+                         lost})};
 }
 
 }  // namespace zal

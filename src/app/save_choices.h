@@ -3,7 +3,7 @@
 // profile does not take them.
 #pragma once
 
-#include <string>
+#include "platform/system/result.h"
 
 namespace zal {
 
@@ -11,11 +11,11 @@ class CPortSetting;
 class PortAssignments;
 class ProfileFile;
 
-/// Saves `setting` and `assignments` into `profile`, every other byte of it kept. Returns
-/// the message for the user when a choice of this run is lost with a failed save: the port
-/// index, when it is no longer `loadedPort`, or any device assigned; empty otherwise (a
-/// profile that cannot be written loses nothing when nothing was chosen).
-std::string SaveChoices(ProfileFile& profile, const CPortSetting& setting, int loadedPort,
+/// Saves `setting` and `assignments` into `profile`, every other byte of it kept. An error
+/// with the message for the user when a choice of this run is lost with a failed save: the
+/// port index, when it is no longer `loadedPort`, or any device assigned (a profile that
+/// cannot be written loses nothing when nothing was chosen).
+Result<void> SaveChoices(ProfileFile& profile, const CPortSetting& setting, int loadedPort,
                         const PortAssignments& assignments);
 
 }  // namespace zal

@@ -18,9 +18,9 @@ std::string KeyList() {
   return names;
 }
 
-TextError Refuse(const TextEntry& e, std::string_view text, std::string_view why) {
-  return {std::string(e.key) + "=" + Shown(text) + ": " + std::string(why) + "; " +
-          std::string(e.key) + " takes " + DeviceRange(e)};
+Error Refuse(const TextEntry& e, std::string_view text, std::string_view why) {
+  return BadInput(std::string(e.key) + "=" + Shown(text) + ": " + std::string(why) + "; " +
+                  std::string(e.key) + " takes " + DeviceRange(e));
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ std::string DeviceRange(const TextEntry& e) {
   return unit.empty() ? range + ", without a unit" : range + " " + std::string(unit);
 }
 
-std::variant<std::uint32_t, TextError> ParseDeviceValue(const TextEntry& e, std::string_view text) {
+Result<std::uint32_t> ParseDeviceValue(const TextEntry& e, std::string_view text) {
   std::string_view t = Trim(text);
   if (t.empty()) return Refuse(e, text, "no value");
   if (t.front() == '-') return Refuse(e, text, "negative");
@@ -59,7 +59,7 @@ std::variant<std::uint32_t, TextError> ParseDeviceValue(const TextEntry& e, std:
   return static_cast<std::uint32_t>(value);
 }
 
-std::variant<ConfigText, TextError> ParseConfigText(std::string_view text, std::string_view source) {
+Result<ConfigText> ParseConfigText(std::string_view text, std::string_view source) {
   ConfigText result;
   // The line each key was given on, to name both lines of a duplicate.
   std::array<int, kTextEntryCount> seenAt{};
@@ -73,7 +73,7 @@ std::variant<ConfigText, TextError> ParseConfigText(std::string_view text, std::
     const std::string_view line = Trim(text.substr(0, nl));
     text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
     auto refuse = [&](const std::string& why) {
-      return TextError{std::string(source) + ", line " + std::to_string(number) + ": " + why};
+      return BadInput(std::string(source) + ", line " + std::to_string(number) + ": " + why);
     };
 
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
@@ -102,12 +102,12 @@ std::variant<ConfigText, TextError> ParseConfigText(std::string_view text, std::
       return refuse(std::string(entry->key) + " given twice (first on line " +
                     std::to_string(seenAt[slot]) + ")");
     auto v = ParseDeviceValue(*entry, value);
-    if (auto* e = std::get_if<TextError>(&v)) return refuse(e->message);
+    if (!v.ok()) return refuse(v.error().words);
     seenAt[slot] = number;
     if (!entry->parameter) {
-      result.firmwareRev = static_cast<std::uint8_t>(std::get<std::uint32_t>(v));
+      result.firmwareRev = static_cast<std::uint8_t>(v.value());
     } else {
-      result.values[IndexOf(*entry->parameter)] = std::get<std::uint32_t>(v);
+      result.values[IndexOf(*entry->parameter)] = v.value();
     }
   }
   return result;

@@ -19,10 +19,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "config/command_table.h"
 #include "config/parameter_values.h"
+#include "platform/system/result.h"
 
 namespace zal {
 
@@ -39,21 +39,15 @@ struct ConfigText {
   ParameterValues Over(const ParameterValues& base) const;
 };
 
-/// Why a text or a value was refused, in words that say what is allowed.
-struct TextError {
-  std::string message;
-};
-
 /// Reads a configuration text; `source` names it in messages ("backup.ini", "standard
 /// input"), which begin "<source>, line <n>: ".
-std::variant<ConfigText, TextError> ParseConfigText(std::string_view text, std::string_view source);
+Result<ConfigText> ParseConfigText(std::string_view text, std::string_view source);
 
 /// The text of these values; the FirmwareRev line only when given.
 std::string FormatConfigText(const ParameterValues& values, std::optional<std::uint8_t> firmwareRev);
 
 /// A plain decimal device value of `entry`: digits only, within its width.
-std::variant<std::uint32_t, TextError> ParseDeviceValue(const TextEntry& entry,
-                                                        std::string_view text);
+Result<std::uint32_t> ParseDeviceValue(const TextEntry& entry, std::string_view text);
 
 /// The values `entry` takes in device units, in words: "0 to 65535 ms".
 std::string DeviceRange(const TextEntry& entry);

@@ -25,17 +25,15 @@ std::optional<std::string> PortAssignments::Resolve(const std::string& name,
   return ResolvePortDevice(name, profile);
 }
 
-bool PortAssignments::Save(ProfileFile& profile) const {
-  bool ok = true;
+Result<void> PortAssignments::Save(ProfileFile& profile) const {
+  Result<void> first;
   for (const auto& [name, device] : devices_) {
-    if (!device.empty()) {
-      ok = profile.WriteString(kSection, name, device) && ok;
-    } else {
-      // Without its entry the name is its default device again.
-      ok = profile.RemoveEntry(kSection, name) && ok;
-    }
+    // Without its entry the name is its default device again.
+    Result<void> saved = device.empty() ? profile.RemoveEntry(kSection, name)
+                                        : profile.WriteString(kSection, name, device);
+    if (first.ok() && !saved.ok()) first = std::move(saved);
   }
-  return ok;
+  return first;
 }
 
 PortDeviceResolver AssignedPortResolver(std::string profilePath, const PortAssignments& assignments) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/serial/port_names.h"
+#include "platform/system/result.h"
 
 namespace zal {
 
@@ -29,8 +30,9 @@ class PortAssignments {
   std::optional<std::string> Resolve(const std::string& name, const ProfileFile* profile) const;
 
   /// Writes each assignment into [Ports], one line each, every other byte kept. A name taken
-  /// back to its default loses its entry. False when a write failed.
-  bool Save(ProfileFile& profile) const;
+  /// back to its default loses its entry. The error of the first write that failed; the
+  /// others are tried all the same.
+  Result<void> Save(ProfileFile& profile) const;
 
  private:
   std::map<std::string, std::string> devices_;

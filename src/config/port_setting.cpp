@@ -12,7 +12,7 @@ void CPortSetting::Load(const ProfileFile& profile) {
   m_nPort = profile.GetInt(kSection, kEntry, kPortWhenNothingStored);
 }
 
-bool CPortSetting::Save(ProfileFile& profile) const {
+Result<void> CPortSetting::Save(ProfileFile& profile) const {
   return profile.WriteInt(kSection, kEntry, m_nPort);
 }
 

@@ -1,6 +1,8 @@
 // The application-wide choice of serial port, and its place in a profile.
 #pragma once
 
+#include "platform/system/result.h"
+
 namespace zal {
 
 class ProfileFile;
@@ -25,8 +27,8 @@ class CPortSetting {
 
   /// Reads section "Com", entry "ComNum" of `profile`; kPortWhenNothingStored when missing.
   void Load(const ProfileFile& profile);
-  /// Writes the index there; false when the profile could not be written.
-  bool Save(ProfileFile& profile) const;
+  /// Writes the index there; an error when the profile could not be written.
+  Result<void> Save(ProfileFile& profile) const;
 };
 
 }  // namespace zal

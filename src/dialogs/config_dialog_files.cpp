@@ -75,11 +75,12 @@ void CConfigDialog::OnSaveToFile() {
 
   std::error_code ec;
   const bool exists = std::filesystem::is_regular_file(path, ec);
-  std::string problem;
-  if (std::filesystem::is_directory(path, ec))
-    problem = "it is a folder";
-  else if (ReplaceProfileFile(path, text, exists, &problem))
-    return;
+  std::string problem = "it is a folder";
+  if (!std::filesystem::is_directory(path, ec)) {
+    const Result<void> saved = ReplaceProfileFile(path, text, exists);
+    if (saved.ok()) return;
+    problem = saved.error().words;
+  }
   AfxMessageBox("The configuration could not be saved to " + path + ": " + problem + ".\n" +
                 (exists ? "The file there is as it was. " : "") +
                 "Choose a folder you may write to and save again.");
@@ -116,20 +117,19 @@ void CConfigDialog::OnOpenBackup() {
 }
 
 bool CConfigDialog::LoadConfigurationFile(const std::string& path) {
-  std::string text;
-  std::string problem;
-  const ProfileFileState state = ReadProfileBytes(path, kMaxFileBytes, text, &problem);
-  if (state != ProfileFileState::Usable) {
-    if (state == ProfileFileState::Missing && problem.empty()) problem = "there is no such file";
-    AfxMessageBox("The configuration in " + path + " could not be read: " + problem + ".");
+  const Result<std::string> text = ReadProfileBytes(path, kMaxFileBytes);
+  if (!text.ok()) {
+    const bool missing = text.error().kind == Error::Kind::NotFound;
+    AfxMessageBox("The configuration in " + path + " could not be read: " +
+                  (missing ? "there is no such file" : text.error().words) + ".");
     return false;
   }
-  const auto parsed = ParseConfigText(text, path);
-  if (const auto* error = std::get_if<TextError>(&parsed)) {
-    AfxMessageBox(error->message + "\nNo field was changed.");
+  const auto parsed = ParseConfigText(text.value(), path);
+  if (!parsed.ok()) {
+    AfxMessageBox(parsed.error().words + "\nNo field was changed.");
     return false;
   }
-  const ConfigText& file = std::get<ConfigText>(parsed);
+  const ConfigText& file = parsed.value();
 
   for (const ConfigField& f : kConfigFields)
     if (const auto& value = file.values[f.row]) ShowParameter(f, *value);

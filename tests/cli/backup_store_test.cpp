@@ -40,11 +40,11 @@ zal::BackupHeader Header() {
 
 zal::Backup Parsed(const std::string& text) {
   auto parsed = zal::ParseBackup(text, "b.ini");
-  if (auto* e = std::get_if<zal::TextError>(&parsed)) {
-    ADD_FAILURE() << e->message << "\n" << text;
+  if (!parsed.ok()) {
+    ADD_FAILURE() << parsed.error().words << "\n" << text;
     return {};
   }
-  return std::get<zal::Backup>(parsed);
+  return parsed.value();
 }
 
 TEST(BackupText, SaysWhoWhereAndWhenAndIsReadBackWholeWithItsValuesAndShortMarks) {
@@ -86,7 +86,7 @@ TEST(BackupText, APlainConfigurationFileIsABackupOfNobodyKnownAndNeverWhole) {
   // A comment after the section is not the header's, whatever it says.
   const zal::Backup later = Parsed("[ZAL]\n; Short answer: BeepTime (0 of 4 bytes)\nBeepTime=0\n");
   EXPECT_FALSE(later.header.shortReads[8]);
-  EXPECT_TRUE(std::holds_alternative<zal::TextError>(zal::ParseBackup("[ZAL]\nBeepTime=x\n", "x")));
+  EXPECT_FALSE(zal::ParseBackup("[ZAL]\nBeepTime=x\n", "x").ok());
 }
 
 // Whatever a name holds, it stays inside its comment line: the section has the twelve
@@ -130,8 +130,9 @@ TEST(BackupText, OnlyTheWholeTextIsComplete) {
   const std::string text = zal::FormatBackup(Header(), kValues);
   for (std::size_t cut = 0; cut < text.size(); ++cut) {
     auto parsed = zal::ParseBackup(text.substr(0, cut), "b.ini");
-    if (auto* b = std::get_if<zal::Backup>(&parsed))
-      EXPECT_FALSE(b->header.complete) << "cut after " << cut << " bytes:\n" << text.substr(0, cut);
+    if (parsed.ok())
+      EXPECT_FALSE(parsed.value().header.complete) << "cut after " << cut << " bytes:\n"
+                                                   << text.substr(0, cut);
   }
   const std::size_t aux = text.find("Aux=3\n");
   ASSERT_NE(aux, std::string::npos);
@@ -151,8 +152,8 @@ TEST(BackupText, AnUnknownRevisionIsRecordedAndZalctlWriteStillReadsTheFile) {
   EXPECT_TRUE(b.header.firmwareUnknown);
   EXPECT_FALSE(b.header.firmware);
   auto file = zal::ParseConfigText(text, "b.ini");
-  ASSERT_TRUE(std::holds_alternative<zal::ConfigText>(file));
-  EXPECT_EQ(std::get<zal::ConfigText>(file).values[0], 90000u);
+  ASSERT_TRUE(file.ok());
+  EXPECT_EQ(file.value().values[0], 90000u);
 }
 
 TEST(BackupText, WhatIsReadBackMustBeWhatWasWritten) {
@@ -188,16 +189,16 @@ TEST(BackupText, WithCrLfIsWholeAndIsHeldToTheLineEndsSaved) {
   EXPECT_NE(zal::ReadBackProblem(crlf, lf, Header(), kValues), "") << "CR added on the way";
 
   auto plan = PlanUndo("b.ini", crlf, {}, UndoChecks{"COM3", kIdentity, false});
-  ASSERT_TRUE(std::holds_alternative<UndoPlan>(plan)) << std::get<InputError>(plan).message;
-  EXPECT_EQ(std::get<UndoPlan>(plan).values.values[0], 90000u);
+  ASSERT_TRUE(plan.ok()) << plan.error().words;
+  EXPECT_EQ(plan.value().values.values[0], 90000u);
 }
 
 TEST(UndoPlan, LeavesOutValuesReadShortUnlessNamed) {
   const std::string text = zal::FormatBackup(Header(), kValues);
   const UndoChecks checks{"COM3", kIdentity, false};
   auto plan = PlanUndo("b.ini", text, {}, checks);
-  ASSERT_TRUE(std::holds_alternative<UndoPlan>(plan));
-  const UndoPlan& p = std::get<UndoPlan>(plan);
+  ASSERT_TRUE(plan.ok());
+  const UndoPlan& p = plan.value();
   EXPECT_FALSE(p.values.values[kBootTime]);
   EXPECT_EQ(p.values.values[0], 90000u);
   ASSERT_EQ(p.notes.size(), 1u);
@@ -205,12 +206,12 @@ TEST(UndoPlan, LeavesOutValuesReadShortUnlessNamed) {
             std::string::npos) << p.notes[0];
 
   auto named = PlanUndo("b.ini", text, {"boottime"}, checks);
-  ASSERT_TRUE(std::holds_alternative<UndoPlan>(named));
-  EXPECT_EQ(std::get<UndoPlan>(named).values.values[kBootTime], 57464u);
-  EXPECT_TRUE(std::get<UndoPlan>(named).notes.empty());
+  ASSERT_TRUE(named.ok());
+  EXPECT_EQ(named.value().values.values[kBootTime], 57464u);
+  EXPECT_TRUE(named.value().notes.empty());
 
   auto whole = PlanUndo("b.ini", text, {"Aux"}, checks);
-  ASSERT_TRUE(std::holds_alternative<InputError>(whole)) << "Aux was read whole";
+  ASSERT_FALSE(whole.ok()) << "Aux was read whole";
 }
 
 // Before anything is sent, a backup is held to the device it is to go to; --force lets
@@ -237,19 +238,20 @@ TEST(UndoPlan, RefusesWhatCannotBeHeldToTheDeviceUnlessForced) {
   };
   for (const Case& c : cases) {
     auto refused = PlanUndo("b.ini", c.text, {}, UndoChecks{"COM3", kIdentity, false});
-    ASSERT_TRUE(std::holds_alternative<InputError>(refused)) << c.name;
-    EXPECT_NE(std::get<InputError>(refused).message.find("undo: b.ini " + c.why),
-              std::string::npos) << std::get<InputError>(refused).message;
-    EXPECT_NE(std::get<InputError>(refused).message.find("nothing was sent (--force puts it back anyway)"),
-              std::string::npos) << c.name;
+    ASSERT_FALSE(refused.ok()) << c.name;
+    EXPECT_NE(refused.error().words.find("undo: b.ini " + c.why), std::string::npos)
+        << refused.error().words;
+    EXPECT_NE(refused.error().words.find("nothing was sent (--force puts it back anyway)"),
+              std::string::npos)
+        << c.name;
 
     auto forced = PlanUndo("b.ini", c.text, {}, UndoChecks{"COM3", kIdentity, true});
-    ASSERT_TRUE(std::holds_alternative<UndoPlan>(forced)) << c.name;
-    ASSERT_FALSE(std::get<UndoPlan>(forced).notes.empty()) << c.name;
-    EXPECT_TRUE(std::get<UndoPlan>(forced).notes[0].starts_with("--force: b.ini " + c.why))
-        << std::get<UndoPlan>(forced).notes[0];
+    ASSERT_TRUE(forced.ok()) << c.name;
+    ASSERT_FALSE(forced.value().notes.empty()) << c.name;
+    EXPECT_TRUE(forced.value().notes[0].starts_with("--force: b.ini " + c.why))
+        << forced.value().notes[0];
   }
-  EXPECT_TRUE(std::holds_alternative<UndoPlan>(PlanUndo("b.ini", whole, {}, UndoChecks{"COM3", kIdentity, false})));
+  EXPECT_TRUE(PlanUndo("b.ini", whole, {}, UndoChecks{"COM3", kIdentity, false}).ok());
 }
 
 TEST(UndoPlan, TheHeadlineShowsControlCharactersEscaped) {
@@ -299,9 +301,8 @@ class Store : public ::testing::Test {
     std::vector<int> order;
     for (const zal::StoredBackup& b : Of(identity)) {
       auto parsed = zal::ParseBackup(b.text, b.path);
-      order.push_back(b.ours && std::holds_alternative<zal::Backup>(parsed)
-                          ? static_cast<int>(*std::get<zal::Backup>(parsed).values.values[7])
-                          : -1);
+      order.push_back(b.ours && parsed.ok() ? static_cast<int>(*parsed.value().values.values[7])
+                                            : -1);
     }
     return order;
   }
@@ -326,9 +327,9 @@ TEST_F(Store, EveryDeviceHasAFolderOfItsOwnAndListsNewestFirst) {
   EXPECT_EQ(listed, std::set<std::string>(devices.begin(), devices.end()));
   EXPECT_EQ(Order("COM3"), (std::vector<int>{100, 0}));
   EXPECT_EQ(newest, store.PortFolder("COM3") + "/20261217T100140.000000Z.ini");
-  ASSERT_TRUE(store.Newest("COM3"));
-  EXPECT_EQ(store.Newest("COM3")->path, newest);
-  EXPECT_FALSE(store.Newest("COM4"));
+  ASSERT_TRUE(store.Newest("COM3").ok());
+  EXPECT_EQ(store.Newest("COM3").value().path, newest);
+  EXPECT_EQ(store.Newest("COM4").error().kind, zal::Error::Kind::NotFound) << "no backup yet, no fault";
 }
 
 // What a backup records orders it: the sequence each save gives the next, then its time,
@@ -338,7 +339,7 @@ TEST_F(Store, TheOrderIsWhatTheBackupsRecordNotTheirNames) {
   Save(kIdentity, 2);
   Save(kIdentity, 3, 2001);  // and then set back too far
   EXPECT_EQ(Order(kIdentity), (std::vector<int>{3, 2, 1}));
-  EXPECT_EQ(store.Newest(kIdentity)->path, store.PortFolder(kIdentity) + "/20011217T100003.000000Z.ini");
+  EXPECT_EQ(store.Newest(kIdentity).value().path, store.PortFolder(kIdentity) + "/20011217T100003.000000Z.ini");
   const auto listed = Of(kIdentity);
   EXPECT_EQ(listed[0].header.sequence, 3u);
   EXPECT_EQ(listed[2].header.sequence, 1u);
@@ -405,7 +406,7 @@ TEST_F(Store, TheBackupJustMadeIsNeverTheOneRemoved) {
   EXPECT_EQ(order.size(), zal::kBackupsPerDevice);
   EXPECT_EQ(order.front(), 99);
   EXPECT_EQ(order.back(), 1) << "the oldest of the others went";
-  EXPECT_EQ(store.Newest(kIdentity)->path, made);
+  EXPECT_EQ(store.Newest(kIdentity).value().path, made);
 }
 
 // Files that are not backups of zalctl's, or that it must not reach through, are never
@@ -446,7 +447,7 @@ TEST_F(Store, OnlyItsOwnBackupsCountAndNothingIsReachedThroughALink) {
       }
   }
   EXPECT_EQ(ours, zal::kBackupsPerDevice);
-  EXPECT_EQ(store.Newest(kIdentity)->path, folder + "/20261217T100052.000000Z.ini");
+  EXPECT_EQ(store.Newest(kIdentity).value().path, folder + "/20261217T100052.000000Z.ini");
 }
 
 // A backup cut short stays the newest, so that undo refuses it instead of taking an older
@@ -455,8 +456,8 @@ TEST_F(Store, ABackupCutShortIsMarkedAndIsWhatAPlainUndoFinds) {
   const std::string made = Save(kIdentity, 1);
   const std::string text = zal::test::ReadFile(made);
   zal::test::WriteFile(made, text.substr(0, text.find("LowBattSettle")));
-  ASSERT_TRUE(store.Newest(kIdentity));
-  EXPECT_EQ(store.Newest(kIdentity)->path, made) << "an older backup taken in its place";
+  ASSERT_TRUE(store.Newest(kIdentity).ok());
+  EXPECT_EQ(store.Newest(kIdentity).value().path, made) << "an older backup taken in its place";
   EXPECT_EQ(Of(kIdentity)[0].problem,
             "incomplete: its end line, which counts its values, is missing (cut short?)");
 }
@@ -468,7 +469,7 @@ TEST_F(Store, ABackupThatAnUndoTookIsNotWhatAPlainUndoPutsBack) {
   const zal::SavedBackup byUndo = store.Save(h, ValuesOf(2));
   ASSERT_EQ(byUndo.problem, "");
   EXPECT_EQ(Order(kIdentity), (std::vector<int>{2, 1}));
-  EXPECT_EQ(store.Newest(kIdentity)->path, original);
+  EXPECT_EQ(store.Newest(kIdentity).value().path, original);
   EXPECT_EQ(Of(kIdentity)[0].header.beforeUndoOf, original);
 }
 
@@ -482,9 +483,10 @@ TEST_F(Store, AFolderThatIsALinkOrAnotherUsersIsRefused) {
   EXPECT_EQ(saved.path, "");
   EXPECT_EQ(saved.problem, store.PortFolder(kIdentity) + " is a symbolic link, which zalctl does not follow there");
   EXPECT_EQ(std::distance(fs::directory_iterator(racks), fs::directory_iterator()), 60);
-  std::string why;
-  EXPECT_FALSE(store.Newest(kIdentity, &why));
-  EXPECT_EQ(why, saved.problem);
+  const zal::Result<zal::StoredBackup> refused = store.Newest(kIdentity);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().kind, zal::Error::Kind::Io) << "a fault, not merely no backup yet";
+  EXPECT_EQ(refused.error().words, saved.problem);
   ASSERT_EQ(store.List().size(), 1u);
   EXPECT_EQ(store.List()[0].problem, saved.problem);
 

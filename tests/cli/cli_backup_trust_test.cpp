@@ -80,13 +80,14 @@ TEST_F(BackupTrust, HostilePortNamesCannotBreakTheBackup) {
     const CliResult set = Run({"set", "BeepTime=33333", "-p", link.string()});
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(sim.state().at("BeepTime"), "33333");
-    const std::optional<zal::StoredBackup> newest = store.Newest(Identity(sim.path()));
-    ASSERT_TRUE(newest);
-    EXPECT_EQ(newest->problem, "");
-    EXPECT_EQ(newest->header.port, link.string());
-    auto parsed = zal::ParseBackup(newest->text, newest->path);
-    ASSERT_TRUE(std::holds_alternative<zal::Backup>(parsed));
-    EXPECT_EQ(std::get<zal::Backup>(parsed).values.values[8], 10000u) << "the value before";
+    const zal::Result<zal::StoredBackup> newestFound = store.Newest(Identity(sim.path()));
+    ASSERT_TRUE(newestFound.ok()) << newestFound.error().words;
+    const zal::StoredBackup& newest = newestFound.value();
+    EXPECT_EQ(newest.problem, "");
+    EXPECT_EQ(newest.header.port, link.string());
+    auto parsed = zal::ParseBackup(newest.text, newest.path);
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed.value().values.values[8], 10000u) << "the value before";
 
     const CliResult listing = Run({"backups"});
     EXPECT_EQ(listing.status, 0) << listing.err;
@@ -96,7 +97,7 @@ TEST_F(BackupTrust, HostilePortNamesCannotBreakTheBackup) {
     const CliResult undo = Run({"undo", "-p", link.string()});
     EXPECT_EQ(undo.status, 0) << undo.err;
     EXPECT_FALSE(HasRawControl(Lines(undo.out).front())) << undo.out;
-    EXPECT_TRUE(undo.out.starts_with("undo: putting back " + newest->path + " (port " +
+    EXPECT_TRUE(undo.out.starts_with("undo: putting back " + newest.path + " (port " +
                                      zal::ControlsEscaped(link.string()) + ", taken "))
         << undo.out;
     EXPECT_EQ(sim.state().at("BeepTime"), "10000");
@@ -116,21 +117,22 @@ TEST_F(BackupTrust, RelativePortNamesInTwoFoldersDoNotCrossDevices) {
   fs::create_symlink(second.path(), b / "tty");
 
   ASSERT_EQ(RunIn(a, {"-p", "./tty", "set", "BeepTime=33333"}).status, 0);
-  const std::optional<zal::StoredBackup> backup = store.Newest(Identity(first.path()));
-  ASSERT_TRUE(backup);
-  EXPECT_EQ(backup->header.device, (a / "tty").string()) << "the path as it was meant, not as it was typed";
+  const zal::Result<zal::StoredBackup> backupFound = store.Newest(Identity(first.path()));
+  ASSERT_TRUE(backupFound.ok()) << backupFound.error().words;
+  const zal::StoredBackup& backup = backupFound.value();
+  EXPECT_EQ(backup.header.device, (a / "tty").string()) << "the path as it was meant, not as it was typed";
 
   const CliResult none = RunIn(b, {"-p", "./tty", "undo"});
   EXPECT_EQ(none.status, 2) << none.err;
   EXPECT_NE(none.err.find("there is no backup of ./tty in "), std::string::npos) << none.err;
-  const CliResult other = RunIn(b, {"-p", "./tty", "undo", backup->path});
+  const CliResult other = RunIn(b, {"-p", "./tty", "undo", backup.path});
   EXPECT_EQ(other.status, 2) << other.err;
   EXPECT_NE(other.err.find(" is a backup of " + Identity(first.path()) + ", and ./tty is " +
                            Identity(second.path()) + ", another device; nothing was sent"),
             std::string::npos) << other.err;
   EXPECT_TRUE(second.Received(0).empty());
 
-  const CliResult forced = RunIn(b, {"-p", "./tty", "undo", backup->path, "--force"});
+  const CliResult forced = RunIn(b, {"-p", "./tty", "undo", backup.path, "--force"});
   EXPECT_EQ(forced.status, 0) << forced.err;
   EXPECT_EQ(RunIn(a, {"-p", "./tty", "undo"}).status, 0);
   EXPECT_EQ(first.state().at("BeepTime"), "10000");
@@ -145,10 +147,11 @@ TEST_F(BackupTrust, AFirmwareRevisionThatCannotBeReadRefusesTheUndo) {
   // The set goes ahead (its failed exchange makes its status 1).
   const CliResult set = Run({"set", "BeepTime=33333", "-p", unreadable.path()});
   ASSERT_EQ(unreadable.state().at("BeepTime"), "33333") << set.err;
-  const std::optional<zal::StoredBackup> taken = store.Newest(Identity(unreadable.path()));
-  ASSERT_TRUE(taken);
-  EXPECT_TRUE(taken->header.firmwareUnknown) << taken->text;
-  EXPECT_EQ(taken->text.find("FirmwareRev"), std::string::npos) << taken->text;
+  const zal::Result<zal::StoredBackup> takenFound = store.Newest(Identity(unreadable.path()));
+  ASSERT_TRUE(takenFound.ok()) << takenFound.error().words;
+  const zal::StoredBackup& taken = takenFound.value();
+  EXPECT_TRUE(taken.header.firmwareUnknown) << taken.text;
+  EXPECT_EQ(taken.text.find("FirmwareRev"), std::string::npos) << taken.text;
 
   const CliResult refused = Run({"undo", "-p", unreadable.path()});
   EXPECT_EQ(refused.status, 2) << refused.err;
@@ -268,8 +271,8 @@ TEST_F(BackupTrust, AfterACutOffUndoTheWayOnFinishesTheRestore) {
                          " undo " + kept[0].path + "\n"),
             std::string::npos) << cut.err;
 
-  ASSERT_TRUE(store.Newest(Identity(sim.path())));
-  EXPECT_EQ(store.Newest(Identity(sim.path()))->path, original) << "a plain undo would put the change back";
+  ASSERT_TRUE(store.Newest(Identity(sim.path())).ok());
+  EXPECT_EQ(store.Newest(Identity(sim.path())).value().path, original) << "a plain undo would put the change back";
   const CliResult finished = Run({"-p", sim.path(), "undo", original});
   EXPECT_EQ(finished.status, 0) << finished.err;
   const State now = sim.state();

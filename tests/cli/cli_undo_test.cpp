@@ -88,12 +88,12 @@ class Backups : public CliTest {
   /// The device's values in the backup file.
   static State BackupValues(const std::string& path) {
     auto parsed = zal::ParseBackup(zal::test::ReadFile(path), path);
-    if (!std::holds_alternative<zal::Backup>(parsed)) {
-      ADD_FAILURE() << path << ": " << std::get<zal::TextError>(parsed).message;
+    if (!parsed.ok()) {
+      ADD_FAILURE() << path << ": " << parsed.error().words;
       return {};
     }
     State s;
-    const auto& values = std::get<zal::Backup>(parsed).values.values;
+    const auto& values = parsed.value().values.values;
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
       if (values[i]) s[std::string(zal::Parameters()[i].key)] = std::to_string(*values[i]);
     return s;
@@ -150,16 +150,16 @@ TEST_P(WriteCutOff, TheReportNamesWhatTookAndItsCommandPutsTheDeviceBack) {
   account += "  not written: " + (notSent.empty() ? std::string("none") : notSent) + "\n";
   EXPECT_NE(cut.out.find(account), std::string::npos) << cut.out;
 
-  const std::optional<zal::StoredBackup> newest = store.Newest(identity);
-  ASSERT_TRUE(newest) << "no backup in " << store.directory();
-  const std::optional<std::string> backup = newest->path;
-  EXPECT_EQ(BackupValues(*backup), kBefore);
+  const zal::Result<zal::StoredBackup> newest = store.Newest(identity);
+  ASSERT_TRUE(newest.ok()) << "no backup in " << store.directory() << ": " << newest.error().words;
+  const std::string backup = newest.value().path;
+  EXPECT_EQ(BackupValues(backup), kBefore);
   const State mixed = Parameters(sim.state());
   for (std::size_t i = 0; i < keys.size(); ++i)
     EXPECT_EQ(mixed.at(keys[i]), (i < c.held ? kWritten : kBefore).at(keys[i])) << keys[i];
 
   const std::vector<std::string> restore = RestoreArguments(cut.err);
-  ASSERT_EQ(restore, (std::vector<std::string>{"-p", link, "undo", *backup})) << cut.err;
+  ASSERT_EQ(restore, (std::vector<std::string>{"-p", link, "undo", backup})) << cut.err;
 
   // The device back on the line, as it was left; on another pseudo-terminal, which is
   // another device, so that undo asks for --force.
@@ -172,7 +172,7 @@ TEST_P(WriteCutOff, TheReportNamesWhatTookAndItsCommandPutsTheDeviceBack) {
   forced.push_back("--force");
   const CliResult undo = Run(forced);
   EXPECT_EQ(undo.status, 0) << undo.err;
-  EXPECT_TRUE(undo.out.starts_with("undo: putting back " + *backup + " (port " + link + ", taken "))
+  EXPECT_TRUE(undo.out.starts_with("undo: putting back " + backup + " (port " + link + ", taken "))
       << undo.out;
   EXPECT_NE(undo.out.find(", firmware revision 9)\n"), std::string::npos) << undo.out;
   EXPECT_EQ(Parameters(again.state()), kBefore);
@@ -181,7 +181,7 @@ TEST_P(WriteCutOff, TheReportNamesWhatTookAndItsCommandPutsTheDeviceBack) {
   // (The new terminal may have the old one's number, and so its folder.)
   std::vector<std::string> byUndo;
   for (const zal::StoredBackup& b : BackupsOf(again.path()))
-    if (b.header.beforeUndoOf == *backup) byUndo.push_back(b.path);
+    if (b.header.beforeUndoOf == backup) byUndo.push_back(b.path);
   ASSERT_EQ(byUndo.size(), 1u);
   EXPECT_EQ(BackupValues(byUndo[0]), mixed);
 }
@@ -264,9 +264,10 @@ TEST_F(Backups, OnlyARealWriteKeepsOneAndBackupsListsThemNewestFirst) {
   EXPECT_EQ(Run({"set", "BeepTime=2s", "-p", one.path()}).status, 0);
   const CliResult w = Run({"set", "Aux=2", "-p", two.path()});
   EXPECT_EQ(w.status, 0);
-  const std::optional<zal::StoredBackup> newest = store.Newest(Identity(two.path()));
-  ASSERT_TRUE(newest);
-  EXPECT_NE(w.out.find("  backup of the values before: " + newest->path + "\n"), std::string::npos) << w.out;
+  const zal::Result<zal::StoredBackup> newestFound = store.Newest(Identity(two.path()));
+  ASSERT_TRUE(newestFound.ok()) << newestFound.error().words;
+  const zal::StoredBackup& newest = newestFound.value();
+  EXPECT_NE(w.out.find("  backup of the values before: " + newest.path + "\n"), std::string::npos) << w.out;
 
   const std::vector<zal::StoredBackup> ofOne = BackupsOf(one.path());
   ASSERT_EQ(ofOne.size(), 2u);

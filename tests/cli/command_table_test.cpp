@@ -70,8 +70,8 @@ TEST(CommandTable, OptionsACommandDoesNotTakeAreRefusedNamingThoseThatDo) {
       std::vector<std::string> args = {std::string(c.name), std::string(o.longName)};
       if (!o.argument.empty()) args.push_back("COM1");
       const auto parsed = ParseCommandLine(args);
-      ASSERT_TRUE(std::holds_alternative<InputError>(parsed));
-      const std::string& message = std::get<InputError>(parsed).message;
+      ASSERT_TRUE(std::holds_alternative<zal::Error>(parsed));
+      const std::string& message = std::get<zal::Error>(parsed).words;
       if (o.only == kPortOption)
         EXPECT_NE(message.find(std::string(c.name) + " " + std::string(c.withoutPort) + ": --port does not apply"),
                   std::string::npos) << message;

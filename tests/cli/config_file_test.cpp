@@ -9,8 +9,8 @@ namespace {
 
 zal::ConfigText Parsed(std::string_view text) {
   auto r = zal::ParseConfigText(text, "f.ini");
-  if (auto* e = std::get_if<zal::TextError>(&r)) ADD_FAILURE() << e->message;
-  return std::holds_alternative<zal::ConfigText>(r) ? std::get<zal::ConfigText>(r) : zal::ConfigText{};
+  if (!r.ok()) ADD_FAILURE() << r.error().words;
+  return r.ok() ? r.value() : zal::ConfigText{};
 }
 
 TEST(ConfigFile, TheDefaultsPrintAsTheDocumentedFile) {
@@ -99,8 +99,8 @@ TEST(ConfigFile, RefusesWithTheLineAndTheAllowedRange) {
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.text);
     auto r = zal::ParseConfigText(c.text, "f.ini");
-    ASSERT_TRUE(std::holds_alternative<zal::TextError>(r));
-    EXPECT_EQ(std::get<zal::TextError>(r).message, c.message);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().words, c.message);
   }
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 Options Parse(const std::vector<std::string>& args) {
   auto r = ParseCommandLine(args);
-  if (auto* e = std::get_if<InputError>(&r)) ADD_FAILURE() << e->message;
+  if (auto* e = std::get_if<zal::Error>(&r)) ADD_FAILURE() << e->words;
   return std::holds_alternative<Options>(r) ? std::get<Options>(r) : Options{};
 }
 
@@ -94,8 +94,8 @@ TEST(CommandLine, RefusesBadUsageNamingTheArgument) {
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.message);
     auto r = ParseCommandLine(c.args);
-    ASSERT_TRUE(std::holds_alternative<InputError>(r));
-    EXPECT_EQ(std::get<InputError>(r).message, c.message + hint);
+    ASSERT_TRUE(std::holds_alternative<zal::Error>(r));
+    EXPECT_EQ(std::get<zal::Error>(r).words, c.message + hint);
   }
 }
 
@@ -107,13 +107,12 @@ class Targets : public ::testing::Test {
 
   std::vector<PortTarget> Resolve(const std::vector<std::string>& given, Command c = Command::Read) {
     auto r = ResolveTargets(given, c, profile);
-    if (auto* e = std::get_if<InputError>(&r)) ADD_FAILURE() << e->message;
-    return std::holds_alternative<std::vector<PortTarget>>(r) ? std::get<std::vector<PortTarget>>(r)
-                                                             : std::vector<PortTarget>{};
+    if (!r.ok()) ADD_FAILURE() << r.error().words;
+    return r.ok() ? r.value() : std::vector<PortTarget>{};
   }
   std::string Refused(const std::vector<std::string>& given) {
     auto r = ResolveTargets(given, Command::Read, profile);
-    return std::holds_alternative<InputError>(r) ? std::get<InputError>(r).message : "accepted";
+    return !r.ok() ? r.error().words : "accepted";
   }
 };
 
@@ -179,8 +178,8 @@ TEST(CommandLine, UnknownCommandsAndOptionsGetTheNearestName) {
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.message);
     auto r = ParseCommandLine(c.args);
-    ASSERT_TRUE(std::holds_alternative<InputError>(r));
-    EXPECT_EQ(std::get<InputError>(r).message, c.message + hint);
+    ASSERT_TRUE(std::holds_alternative<zal::Error>(r));
+    EXPECT_EQ(std::get<zal::Error>(r).words, c.message + hint);
   }
 }
 

@@ -35,9 +35,9 @@ TEST(ParseAssignment, TakesDeviceUnitsAndUnitsThatFit) {
   for (const Good& c : cases) {
     SCOPED_TRACE(c.argument);
     auto r = ParseAssignment(c.argument);
-    ASSERT_TRUE(std::holds_alternative<Assignment>(r)) << std::get<InputError>(r).message;
-    EXPECT_EQ(std::get<Assignment>(r).parameter->key, c.key);
-    EXPECT_EQ(std::get<Assignment>(r).value, c.value);
+    ASSERT_TRUE(r.ok()) << r.error().words;
+    EXPECT_EQ(r.value().parameter->key, c.key);
+    EXPECT_EQ(r.value().value, c.value);
   }
 }
 
@@ -83,15 +83,15 @@ TEST(ParseAssignment, RefusesWithTheArgumentAndTheAllowedRange) {
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.argument);
     auto r = ParseAssignment(c.argument);
-    ASSERT_TRUE(std::holds_alternative<InputError>(r));
-    EXPECT_EQ(std::get<InputError>(r).message, c.message);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().words, c.message);
   }
 }
 
 TEST(ParseAssignment, AnUnknownNameListsTheNames) {
   auto r = ParseAssignment("ShutDelay=5");
-  ASSERT_TRUE(std::holds_alternative<InputError>(r));
-  EXPECT_EQ(std::get<InputError>(r).message,
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().words,
             "'ShutDelay': no such parameter; the names are ShutdownDelay TurnOnSettle "
             "TurnOffSettle ShortPress LongPress LowBattSettle LowBattLevel Aux BeepTime "
             "OnTimeLimit MinOffTime BootTime");
@@ -146,8 +146,8 @@ TEST(OutOfRange, JudgesTheValueByTheRangeTheProgramAccepts) {
   for (const Judged& c : cases) {
     SCOPED_TRACE(c.argument);
     auto r = ParseAssignment(c.argument);
-    ASSERT_TRUE(std::holds_alternative<Assignment>(r)) << std::get<InputError>(r).message;
-    const Assignment& a = std::get<Assignment>(r);
+    ASSERT_TRUE(r.ok()) << r.error().words;
+    const Assignment& a = r.value();
     const std::string_view argument = c.argument;
     const auto why = OutOfRange(*a.parameter, a.value, argument.substr(argument.find('=') + 1), c.file);
     EXPECT_EQ(why.value_or(""), c.message);

@@ -16,23 +16,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
 
   const auto parsed = zal::ParseConfigText(text, "fuzz.ini");
-  if (const auto* file = std::get_if<zal::ConfigText>(&parsed)) {
+  if (parsed.ok()) {
+    const ConfigText* file = &parsed.value();
     for (std::size_t i = 0; i < kParameterCount; ++i)
       FUZZ_CHECK(!file->values[i] || *file->values[i] <= Parameters()[i].maxValue());
     const ParameterValues values = file->Over(kDefaultValues);
     const auto again = zal::ParseConfigText(zal::FormatConfigText(values, file->firmwareRev),
                                                "again.ini");
-    const auto* back = std::get_if<zal::ConfigText>(&again);
-    FUZZ_CHECK(back != nullptr);
+    FUZZ_CHECK(again.ok());
+    const ConfigText* back = &again.value();
     for (std::size_t i = 0; i < kParameterCount; ++i)
       FUZZ_CHECK(back->values[i] == values[i]);
     FUZZ_CHECK(back->firmwareRev == file->firmwareRev);
   } else {
-    FUZZ_CHECK(!std::get<zalctl::InputError>(parsed).message.empty());
+    FUZZ_CHECK(!parsed.error().words.empty());
   }
 
   const auto assignment = zalctl::ParseAssignment(text);
-  if (const auto* a = std::get_if<zalctl::Assignment>(&assignment))
-    FUZZ_CHECK(a->parameter && a->value <= a->parameter->maxValue());
+  if (assignment.ok())
+    FUZZ_CHECK(assignment.value().parameter &&
+               assignment.value().value <= assignment.value().parameter->maxValue());
   return 0;
 }

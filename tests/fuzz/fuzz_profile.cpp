@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const int value = static_cast<int>(size % 7) - 3;
   setting.m_nPort = value;
-  const bool saved = setting.Save(profile);
+  const bool saved = setting.Save(profile).ok();
   const std::string after = Slurp(path);
   if (!saved) {
     FUZZ_CHECK(after == before);

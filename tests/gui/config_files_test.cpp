@@ -344,8 +344,8 @@ void ConfigFilesTest::writeKeepsABackupThatZalctlPutsBack() {
   const QByteArray backup = ReadAll(files.front());
   QVERIFY2(backup.startsWith("; ZalConfig backup: "), backup.constData());
   auto parsed = ParseBackup(backup.toStdString(), "backup");
-  QVERIFY(std::holds_alternative<Backup>(parsed));
-  const Backup& b = std::get<Backup>(parsed);
+  QVERIFY(parsed.ok());
+  const Backup& b = parsed.value();
   QVERIFY(b.header.complete);
   QCOMPARE(b.header.maker, std::string("ZalConfig"));
   QCOMPARE(b.header.port, std::string("COM3"));

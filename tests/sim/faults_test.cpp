@@ -30,9 +30,8 @@ TEST(FaultRules, ParseKindAndCode) {
   };
   for (const Case& c : cases) {
     const auto rule = ParseFaultRule(c.text);
-    ASSERT_TRUE(std::holds_alternative<FaultRule>(rule))
-        << c.text << ": " << std::get<std::string>(rule);
-    EXPECT_EQ(std::get<FaultRule>(rule), (FaultRule{c.kind, c.code})) << c.text;
+    ASSERT_TRUE(rule.ok()) << c.text << ": " << rule.error().words;
+    EXPECT_EQ(rule.value(), (FaultRule{c.kind, c.code})) << c.text;
   }
 }
 
@@ -53,16 +52,16 @@ TEST(FaultRules, RefuseWhatTheyCannotRead) {
   };
   for (const Case& c : cases) {
     const auto rule = ParseFaultRule(c.text);
-    ASSERT_TRUE(std::holds_alternative<std::string>(rule)) << c.text;
-    EXPECT_THAT(std::get<std::string>(rule), ::testing::HasSubstr(c.message)) << c.text;
+    ASSERT_FALSE(rule.ok()) << c.text;
+    EXPECT_THAT(rule.error().words, ::testing::HasSubstr(c.message)) << c.text;
   }
 }
 
 TEST(FaultRules, TheHelpExamplesAreValidRulesOfTheirOwnKind) {
   for (const FaultInfo& f : FaultTable()) {
     const auto rule = ParseFaultRule(f.example);
-    ASSERT_TRUE(std::holds_alternative<FaultRule>(rule)) << f.example;
-    EXPECT_EQ(std::get<FaultRule>(rule).kind, f.kind) << f.example;
+    ASSERT_TRUE(rule.ok()) << f.example << ": " << rule.error().words;
+    EXPECT_EQ(rule.value().kind, f.kind) << f.example;
   }
 }
 
@@ -70,7 +69,7 @@ class FaultTransformation : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultTransformation, ChangesTheAnswerAsDescribed) {
   const FaultCase& c = GetParam();
-  const std::vector<FaultRule> rules = {std::get<FaultRule>(ParseFaultRule(c.rule))};
+  const std::vector<FaultRule> rules = {ParseFaultRule(c.rule).value()};
   Transmission t;
   t.bytes = ParseHexBytes(c.answer);
   const std::vector<std::uint8_t> request = c.request ? ParseHexBytes(c.request) : std::vector<std::uint8_t>{};
@@ -89,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, FaultTransformation, ::testing::ValuesIn(kFa
 TEST(FaultRules, ApplyOnlyToTheirCodeAndInTheOrderGiven) {
   const auto rules = [](std::initializer_list<const char*> texts) {
     std::vector<FaultRule> out;
-    for (const char* t : texts) out.push_back(std::get<FaultRule>(ParseFaultRule(t)));
+    for (const char* t : texts) out.push_back(ParseFaultRule(t).value());
     return out;
   };
   const auto send = [](const std::vector<FaultRule>& r, std::uint16_t code, const char* answer) {

@@ -33,7 +33,7 @@ TEST(ServeRequest, KeepsAWriteUnlessAFaultForgetsIt) {
   };
   for (const Case& c : cases) {
     std::vector<FaultRule> rules;
-    for (const char* text : c.rules) rules.push_back(std::get<FaultRule>(ParseFaultRule(text)));
+    for (const char* text : c.rules) rules.push_back(ParseFaultRule(text).value());
     DeviceModel model;
     const Served served = ServeRequest(model, ParseHexBytes(kWriteBootTime), {rules});
     EXPECT_EQ(HexBytes(served.transmission.bytes), c.sent) << c.sent;
@@ -44,7 +44,7 @@ TEST(ServeRequest, KeepsAWriteUnlessAFaultForgetsIt) {
 }
 
 TEST(ServeRequest, AnUnansweredRequestGetsNoFaultAndChangesNothing) {
-  const std::vector<FaultRule> rules = {std::get<FaultRule>(ParseFaultRule("garbage:all"))};
+  const std::vector<FaultRule> rules = {ParseFaultRule("garbage:all").value()};
   for (const char* request : {"0F 01 04 81 A9 03 00 42", "08 00 02 00 00 0A", "0F 01 02 81 A9 3C"}) {
     DeviceModel model;
     const Served served = ServeRequest(model, ParseHexBytes(request), {rules});

@@ -44,12 +44,12 @@ struct FakeDevice {
   /// those added before. The faults of the line (late, trickle, hangup) need zalsim's
   /// pseudo-terminal and are refused.
   void AddFault(std::string_view text) {
-    auto rule = sim::ParseFaultRule(text);
-    if (auto* error = std::get_if<std::string>(&rule)) throw std::invalid_argument(*error);
-    const sim::FaultKind kind = std::get<sim::FaultRule>(rule).kind;
+    const Result<sim::FaultRule> rule = sim::ParseFaultRule(text);
+    if (!rule.ok()) throw std::invalid_argument(rule.error().words);
+    const sim::FaultKind kind = rule.value().kind;
     if (kind == sim::FaultKind::Late || kind == sim::FaultKind::Trickle || kind == sim::FaultKind::Hangup)
       throw std::invalid_argument(std::string(text) + ": the in-process device has no line; use zalsim");
-    faults_.push_back(std::get<sim::FaultRule>(rule));
+    faults_.push_back(rule.value());
   }
 
   std::uint32_t Value(std::string_view key) const { return model.value(IndexOf(key)); }

@@ -13,14 +13,14 @@ TEST(ConfigText, FollowsTheRuleOfTheTable) {
     SCOPED_TRACE(c.what);
     const auto parsed = ParseConfigText(c.text, "t.ini");
     if (c.line == 0) {
-      ASSERT_TRUE(std::holds_alternative<ConfigText>(parsed)) << std::get<TextError>(parsed).message;
-      const ConfigText& t = std::get<ConfigText>(parsed);
+      ASSERT_TRUE(parsed.ok()) << parsed.error().words;
+      const ConfigText& t = parsed.value();
       EXPECT_EQ(t.values[0], 60000u);
       for (std::size_t i = 1; i < kParameterCount; ++i) EXPECT_FALSE(t.values[i]) << i;
       EXPECT_FALSE(t.firmwareRev);
     } else {
-      ASSERT_TRUE(std::holds_alternative<TextError>(parsed));
-      const std::string& message = std::get<TextError>(parsed).message;
+      ASSERT_FALSE(parsed.ok());
+      const std::string& message = parsed.error().words;
       const std::string where = "t.ini, line " + std::to_string(c.line) + ": ";
       EXPECT_EQ(message.substr(0, where.size()), where) << message;
       EXPECT_NE(message.find(c.says), std::string::npos) << message;
@@ -30,9 +30,9 @@ TEST(ConfigText, FollowsTheRuleOfTheTable) {
 
 TEST(ConfigText, FirmwareRevIsAnEntryOfItsOwnFirstInTheText) {
   const auto parsed = ParseConfigText("[ZAL]\nBootTime=5\nfirmwarerev=200\n", "t.ini");
-  ASSERT_TRUE(std::holds_alternative<ConfigText>(parsed));
-  EXPECT_EQ(std::get<ConfigText>(parsed).firmwareRev, 200);
-  EXPECT_EQ(std::get<ConfigText>(parsed).values[11], 5u);
+  ASSERT_TRUE(parsed.ok());
+  EXPECT_EQ(parsed.value().firmwareRev, 200);
+  EXPECT_EQ(parsed.value().values[11], 5u);
   const TextEntry* rev = FindTextEntry("FIRMWAREREV");
   ASSERT_NE(rev, nullptr);
   EXPECT_EQ(rev->parameter, nullptr) << "no transfer writes it";

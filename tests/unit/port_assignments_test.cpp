@@ -29,7 +29,7 @@ TEST(PortAssignments, AskedBeforeThePortsSectionAndSavedOneLineEach) {
   EXPECT_EQ(test::ReadFile(path), original) << "nothing is written before the end";
 
   ProfileFile profile(path);
-  EXPECT_TRUE(a.Save(profile));
+  EXPECT_TRUE(a.Save(profile).ok());
   EXPECT_EQ(test::ReadFile(path),
             "; mine\r\n[Com]\r\nComNum=2\r\n[Ports]\r\nCOM1=/dev/serial/by-id/usb-FTDI-if00-port0\r\n"
             "[X]\r\nY=1\r\n")

@@ -69,7 +69,7 @@ TEST(PortDevices, ResolverFollowsEveryChangeOfTheProfile) {
   rewriteInPlace("[Ports]\nCOM1=/dev/pts/2\n");
   EXPECT_EQ(resolve("COM1"), "/dev/pts/2") << "rewritten in place";
   EXPECT_EQ(copy("COM1"), "/dev/pts/2") << "a copy of the resolver";
-  ASSERT_TRUE(ProfileFile(path).WriteString("Ports", "COM2", "/dev/pts/3"));
+  ASSERT_TRUE(ProfileFile(path).WriteString("Ports", "COM2", "/dev/pts/3").ok());
   EXPECT_EQ(resolve("COM2"), "/dev/pts/3") << "replaced by a new file";
   EXPECT_EQ(resolve("COM1"), "/dev/pts/2");
   // Root reads any file: the unreadable profile is read by a user whom its mode stops, who

@@ -42,7 +42,7 @@ TEST_P(ProfileSave, ChangesOnlyTheOneEntry) {
   ProfileFile profile(path);
   CPortSetting setting;
   setting.m_nPort = c.port;
-  EXPECT_TRUE(setting.Save(profile));
+  EXPECT_TRUE(setting.Save(profile).ok());
   EXPECT_EQ(ReadFile(path), c.after);
 }
 
@@ -148,20 +148,21 @@ TEST(ProfileFile, UnusableFilesAreNeverRewritten) {
   const std::string binary = dir / "binary.INI";
   const std::string garbage = std::string("\x7f\0ELF\0[Com]\nComNum=1\n", 22);
   WriteFile(binary, garbage);
-  EXPECT_FALSE(ProfileFile(binary).WriteInt("Com", "ComNum", 3));
+  EXPECT_FALSE(ProfileFile(binary).WriteInt("Com", "ComNum", 3).ok());
   EXPECT_EQ(ReadFile(binary), garbage);
 
   const std::string large = dir / "large.INI";
   const std::string big(ProfileFile::kMaxSize + 1, 'x');
   WriteFile(large, big);
-  EXPECT_FALSE(ProfileFile(large).WriteInt("Com", "ComNum", 3));
+  EXPECT_FALSE(ProfileFile(large).WriteInt("Com", "ComNum", 3).ok());
   EXPECT_EQ(ReadFile(large).size(), big.size());
 
   const std::string directory = dir / "dir.INI";
   std::filesystem::create_directory(directory);
   ProfileFile inTheWay(directory);
-  EXPECT_FALSE(inTheWay.WriteInt("Com", "ComNum", 3));
-  EXPECT_EQ(inTheWay.writeProblem(), "it is a directory");
+  const Result<void> written = inTheWay.WriteInt("Com", "ComNum", 3);
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error().words, "it is a directory");
   EXPECT_TRUE(std::filesystem::is_directory(directory));
 }
 
@@ -174,14 +175,15 @@ TEST(ProfileFile, FailedSaveLeavesTheOldFileAsItWas) {
   const std::string blocker = dir / "not-a-dir";
   WriteFile(blocker, "x");
   ProfileFile blocked(blocker + "/ZalConfig.INI");
-  EXPECT_FALSE(blocked.WriteInt("Com", "ComNum", 1));
-  EXPECT_EQ(blocked.writeProblem(), "Not a directory") << "the system's words for why";
+  const Result<void> refused = blocked.WriteInt("Com", "ComNum", 1);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().words, "Not a directory") << "the system's words for why";
   EXPECT_EQ(ReadFile(blocker), "x");
 
   const std::string path = dir / "ZalConfig.INI";
   WriteFile(path, "[Com]\nComNum=1\n");
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-  EXPECT_TRUE(AsUserWhomPermissionsStop([&] { return !ProfileFile(path).WriteInt("Com", "ComNum", 3); }))
+  EXPECT_TRUE(AsUserWhomPermissionsStop([&] { return !ProfileFile(path).WriteInt("Com", "ComNum", 3).ok(); }))
       << "a save into a read-only folder is refused";
   ::chmod(dir.path().c_str(), 0755);
   EXPECT_EQ(ReadFile(path), "[Com]\nComNum=1\n");
@@ -190,11 +192,11 @@ TEST(ProfileFile, FailedSaveLeavesTheOldFileAsItWas) {
 TEST(ProfileFile, SaveCreatesTheDirectoryAndKeepsTheFileMode) {
   test::TempDir dir;
   const std::string path = dir / "a/b/ZalConfig.INI";
-  EXPECT_TRUE(ProfileFile(path).WriteInt("Com", "ComNum", 2));
+  EXPECT_TRUE(ProfileFile(path).WriteInt("Com", "ComNum", 2).ok());
   EXPECT_EQ(ReadFile(path), "[Com]\nComNum=2\n");
 
   ::chmod(path.c_str(), 0600);
-  EXPECT_TRUE(ProfileFile(path).WriteInt("Com", "ComNum", 1));
+  EXPECT_TRUE(ProfileFile(path).WriteInt("Com", "ComNum", 1).ok());
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -208,7 +210,7 @@ TEST(ProfileFile, ALinkedProfileIsRewrittenWhereItLives) {
   const std::string link = dir / "ZalConfig.INI";
   WriteFile(real, "[Com]\nComNum=1\n");
   std::filesystem::create_symlink(real, link);
-  EXPECT_TRUE(ProfileFile(link).WriteInt("Com", "ComNum", 3));
+  EXPECT_TRUE(ProfileFile(link).WriteInt("Com", "ComNum", 3).ok());
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadFile(real), "[Com]\nComNum=3\n");
 }

@@ -26,9 +26,9 @@ TEST(SavedConfiguration, CommentsThenTheTextInDeviceUnitsReadBackWithEitherLineE
   // Either way the core's reader takes it back whole.
   for (const std::string& text : {lf, crlf}) {
     const auto parsed = ParseConfigText(text, "saved.ini");
-    ASSERT_TRUE(std::holds_alternative<ConfigText>(parsed));
-    EXPECT_EQ(std::get<ConfigText>(parsed).Over({}), values);
-    EXPECT_EQ(std::get<ConfigText>(parsed).firmwareRev, std::optional<std::uint8_t>(9));
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed.value().Over({}), values);
+    EXPECT_EQ(parsed.value().firmwareRev, std::optional<std::uint8_t>(9));
   }
 }
 

@@ -178,7 +178,7 @@ TEST_F(Win32Scratch, ThePortReadFromTheWindowsFolderIsSavedInTheUsersProfile) {
   setting.Load(ProfileFile(ProfileToLoad(own, "ZalConfig")));
   EXPECT_EQ(setting.m_nPort, 0);
   ProfileFile profile(own);
-  ASSERT_TRUE(setting.Save(profile));
+  ASSERT_TRUE(setting.Save(profile).ok());
   EXPECT_EQ(Contents(dir_ / L"Roaming" / L"ZalConfig.INI"), "[Com]\r\nComNum=0\r\n") << "a new file, for Notepad";
   EXPECT_EQ(Contents(windir / L"ZalConfig.INI"), oldText);
   EXPECT_EQ(ProfileToLoad(own, "ZalConfig"), own);
@@ -189,33 +189,34 @@ TEST_F(Win32Scratch, SaveChangesOneLineReplacesTheFileAndLeavesNoTemporaryBehind
   Put(file, "; kept\r\n[Ports]\r\nCOM1=COM7\r\n\r\n[Com]\r\nComNum=2\r\nOther=x\r\n");
   ProfileFile profile(Utf8(file));
   EXPECT_EQ(profile.GetInt("com", "comnum", -1), 2);
-  ASSERT_TRUE(profile.WriteInt("Com", "ComNum", 3));
+  ASSERT_TRUE(profile.WriteInt("Com", "ComNum", 3).ok());
   EXPECT_EQ(Contents(file), "; kept\r\n[Ports]\r\nCOM1=COM7\r\n\r\n[Com]\r\nComNum=3\r\nOther=x\r\n");
   // A second save replaces the file that the first one left.
-  ASSERT_TRUE(profile.WriteInt("Com", "ComNum", 0));
+  ASSERT_TRUE(profile.WriteInt("Com", "ComNum", 0).ok());
   EXPECT_EQ(profile.GetInt("Com", "ComNum", -1), 0);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(Win32Scratch, SaveCreatesTheFolderAndNeverRewritesWhatIsNoProfile) {
   const fs::path file = dir_ / L"new folder" / L"ZalConfig.INI";
-  ASSERT_TRUE(ProfileFile(Utf8(file)).WriteInt("Com", "ComNum", 1));
+  ASSERT_TRUE(ProfileFile(Utf8(file)).WriteInt("Com", "ComNum", 1).ok());
   EXPECT_EQ(Contents(file), "[Com]\r\nComNum=1\r\n");
   // A file of LF lines keeps them.
   const fs::path lf = dir_ / L"lf.INI";
   Put(lf, "[Ports]\nCOM1=COM7\n");
-  ASSERT_TRUE(ProfileFile(Utf8(lf)).WriteInt("Com", "ComNum", 2));
+  ASSERT_TRUE(ProfileFile(Utf8(lf)).WriteInt("Com", "ComNum", 2).ok());
   EXPECT_EQ(Contents(lf), "[Ports]\nCOM1=COM7\n[Com]\nComNum=2\n");
 
   const fs::path folder = dir_ / L"folder.INI";
   fs::create_directory(folder);
   ProfileFile notAFile(Utf8(folder));
-  EXPECT_EQ(notAFile.Problem(), "it is a directory");
-  EXPECT_FALSE(notAFile.WriteInt("Com", "ComNum", 1));
+  ASSERT_FALSE(notAFile.Check().ok());
+  EXPECT_EQ(notAFile.Check().error().words, "it is a directory");
+  EXPECT_FALSE(notAFile.WriteInt("Com", "ComNum", 1).ok());
 
   const fs::path binary = dir_ / L"binary.INI";
   Put(binary, std::string("[Com]\nComNum=1\n\0\1", 17));
-  EXPECT_FALSE(ProfileFile(Utf8(binary)).WriteInt("Com", "ComNum", 2));
+  EXPECT_FALSE(ProfileFile(Utf8(binary)).WriteInt("Com", "ComNum", 2).ok());
   EXPECT_EQ(Contents(binary).size(), 17u);
 }
 

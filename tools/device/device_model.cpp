@@ -12,11 +12,11 @@ void DeviceModel::setValue(std::size_t index, std::uint32_t value) {
 StateParse ParseState(std::string_view text, DeviceModel& model, std::string_view source) {
   StateParse result;
   auto parsed = ParseConfigText(text, source);
-  if (auto* e = std::get_if<TextError>(&parsed)) {
-    result.error = std::move(e->message);
+  if (!parsed.ok()) {
+    result.error = parsed.error().words;
     return result;
   }
-  const ConfigText& state = std::get<ConfigText>(parsed);
+  const ConfigText& state = parsed.value();
   for (std::size_t i = 0; i < kParameterCount; ++i)
     if (state.values[i]) model.setValue(i, *state.values[i]);
   if (state.firmwareRev) model.setFirmwareRev(*state.firmwareRev);

@@ -168,20 +168,21 @@ const FaultInfo* FindFault(std::string_view name) {
   return it == std::end(kFaults) ? nullptr : it;
 }
 
-std::variant<FaultRule, std::string> ParseFaultRule(std::string_view text) {
+Result<FaultRule> ParseFaultRule(std::string_view text) {
+  const auto refused = [](std::string words) { return Error{Error::Kind::BadInput, std::move(words)}; };
   const std::size_t colon = text.find(':');
   if (colon == std::string_view::npos)
-    return "fault '" + std::string(text) + "' must be KIND:CODE, e.g. silent:2 or short:all";
+    return refused("fault '" + std::string(text) + "' must be KIND:CODE, e.g. silent:2 or short:all");
   const std::string_view kindName = text.substr(0, colon);
   const std::string_view codeText = text.substr(colon + 1);
   const FaultInfo* info = FindFault(kindName);
   if (!info)
-    return "unknown fault kind '" + std::string(kindName) + "' (kinds: " + KindNames() + ")";
+    return refused("unknown fault kind '" + std::string(kindName) + "' (kinds: " + KindNames() + ")");
   if (codeText == "all") return FaultRule{info->kind, std::nullopt};
   const std::optional<std::uint16_t> code = ParseCode(codeText);
   if (!code)
-    return "fault '" + std::string(text) +
-           "': the code must be a number from 0 to 65535 (decimal or 0x hex) or 'all'";
+    return refused("fault '" + std::string(text) +
+                   "': the code must be a number from 0 to 65535 (decimal or 0x hex) or 'all'");
   return FaultRule{info->kind, code};
 }
 

@@ -9,8 +9,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "platform/system/result.h"
 
 namespace zal::sim {
 
@@ -85,8 +86,8 @@ struct FaultRule {
 };
 
 /// Parses "KIND:CODE", CODE a decimal or 0x-hexadecimal command code or "all".
-/// Returns the rule, or a message that says what is wrong.
-std::variant<FaultRule, std::string> ParseFaultRule(std::string_view text);
+/// Returns the rule, or an error that says what is wrong.
+Result<FaultRule> ParseFaultRule(std::string_view text);
 
 /// "silent on code 2 (0x0002)", "trickle on every code".
 std::string DescribeRule(const FaultRule& rule);

@@ -9,10 +9,11 @@
 namespace zalctl {
 namespace {
 
-std::optional<InputError> Arguments(const std::vector<std::string>& words, Options& o) {
-  if (words.empty()) return InputError{"get needs at least one parameter's name, such as ShutdownDelay"};
+zal::Result<void> Arguments(const std::vector<std::string>& words, Options& o) {
+  if (words.empty())
+    return zal::BadInput("get needs at least one parameter's name, such as ShutdownDelay");
   o.getNames = words;
-  return std::nullopt;
+  return {};
 }
 
 std::optional<int> Prepare(Job& job, std::vector<PortTarget>&) {

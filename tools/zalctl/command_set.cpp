@@ -7,10 +7,11 @@
 namespace zalctl {
 namespace {
 
-std::optional<InputError> Arguments(const std::vector<std::string>& words, Options& o) {
-  if (words.empty()) return InputError{"set needs at least one NAME=VALUE, such as ShutdownDelay=120s"};
+zal::Result<void> Arguments(const std::vector<std::string>& words, Options& o) {
+  if (words.empty())
+    return zal::BadInput("set needs at least one NAME=VALUE, such as ShutdownDelay=120s");
   o.assignments = words;
-  return std::nullopt;
+  return {};
 }
 
 std::optional<int> Prepare(Job& job, std::vector<PortTarget>& targets) {
@@ -18,8 +19,8 @@ std::optional<int> Prepare(Job& job, std::vector<PortTarget>& targets) {
   std::array<bool, zal::kParameterCount> named{};
   for (const std::string& a : job.options.assignments) {
     auto assignment = ParseAssignment(a);
-    if (auto* e = std::get_if<InputError>(&assignment)) return Refuse(e->message);
-    const Assignment& as = std::get<Assignment>(assignment);
+    if (!assignment.ok()) return Refuse(assignment.error().words);
+    const Assignment& as = assignment.value();
     const std::size_t i = IndexOf(*as.parameter);
     if (named[i]) return Refuse(std::string(as.parameter->key) + " is named twice");
     named[i] = true;

@@ -59,7 +59,7 @@ struct CommandInfo {
   // it has.
   /// Takes the words after the command's name into `options`; an error when they do not
   /// fit. Null: it takes none.
-  std::optional<InputError> (*arguments)(const std::vector<std::string>& words, Options& options) = nullptr;
+  zal::Result<void> (*arguments)(const std::vector<std::string>& words, Options& options) = nullptr;
   /// A command that needs no device: prints what it prints and gives the exit status.
   int (*alone)(const Options& options) = nullptr;
   /// Checks what the user gave and fills the job, before any port is opened; an exit

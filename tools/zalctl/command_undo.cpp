@@ -10,7 +10,7 @@
 namespace zalctl {
 namespace {
 
-std::optional<InputError> Arguments(const std::vector<std::string>& words, Options& o) {
+zal::Result<void> Arguments(const std::vector<std::string>& words, Options& o) {
   // A parameter's name is a value to write although it was read short; anything else is
   // the backup.
   for (const std::string& word : words) {
@@ -19,11 +19,12 @@ std::optional<InputError> Arguments(const std::vector<std::string>& words, Optio
     } else if (o.file.empty()) {
       o.file = word;
     } else {
-      return InputError{"undo takes one backup, got '" + Shown(o.file) + "' and '" + Shown(word) + "'"};
+      return zal::BadInput("undo takes one backup, got '" + Shown(o.file) + "' and '" +
+                           Shown(word) + "'");
     }
   }
-  if (o.ports.size() > 1) return InputError{"undo puts back one port's backup: give one --port"};
-  return std::nullopt;
+  if (o.ports.size() > 1) return zal::BadInput("undo puts back one port's backup: give one --port");
+  return {};
 }
 
 std::optional<int> Prepare(Job& job, std::vector<PortTarget>& targets) {
@@ -33,15 +34,15 @@ std::optional<int> Prepare(Job& job, std::vector<PortTarget>& targets) {
   if (o.file.empty() && !backups.problem.empty()) return Refuse(backups.problem);
   const std::string identity = DeviceIdentity(targets.front());
   auto file = UndoFile(o.file, targets.front().name, identity, backups.directory);
-  if (auto* e = std::get_if<InputError>(&file)) return Refuse(e->message);
-  const std::string& path = std::get<UndoSource>(file).file;
-  std::string error;
-  std::optional<std::string> text = std::get<UndoSource>(file).text;
-  if (!text) text = ReadInput(path, error);
-  if (!text) return Refuse(error);
-  auto plan = PlanUndo(path, *text, o.undoNames, UndoChecks{targets.front().name, identity, o.force});
-  if (auto* e = std::get_if<InputError>(&plan)) return Refuse(e->message);
-  const UndoPlan& undo = std::get<UndoPlan>(plan);
+  if (!file.ok()) return Refuse(file.error().words);
+  const std::string& path = file.value().file;
+  // The store has read the newest backup; a backup named on the command line is read now.
+  const std::optional<std::string>& stored = file.value().text;
+  const zal::Result<std::string> text = stored ? zal::Result<std::string>(*stored) : ReadInput(path);
+  if (!text.ok()) return Refuse(text.error().words);
+  auto plan = PlanUndo(path, text.value(), o.undoNames, UndoChecks{targets.front().name, identity, o.force});
+  if (!plan.ok()) return Refuse(plan.error().words);
+  const UndoPlan& undo = plan.value();
   job.file = undo.values;
   job.undoing = undo.backup.header;
   job.undoFile = path;

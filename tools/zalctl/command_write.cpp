@@ -7,7 +7,7 @@
 namespace zalctl {
 namespace {
 
-std::optional<InputError> Arguments(const std::vector<std::string>& words, Options& o) {
+zal::Result<void> Arguments(const std::vector<std::string>& words, Options& o) {
   return TakeOneFile("write", words, o);
 }
 

@@ -42,7 +42,8 @@ const char* NotARegularFile(const std::filesystem::file_status& st) {
 
 }  // namespace
 
-std::optional<std::string> ReadInput(const std::string& file, std::string& error) {
+zal::Result<std::string> ReadInput(const std::string& file) {
+  const auto refused = [](std::string words) { return zal::Error{zal::Error::Kind::BadInput, std::move(words)}; };
   const std::string name = file == "-" ? "standard input" : file;
   std::string text;
   if (file == "-") {
@@ -53,46 +54,36 @@ std::optional<std::string> ReadInput(const std::string& file, std::string& error
     const std::filesystem::path path(std::u8string(file.begin(), file.end()));
     // Opening a FIFO waits for a writer, and a device gives what it likes: only a regular
     // file is read.
-    if (const char* what = NotARegularFile(std::filesystem::status(path, ec))) {
-      error = file + ": is " + what + ", not a configuration file; give a file, or - for standard input";
-      return std::nullopt;
-    }
+    if (const char* what = NotARegularFile(std::filesystem::status(path, ec)))
+      return refused(file + ": is " + what + ", not a configuration file; give a file, or - for standard input");
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      error = file + ": cannot be read: " + std::strerror(errno);
-      return std::nullopt;
-    }
+    if (!in) return zal::Error{zal::Error::Kind::Io, file + ": cannot be read: " + std::strerror(errno)};
     text = ReadAtMost(in);
-    if (in.bad()) {
-      error = file + ": cannot be read";
-      return std::nullopt;
-    }
+    if (in.bad()) return zal::Error{zal::Error::Kind::Io, file + ": cannot be read"};
   }
-  if (text.size() > kMaxInput) {
-    error = name + ": larger than 1 MiB, not a configuration file";
-    return std::nullopt;
-  }
+  if (text.size() > kMaxInput) return refused(name + ": larger than 1 MiB, not a configuration file");
   return text;
 }
 
-std::optional<InputError> TakeOneFile(const std::string& command, const std::vector<std::string>& words,
-                                      Options& o) {
+zal::Result<void> TakeOneFile(const std::string& command, const std::vector<std::string>& words,
+                              Options& o) {
   if (words.size() != 1)
-    return InputError{command + (words.empty() ? std::string(" needs a configuration file, or - for standard input")
-                                               : " takes one file, got " + std::to_string(words.size()))};
+    return zal::BadInput(command +
+                         (words.empty()
+                              ? std::string(" needs a configuration file, or - for standard input")
+                              : " takes one file, got " + std::to_string(words.size())));
   o.file = words[0];
-  return std::nullopt;
+  return {};
 }
 
 std::optional<int> TakeConfigFile(Job& job, const char* verb) {
   const std::string& given = job.options.file;
   const std::string name = given == "-" ? "standard input" : given;
-  std::string error;
-  const std::optional<std::string> text = ReadInput(given, error);
-  if (!text) return Refuse(error);
-  auto file = zal::ParseConfigText(*text, name);
-  if (auto* e = std::get_if<InputError>(&file)) return Refuse(e->message);
-  job.file = std::get<zal::ConfigText>(file);
+  const zal::Result<std::string> text = ReadInput(given);
+  if (!text.ok()) return Refuse(text.error().words);
+  auto file = zal::ParseConfigText(text.value(), name);
+  if (!file.ok()) return Refuse(file.error().words);
+  job.file = file.value();
   job.valuesFrom = name;
   for (std::size_t i = 0; i < zal::kParameterCount; ++i)
     if (job.file.values[i]) job.givenAs[i] = std::to_string(*job.file.values[i]);

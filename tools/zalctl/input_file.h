@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "job.h"
+#include "platform/system/result.h"
 
 namespace zalctl {
 
-/// The text of FILE, or of standard input for "-"; nullopt with a message when unreadable.
-std::optional<std::string> ReadInput(const std::string& file, std::string& error);
+/// The text of FILE, or of standard input for "-"; an error that says why when it cannot be
+/// used.
+zal::Result<std::string> ReadInput(const std::string& file);
 
 /// The one argument of write and verify, a file or "-", into `options`.
-std::optional<InputError> TakeOneFile(const std::string& command, const std::vector<std::string>& words,
-                                      Options& options);
+zal::Result<void> TakeOneFile(const std::string& command, const std::vector<std::string>& words,
+                              Options& options);
 
 /// write and verify: the configuration file of the job's options, read and parsed into the
 /// job; an exit status (after saying why) when it cannot be used. `verb` is what is done

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kTryHelp = " (zalctl --help lists the commands and options)";
 
-InputError Usage(const std::string& message) { return {message + kTryHelp}; }
+zal::Error Usage(const std::string& message) { return zal::BadInput(message + kTryHelp); }
 
 std::vector<std::string_view> CommandNames() {
   std::vector<std::string_view> names;
@@ -35,7 +35,8 @@ std::string UnknownOption(const std::string& given) {
 
 }  // namespace
 
-std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vector<std::string>& args) {
+std::variant<Options, InfoRequest, zal::Error> ParseCommandLine(
+    const std::vector<std::string>& args) {
   Options o;
   std::vector<std::string> words;  // the command and its arguments
   std::vector<unsigned> given;     // the command options given, to check against the command
@@ -116,8 +117,9 @@ std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vecto
   }
   if (!info->arguments) {
     if (extra) return Usage(name + " takes no arguments, got '" + Shown(words[1]) + "'");
-  } else if (auto refused = info->arguments({words.begin() + 1, words.end()}, o)) {
-    return Usage(refused->message);
+  } else if (const zal::Result<void> taken = info->arguments({words.begin() + 1, words.end()}, o);
+             !taken.ok()) {
+    return Usage(taken.error().words);
   }
   return o;
 }

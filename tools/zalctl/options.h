@@ -34,7 +34,8 @@ struct InfoRequest {
 
 /// Parses the arguments after the program name. Options may come before or after the
 /// command; "--" ends them. Values of NAME=VALUE are checked later, with the file.
-std::variant<Options, InfoRequest, InputError> ParseCommandLine(const std::vector<std::string>& args);
+std::variant<Options, InfoRequest, zal::Error> ParseCommandLine(
+    const std::vector<std::string>& args);
 
 /// The text of --help.
 std::string UsageText();

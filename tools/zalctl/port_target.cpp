@@ -43,8 +43,9 @@ std::string PortTarget::Label() const {
 
 std::string DeviceIdentity(const PortTarget& t) { return zal::DeviceIdentity(t.name, t.device); }
 
-std::variant<std::vector<PortTarget>, InputError> ResolveTargets(
-    const std::vector<std::string>& given, Command command, const std::string& profilePath) {
+zal::Result<std::vector<PortTarget>> ResolveTargets(const std::vector<std::string>& given,
+                                                    Command command,
+                                                    const std::string& profilePath) {
   std::vector<PortTarget> targets;
   if (given.empty()) {
     if (command == Command::Probe) {
@@ -72,7 +73,7 @@ std::variant<std::vector<PortTarget>, InputError> ResolveTargets(
                           zal::kDevicePathExample;
     std::error_code ec;
     if (std::filesystem::exists("/dev/" + name, ec)) message += "; did you mean /dev/" + name + "?";
-    return InputError{message};
+    return zal::BadInput(message);
   }
 
   for (std::size_t i = 0; i < targets.size(); ++i)
@@ -82,8 +83,8 @@ std::variant<std::vector<PortTarget>, InputError> ResolveTargets(
                               (*targets[i].device == *targets[j].device ||
                                DeviceIdentity(targets[i]) == DeviceIdentity(targets[j]));
       if (sameName || sameDevice)
-        return InputError{"--port " + given[j] + " and --port " + given[i] +
-                          " are the same device: give each port once"};
+        return zal::BadInput("--port " + given[j] + " and --port " + given[i] +
+                             " are the same device: give each port once");
     }
   return targets;
 }

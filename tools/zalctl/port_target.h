@@ -38,7 +38,8 @@ PortTarget PathPort(const std::string& path);
 /// only read; on Windows, until it exists, the Windows folder's, as the program does).
 /// COMn names map through the profile's [Ports] section, as in the program. Refuses names
 /// that are neither COMn nor a path, and two names for one device.
-std::variant<std::vector<PortTarget>, InputError> ResolveTargets(
-    const std::vector<std::string>& given, Command command, const std::string& profilePath);
+zal::Result<std::vector<PortTarget>> ResolveTargets(const std::vector<std::string>& given,
+                                                    Command command,
+                                                    const std::string& profilePath);
 
 }  // namespace zalctl

@@ -30,40 +30,42 @@ std::string Refusal(const std::string& file, const zal::BackupHeader& h, const U
 
 }  // namespace
 
-std::variant<UndoSource, InputError> UndoFile(const std::string& file, const std::string& port,
-                                              const std::string& identity,
-                                              const std::string& backupDirectory) {
+zal::Result<UndoSource> UndoFile(const std::string& file, const std::string& port,
+                                 const std::string& identity, const std::string& backupDirectory) {
   if (!file.empty()) return UndoSource{file, std::nullopt};
-  std::string why;
-  if (auto newest = zal::BackupStore(backupDirectory).Newest(identity, &why))
-    return UndoSource{newest->path, newest->text};
-  if (!why.empty()) return InputError{"the backups of " + zal::ControlsEscaped(port) + " cannot be read: " + why};
-  return InputError{"there is no backup of " + zal::ControlsEscaped(port) + " in " + backupDirectory +
-                    " (zalctl backups lists the backups there are; undo FILE puts back "
-                    "another)"};
+  const zal::Result<zal::StoredBackup> newest = zal::BackupStore(backupDirectory).Newest(identity);
+  if (newest.ok()) return UndoSource{newest.value().path, newest.value().text};
+  if (newest.error().kind != zal::Error::Kind::NotFound)
+    return zal::Error{zal::Error::Kind::Io, "the backups of " + zal::ControlsEscaped(port) +
+                                                " cannot be read: " + newest.error().words};
+  return zal::Error{zal::Error::Kind::NotFound,
+                    "there is no backup of " + zal::ControlsEscaped(port) + " in " +
+                        backupDirectory +
+                        " (zalctl backups lists the backups there are; undo FILE puts back "
+                        "another)"};
 }
 
-std::variant<UndoPlan, InputError> PlanUndo(const std::string& file, const std::string& text,
-                                            const std::vector<std::string>& named,
-                                            const UndoChecks& checks) {
+zal::Result<UndoPlan> PlanUndo(const std::string& file, const std::string& text,
+                               const std::vector<std::string>& named, const UndoChecks& checks) {
   auto parsed = zal::ParseBackup(text, file);
-  if (auto* e = std::get_if<zal::TextError>(&parsed)) return *e;
+  if (!parsed.ok()) return parsed.error();
   UndoPlan plan;
   plan.file = file;
-  plan.backup = std::get<zal::Backup>(parsed);
+  plan.backup = parsed.value();
   plan.values = plan.backup.values;
   if (const std::string refusal = Refusal(file, plan.backup.header, checks); !refusal.empty()) {
-    if (!checks.force) return InputError{"undo: " + refusal + "; nothing was sent (--force puts it back anyway)"};
+    if (!checks.force)
+      return zal::BadInput("undo: " + refusal + "; nothing was sent (--force puts it back anyway)");
     plan.notes.push_back("--force: " + refusal);
   }
   std::array<bool, zal::kParameterCount> isNamed{};
   for (const std::string& n : named) {
     const zal::ParameterInfo* p = zal::FindParameter(n);
-    if (!p) return InputError{"undo: " + Shown(n) + " is no parameter"};
+    if (!p) return zal::BadInput("undo: " + Shown(n) + " is no parameter");
     const std::size_t i = IndexOf(*p);
     if (!plan.backup.header.shortReads[i])
-      return InputError{"undo: the backup read " + std::string(p->key) +
-                        " from a whole answer; name only values that it marks as read short"};
+      return zal::BadInput("undo: the backup read " + std::string(p->key) +
+                           " from a whole answer; name only values that it marks as read short");
     isNamed[i] = true;
   }
   for (std::size_t i = 0; i < zal::kParameterCount; ++i) {

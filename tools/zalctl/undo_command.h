@@ -27,9 +27,8 @@ struct UndoSource {
   std::string file;
   std::optional<std::string> text;
 };
-std::variant<UndoSource, InputError> UndoFile(const std::string& file, const std::string& port,
-                                              const std::string& identity,
-                                              const std::string& backupDirectory);
+zal::Result<UndoSource> UndoFile(const std::string& file, const std::string& port,
+                                 const std::string& identity, const std::string& backupDirectory);
 
 /// What a backup is held to before anything is sent: the identity of the device it is to
 /// go to, and whether --force lets an incomplete one, a file zalctl did not make, one of
@@ -42,9 +41,8 @@ struct UndoChecks {
 
 /// The plan for the backup `text` read from `file`; `named` are the values to write
 /// although the backup read them from a short answer.
-std::variant<UndoPlan, InputError> PlanUndo(const std::string& file, const std::string& text,
-                                            const std::vector<std::string>& named,
-                                            const UndoChecks& checks);
+zal::Result<UndoPlan> PlanUndo(const std::string& file, const std::string& text,
+                               const std::vector<std::string>& named, const UndoChecks& checks);
 
 /// The line that undo shows before anything is sent: which backup, of which port, when,
 /// with which firmware.

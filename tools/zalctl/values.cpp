@@ -25,17 +25,16 @@ std::string_view TrailingLetters(std::string_view s) {
   return s.substr(i);
 }
 
-InputError Refuse(const ParameterInfo& p, std::string_view text, std::string_view why,
+zal::Error Refuse(const ParameterInfo& p, std::string_view text, std::string_view why,
                   bool withUnits) {
-  return {std::string(p.key) + "=" + Shown(text) + ": " + std::string(why) + "; " +
-          std::string(p.key) + " takes " + AllowedRange(p, withUnits)};
+  return zal::BadInput(std::string(p.key) + "=" + Shown(text) + ": " + std::string(why) + "; " +
+                       std::string(p.key) + " takes " + AllowedRange(p, withUnits));
 }
 
 // number × factor, where number is decimal text with an optional fraction; the result must
 // be a whole number within `max`.
-std::variant<std::uint32_t, InputError> Scale(const ParameterInfo& p, std::string_view full,
-                                              std::string_view number, std::uint64_t factor,
-                                              bool withUnits) {
+zal::Result<std::uint32_t> Scale(const ParameterInfo& p, std::string_view full,
+                                 std::string_view number, std::uint64_t factor, bool withUnits) {
   auto refuse = [&](std::string_view why) { return Refuse(p, full, why, withUnits); };
   const std::size_t dot = number.find('.');
   std::string_view whole = number.substr(0, dot);
@@ -76,8 +75,7 @@ std::string AllowedRange(const ParameterInfo& p, bool withUnits) {
   return withUnits && !others.empty() ? range + " (" + std::string(others) + ")" : range;
 }
 
-std::variant<std::uint32_t, InputError> ParseValueWithUnit(const ParameterInfo& p,
-                                                           std::string_view text) {
+zal::Result<std::uint32_t> ParseValueWithUnit(const ParameterInfo& p, std::string_view text) {
   const std::string_view t = Trim(text);
   if (t.empty()) return Refuse(p, text, "no value", true);
   if (t.front() == '-') return Refuse(p, text, "negative", true);
@@ -126,21 +124,22 @@ std::optional<std::string> OutOfRange(const ParameterInfo& p, std::uint32_t valu
   return s;
 }
 
-std::variant<Assignment, InputError> ParseAssignment(std::string_view argument) {
+zal::Result<Assignment> ParseAssignment(std::string_view argument) {
   const std::size_t eq = argument.find('=');
   if (eq == std::string_view::npos)
-    return InputError{"'" + Shown(argument) + "': expected NAME=VALUE, such as ShutdownDelay=120s"};
+    return zal::BadInput("'" + Shown(argument) +
+                         "': expected NAME=VALUE, such as ShutdownDelay=120s");
   const std::string_view name = Trim(argument.substr(0, eq));
   const std::string_view value = argument.substr(eq + 1);
-  if (name.empty())
-    return InputError{"'" + Shown(argument) + "': no name before '='"};
+  if (name.empty()) return zal::BadInput("'" + Shown(argument) + "': no name before '='");
   if (const zal::TextEntry* e = zal::FindTextEntry(name); e && !e->parameter)
-    return InputError{"FirmwareRev: the firmware revision is read from the device, never written"};
+    return zal::BadInput(
+        "FirmwareRev: the firmware revision is read from the device, never written");
   const ParameterInfo* p = zal::FindParameter(name);
-  if (!p) return InputError{UnknownParameter(name)};
+  if (!p) return zal::BadInput(UnknownParameter(name));
   auto parsed = ParseValueWithUnit(*p, value);
-  if (auto* e = std::get_if<InputError>(&parsed)) return *e;
-  return Assignment{p, std::get<std::uint32_t>(parsed)};
+  if (!parsed.ok()) return parsed.error();
+  return Assignment{p, parsed.value()};
 }
 
 }  // namespace zalctl

@@ -13,10 +13,6 @@
 
 namespace zalctl {
 
-/// A refused input, with the words that say why and what is allowed: the core's error of
-/// a configuration text, so that its messages pass through unchanged.
-using InputError = zal::TextError;
-
 using zal::Shown;
 
 /// The allowed values of a parameter in words: "0 to 65535 ms", with the units `set`
@@ -26,8 +22,7 @@ std::string AllowedRange(const zal::ParameterInfo& p, bool withUnits);
 /// A value for `set`: device units bare, or with a unit that fits the parameter
 /// (ms, s, min for times; V for the battery threshold). Decimals are allowed as long as
 /// they come out as a whole number of device units: 1.5s is 1500, 7.2V is 72.
-std::variant<std::uint32_t, InputError> ParseValueWithUnit(const zal::ParameterInfo& p,
-                                                           std::string_view text);
+zal::Result<std::uint32_t> ParseValueWithUnit(const zal::ParameterInfo& p, std::string_view text);
 
 /// "'BeepTim': no such parameter; did you mean BeepTime?", or the list of names when none
 /// is near.
@@ -47,6 +42,6 @@ struct Assignment {
 };
 
 /// One NAME=VALUE argument of `set`.
-std::variant<Assignment, InputError> ParseAssignment(std::string_view argument);
+zal::Result<Assignment> ParseAssignment(std::string_view argument);
 
 }  // namespace zalctl

@@ -23,7 +23,7 @@ namespace zalctl {
 
 int Main(const std::vector<std::string>& args) {
   auto parsed = ParseCommandLine(args);
-  if (auto* e = std::get_if<InputError>(&parsed)) return Refuse(e->message);
+  if (auto* e = std::get_if<zal::Error>(&parsed)) return Refuse(e->words);
   if (auto* info = std::get_if<InfoRequest>(&parsed)) {
     const std::string text = !info->help     ? "zalctl " ZALCTL_VERSION "\n"
                              : info->command ? CommandHelpText(*info->command)
@@ -40,13 +40,13 @@ int Main(const std::vector<std::string>& args) {
   job.profilePath = zal::ProfilePath(kProgramName);
   job.backups = zal::BackupDirectory();
   auto targets = ResolveTargets(o.ports, o.command, job.profilePath);
-  if (auto* e = std::get_if<InputError>(&targets)) return Refuse(e->message);
-  auto& list = std::get<std::vector<PortTarget>>(targets);
+  if (!targets.ok()) return Refuse(targets.error().words);
+  auto& list = targets.value();
   if (command.prepare)
     if (const std::optional<int> status = command.prepare(job, list)) return *status;
   if (std::ranges::any_of(list, [](const PortTarget& t) { return !zal::IsDevicePath(t.name); }))
-    if (const std::string problem = zal::ProfileFile(job.profilePath).Problem(); !problem.empty())
-      PrintError("ZalConfig's profile " + job.profilePath + " cannot be used (" + problem +
+    if (const zal::Result<void> usable = zal::ProfileFile(job.profilePath).Check(); !usable.ok())
+      PrintError("ZalConfig's profile " + job.profilePath + " cannot be used (" + usable.error().words +
                  "), so it counts as missing");
 
   // From the first exchange on, a stop signal lets the exchange on the line finish, ends

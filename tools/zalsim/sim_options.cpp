@@ -123,9 +123,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       if (!n) return fail("--silent-after-writes needs a number of writes, not '" + std::string(*v) + "'");
       o.silentAfterWrites = static_cast<unsigned>(*n);
     } else {  // --fault
-      auto rule = ParseFaultRule(*v);
-      if (auto* message = std::get_if<std::string>(&rule)) return fail(*message);
-      o.faults.push_back(std::get<FaultRule>(rule));
+      const Result<FaultRule> rule = ParseFaultRule(*v);
+      if (!rule.ok()) return fail(rule.error().words);
+      o.faults.push_back(rule.value());
     }
   }
   return result;

@@ -185,11 +185,11 @@ BackupHeader ReadBackupHeader(std::string_view text) {
   return h;
 }
 
-std::variant<Backup, TextError> ParseBackup(std::string_view text, std::string_view source) {
+Result<Backup> ParseBackup(std::string_view text, std::string_view source) {
   auto parsed = ParseConfigText(text, source);
-  if (auto* e = std::get_if<TextError>(&parsed)) return *e;
+  if (!parsed.ok()) return parsed.error();
   Backup b;
-  b.values = std::get<ConfigText>(parsed);
+  b.values = parsed.value();
   b.header = ReadBackupHeader(text);
   if (!b.header.firmware) b.header.firmware = b.values.firmwareRev;
   b.header.complete = IsComplete(text, b.values);
@@ -200,8 +200,8 @@ std::string ReadBackProblem(std::string_view readBack, std::string_view written,
                             const BackupHeader& header, const ParameterValues& values) {
   if (readBack != written) return "its text is not the text written";
   auto parsed = ParseBackup(readBack, "the backup");
-  if (auto* e = std::get_if<TextError>(&parsed)) return "it does not parse: " + e->message;
-  const Backup& b = std::get<Backup>(parsed);
+  if (!parsed.ok()) return "it does not parse: " + parsed.error().words;
+  const Backup& b = parsed.value();
   if (!b.header.complete) return "it does not read as a whole backup";
   for (std::size_t i = 0; i < kParameterCount; ++i)
     if (b.values.values[i] != values[i])

@@ -78,7 +78,7 @@ BackupHeader ReadBackupHeader(std::string_view text);
 /// Reads a backup; `source` names it in messages. The comment lines are read where they
 /// are a backup's, and any other [ZAL] file is a backup of nobody knows what (its header
 /// empty): undo then has no firmware to check.
-std::variant<Backup, TextError> ParseBackup(std::string_view text, std::string_view source);
+Result<Backup> ParseBackup(std::string_view text, std::string_view source);
 
 /// Why `readBack`, the text of a backup just saved, is not `written`, the bytes that were
 /// saved, or is not a whole backup of `values` with `header`; empty when it is both.

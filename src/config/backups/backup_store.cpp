@@ -89,12 +89,12 @@ std::string Decoded(std::string folder) {
 StoredBackup Load(const BackupFolder& folder, const std::string& name) {
   StoredBackup b;
   b.path = folder.PathOf(name);
-  FileText read = folder.Read(name, kMaxBackupBytes);
-  if (!read.problem.empty()) {
-    b.problem = read.problem;
+  Result<std::string> read = folder.Read(name, kMaxBackupBytes);
+  if (!read.ok()) {
+    b.problem = read.error().words;
     return b;
   }
-  b.text = std::move(read.text);
+  b.text = std::move(read).value();
   if (b.text.size() > kMaxBackupBytes) {
     b.text.clear();
     b.problem = "larger than 1 MiB, not a backup";
@@ -103,11 +103,12 @@ StoredBackup Load(const BackupFolder& folder, const std::string& name) {
   b.header = ReadBackupHeader(b.text);
   b.ours = IsBackupName(name) && !b.header.maker.empty();
   auto parsed = ParseBackup(b.text, b.path);
-  if (auto* e = std::get_if<TextError>(&parsed)) b.problem = e->message;
+  if (!parsed.ok())
+    b.problem = parsed.error().words;
   else if (b.header.maker.empty())
     b.problem = "not a backup that zalctl made (its first line does not say so)";
   else if (!b.ours) b.problem = "not named as zalctl names its backups";
-  else if (!std::get<Backup>(parsed).header.complete)
+  else if (!parsed.value().header.complete)
     b.problem = "incomplete: its end line, which counts its values, is missing (cut short?)";
   return b;
 }
@@ -122,11 +123,11 @@ bool Newer(const StoredBackup& a, const StoredBackup& b) {
 
 // The folder's backups and the other files beside them that look like one (its *.ini
 // files and ours); hidden files (temporary ones) left out.
-std::variant<std::vector<StoredBackup>, std::string> LoadAll(const BackupFolder& folder) {
+Result<std::vector<StoredBackup>> LoadAll(const BackupFolder& folder) {
   auto names = folder.Names();
-  if (names.index() == 1) return std::get<1>(names);
+  if (!names.ok()) return names.error();
   std::vector<StoredBackup> backups;
-  for (const std::string& name : std::get<0>(names))
+  for (const std::string& name : names.value())
     if (!name.starts_with('.') && name.ends_with(kExtension)) backups.push_back(Load(folder, name));
   std::ranges::sort(backups, Newer);
   return backups;
@@ -151,28 +152,29 @@ std::string BackupStore::PortFolder(const std::string& identity) const {
 SavedBackup BackupStore::Save(BackupHeader header, const ParameterValues& values) const {
   SavedBackup result;
   auto opened = BackupFolder::Open(directory_, FolderName(header.identity), true);
-  if (opened.index() == 1) {
-    result.problem = std::get<1>(opened);
+  if (!opened.ok()) {
+    result.problem = opened.error().words;
     return result;
   }
-  const BackupFolder& folder = std::get<0>(opened);
+  const BackupFolder& folder = opened.value();
   auto loaded = LoadAll(folder);
-  if (loaded.index() == 1) {
-    result.problem = std::get<1>(loaded);
+  if (!loaded.ok()) {
+    result.problem = loaded.error().words;
     return result;
   }
-  std::vector<StoredBackup>& old = std::get<0>(loaded);
+  std::vector<StoredBackup>& old = loaded.value();
   header.sequence = 1;
   for (const StoredBackup& b : old)
     if (b.ours) header.sequence = std::max(header.sequence, b.header.sequence + 1);
   // A file for Notepad on Windows, as every file zalctl makes for its user.
   const std::string text = zal::WithSystemLineEnds(FormatBackup(header, values));
 
-  const SavedFile saved = folder.SaveDurably(NamesFor(header.taken), text);
-  if (saved.name.empty()) {
-    result.problem = saved.problem;
+  const Result<SavedFile> save = folder.SaveDurably(NamesFor(header.taken), text);
+  if (!save.ok()) {
+    result.problem = save.error().words;
     return result;
   }
+  const SavedFile& saved = save.value();
   result.path = folder.PathOf(saved.name);
   if (!saved.leftBehind.empty()) result.warnings.push_back(saved.leftBehind);
   if (!saved.notDurable.empty()) {
@@ -181,9 +183,9 @@ SavedBackup BackupStore::Save(BackupHeader header, const ParameterValues& values
     return result;
   }
   // What a write relies on is what the disk gives back, not what was meant to go there.
-  const FileText readBack = folder.Read(saved.name, kMaxBackupBytes);
-  const std::string unsound =
-      !readBack.problem.empty() ? readBack.problem : ReadBackProblem(readBack.text, text, header, values);
+  const Result<std::string> readBack = folder.Read(saved.name, kMaxBackupBytes);
+  const std::string unsound = !readBack.ok() ? readBack.error().words
+                                             : ReadBackProblem(readBack.value(), text, header, values);
   if (!unsound.empty()) {
     result.problem = "the backup " + result.path + " does not read back as written (" + unsound + ")";
     return result;
@@ -195,36 +197,36 @@ SavedBackup BackupStore::Save(BackupHeader header, const ParameterValues& values
   for (const StoredBackup& b : old) {
     if (!b.ours || ++kept <= kBackupsPerDevice) continue;
     const std::string name = b.path.substr(folder.path().size() + 1);
-    if (const std::string failed = folder.Remove(name); !failed.empty())
-      result.warnings.push_back("an old backup stays: " + failed);
+    if (const Result<void> removed = folder.Remove(name); !removed.ok())
+      result.warnings.push_back("an old backup stays: " + removed.error().words);
   }
   // The temporary files of saves that were cut off are nobody's backup.
   if (saved.leftBehind.empty())
-    if (auto names = folder.Names(); names.index() == 0)
-      for (const std::string& name : std::get<0>(names))
+    if (auto names = folder.Names(); names.ok())
+      for (const std::string& name : names.value())
         if (IsTemporaryName(name))
-          if (const std::string failed = folder.Remove(name); !failed.empty())
-            result.warnings.push_back("a temporary file stays: " + failed);
+          if (const Result<void> removed = folder.Remove(name); !removed.ok())
+            result.warnings.push_back("a temporary file stays: " + removed.error().words);
   return result;
 }
 
 std::vector<DeviceBackups> BackupStore::List() const {
   std::vector<DeviceBackups> devices;
   auto base = BackupFolder::Open(directory_, ".", false);
-  if (base.index() == 1) return devices;
-  auto names = std::get<0>(base).Names();
-  if (names.index() == 1) return devices;
-  for (const std::string& name : std::get<0>(names)) {
+  if (!base.ok()) return devices;
+  auto names = base.value().Names();
+  if (!names.ok()) return devices;
+  for (const std::string& name : names.value()) {
     if (!name.starts_with(kFolderPrefix)) continue;
     DeviceBackups d;
     d.identity = Decoded(name);
     auto folder = BackupFolder::Open(directory_, name, false);
-    if (folder.index() == 1) {
-      d.problem = std::get<1>(folder);
+    if (!folder.ok()) {
+      d.problem = folder.error().words;
     } else {
-      auto loaded = LoadAll(std::get<0>(folder));
-      if (loaded.index() == 1) d.problem = std::get<1>(loaded);
-      else d.backups = std::move(std::get<0>(loaded));
+      auto loaded = LoadAll(folder.value());
+      if (!loaded.ok()) d.problem = loaded.error().words;
+      else d.backups = std::move(loaded).value();
       if (d.problem.empty() && d.backups.empty()) continue;
     }
     devices.push_back(std::move(d));
@@ -233,24 +235,15 @@ std::vector<DeviceBackups> BackupStore::List() const {
   return devices;
 }
 
-std::optional<StoredBackup> BackupStore::Newest(const std::string& identity, std::string* why) const {
-  const std::string name = FolderName(identity);
-  auto folder = BackupFolder::Open(directory_, name, false);
-  if (folder.index() == 1) {
-    // A folder that is not there is no backup yet, not a fault.
-    if (why && BackupFolder::Open(directory_, ".", false).index() == 0 &&
-        std::get<1>(folder).find(": cannot be opened: ") == std::string::npos)
-      *why = std::get<1>(folder);
-    return std::nullopt;
-  }
-  auto loaded = LoadAll(std::get<0>(folder));
-  if (loaded.index() == 1) {
-    if (why) *why = std::get<1>(loaded);
-    return std::nullopt;
-  }
-  for (StoredBackup& b : std::get<0>(loaded))
+Result<StoredBackup> BackupStore::Newest(const std::string& identity) const {
+  // A folder that is not there is no backup yet, not a fault: its error is NotFound.
+  auto folder = BackupFolder::Open(directory_, FolderName(identity), false);
+  if (!folder.ok()) return folder.error();
+  auto loaded = LoadAll(folder.value());
+  if (!loaded.ok()) return loaded.error();
+  for (StoredBackup& b : loaded.value())
     if (b.ours && b.header.beforeUndoOf.empty()) return std::move(b);
-  return std::nullopt;
+  return Error{Error::Kind::NotFound, "no backup in " + folder.value().path()};
 }
 
 }  // namespace zal

@@ -6,11 +6,11 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "config/backups/backup_file.h"
+#include "platform/system/result.h"
 
 namespace zal {
 
@@ -62,8 +62,8 @@ class BackupStore {
   std::vector<DeviceBackups> List() const;
   /// The backup that a plain undo of `identity` puts back: the newest of ours, less those
   /// that an undo took of what it overwrote. It may be incomplete: undo then refuses it.
-  /// Without one, `why` (when given) says why the folder could not be read, if it could not.
-  std::optional<StoredBackup> Newest(const std::string& identity, std::string* why = nullptr) const;
+  /// A NotFound error when there is none; another when the folder could not be read.
+  Result<StoredBackup> Newest(const std::string& identity) const;
 
   /// The folder of a device's backups: "port-" and the identity with every character that
   /// is not a letter, a digit, '.' or '-' written as %XX, so that no two devices share one.

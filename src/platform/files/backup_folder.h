@@ -6,33 +6,28 @@
 
 #include <cstddef>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "platform/system/result.h"
 
 namespace zal {
 
-/// How a save ended. A file is saved once `name` is set; `notDurable` then says why it may
-/// not survive a crash (the folder could not be flushed), `leftBehind` what could not be
-/// tidied away (its temporary file).
+/// A saved file: its name, and what to tell about it: `notDurable` why it may not survive a
+/// crash (the folder could not be flushed), `leftBehind` what could not be tidied away (its
+/// temporary file); each empty when there is nothing to tell.
 struct SavedFile {
   std::string name;
-  std::string problem;     ///< why nothing was saved; empty once a file is
-  std::string notDurable;  ///< why the saved file is on disk but maybe not for good
+  std::string notDurable;
   std::string leftBehind;
-};
-
-/// A file's text, or why it was not read.
-struct FileText {
-  std::string text;
-  std::string problem;  ///< empty when the text was read
 };
 
 class BackupFolder {
  public:
   /// The folder `name` in `directory`, both made when missing and `create` asks for it.
-  /// An error text when it cannot be opened, or is a symbolic link or another user's.
-  static std::variant<BackupFolder, std::string> Open(const std::string& directory,
-                                                      const std::string& name, bool create);
+  /// An error when it cannot be opened (NotFound when it or `directory` is not there), or
+  /// is a symbolic link or another user's.
+  static Result<BackupFolder> Open(const std::string& directory,
+                                   const std::string& name, bool create);
   BackupFolder(BackupFolder&& other) noexcept;
   BackupFolder& operator=(BackupFolder&&) = delete;
   BackupFolder(const BackupFolder&) = delete;
@@ -42,20 +37,20 @@ class BackupFolder {
   /// The path of the entry `name`.
   std::string PathOf(const std::string& name) const;
 
-  /// The names of the folder's entries, "." and ".." left out; an error text when it cannot
-  /// be listed.
-  std::variant<std::vector<std::string>, std::string> Names() const;
+  /// The names of the folder's entries, "." and ".." left out; an error when it cannot be
+  /// listed.
+  Result<std::vector<std::string>> Names() const;
   /// The text of the regular file `name`, at most `maxBytes` + 1 bytes of it (enough to
-  /// tell that there is more); an error text for a link, anything but a regular file, a
-  /// file of another user, or one that cannot be read.
-  FileText Read(const std::string& name, std::size_t maxBytes) const;
+  /// tell that there is more); an error for a link, anything but a regular file, a file of
+  /// another user, or one that cannot be read.
+  Result<std::string> Read(const std::string& name, std::size_t maxBytes) const;
   /// Writes `contents` to a new file: a temporary file, written and flushed, then linked to
   /// the first of `names` that is not taken (a taken name is never replaced), the
-  /// temporary name removed and the folder flushed, in that order.
-  SavedFile SaveDurably(const std::vector<std::string>& names, const std::string& contents) const;
-  /// Removes the regular file `name` of this user, never through a link; empty on success,
-  /// otherwise why not.
-  std::string Remove(const std::string& name) const;
+  /// temporary name removed and the folder flushed, in that order. An error when no file
+  /// was saved.
+  Result<SavedFile> SaveDurably(const std::vector<std::string>& names, const std::string& contents) const;
+  /// Removes the regular file `name` of this user, never through a link.
+  Result<void> Remove(const std::string& name) const;
 
  private:
   BackupFolder(std::string path, int handle) : path_(std::move(path)), handle_(handle) {}

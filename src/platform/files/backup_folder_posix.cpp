@@ -20,6 +20,12 @@ namespace {
 
 std::string Why(int error) { return std::strerror(error); }
 
+Error Failed(std::string words) { return {Error::Kind::Io, std::move(words)}; }
+// A name that is not there is told apart: for a folder, it only means no backup yet.
+Error Failed(std::string words, int error) {
+  return {error == ENOENT ? Error::Kind::NotFound : Error::Kind::Io, std::move(words) + Why(error)};
+}
+
 // Why the entry `name` of `dir` may not be used although it could be opened or not: a
 // link, not of `kind`, another user's. Empty when it may.
 std::string EntryRefusal(int dir, const std::string& name, mode_t kind, const char* kindName) {
@@ -43,34 +49,33 @@ std::string TemporaryName(const std::string& name) {
 
 }  // namespace
 
-std::variant<BackupFolder, std::string> BackupFolder::Open(const std::string& directory,
-                                                           const std::string& name, bool create) {
+Result<BackupFolder> BackupFolder::Open(const std::string& directory, const std::string& name,
+                                        bool create) {
   const std::string path = directory + "/" + name;
   if (create) {
     // The backup directory itself may lie behind a link of the user's own making.
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
-    if (ec) return "cannot create " + path + ": " + ec.message();
+    if (ec) return Failed("cannot create " + path + ": " + ec.message());
   }
   const int base = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (base < 0) return (create ? "cannot create " : "cannot open ") + path + ": " + Why(errno);
+  if (base < 0) return Failed((create ? "cannot create " : "cannot open ") + path + ": ", errno);
   if (create && ::mkdirat(base, name.c_str(), 0700) != 0 && errno != EEXIST) {
     const int error = errno;
     ::close(base);
-    return "cannot create " + path + ": " + Why(error);
+    return Failed("cannot create " + path + ": ", error);
   }
   const int fd = ::openat(base, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   const int error = errno;
   std::string refusal = EntryRefusal(base, name, S_IFDIR, "folder");
   ::close(base);
-  if (fd < 0)
-    return path + (refusal.empty() ? ": cannot be opened: " + Why(error) : " " + refusal);
+  if (fd < 0) return refusal.empty() ? Failed(path + ": cannot be opened: ", error) : Failed(path + " " + refusal);
   struct stat st{};
   if (refusal.empty() && ::fstat(fd, &st) == 0 && st.st_uid != ::geteuid())
     refusal = "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
   if (!refusal.empty()) {
     ::close(fd);
-    return path + " " + refusal;
+    return Failed(path + " " + refusal);
   }
   return BackupFolder(path, fd);
 }
@@ -86,13 +91,13 @@ BackupFolder::~BackupFolder() {
 
 std::string BackupFolder::PathOf(const std::string& name) const { return path_ + "/" + name; }
 
-std::variant<std::vector<std::string>, std::string> BackupFolder::Names() const {
+Result<std::vector<std::string>> BackupFolder::Names() const {
   const int copy = ::dup(handle_);
   DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
   if (!dir) {
     const int error = errno;
     if (copy >= 0) ::close(copy);
-    return "cannot list " + path_ + ": " + Why(error);
+    return Failed("cannot list " + path_ + ": ", error);
   }
   ::rewinddir(dir);
   std::vector<std::string> names;
@@ -104,17 +109,17 @@ std::variant<std::vector<std::string>, std::string> BackupFolder::Names() const 
   }
   const int error = errno;
   ::closedir(dir);
-  if (error) return "cannot list " + path_ + ": " + Why(error);
+  if (error) return Failed("cannot list " + path_ + ": ", error);
   return names;
 }
 
-FileText BackupFolder::Read(const std::string& name, std::size_t maxBytes) const {
+Result<std::string> BackupFolder::Read(const std::string& name, std::size_t maxBytes) const {
   // Not blocking in the open: a FIFO put there would wait for a writer.
   const int fd = ::openat(handle_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
     const std::string refusal = EntryRefusal(handle_, name, S_IFREG, "regular file");
-    return {"", refusal.empty() ? "cannot be read: " + Why(error) : refusal};
+    return refusal.empty() ? Failed("cannot be read: ", error) : Failed(refusal);
   }
   struct stat st{};
   std::string problem;
@@ -134,13 +139,12 @@ FileText BackupFolder::Read(const std::string& name, std::size_t maxBytes) const
   }
   // A file whose descriptor reports an error at the end is not trusted to have been read.
   if (::close(fd) != 0 && problem.empty()) problem = "cannot be read: " + Why(errno);
-  if (!problem.empty()) return {"", problem};
-  return {std::move(text), ""};
+  if (!problem.empty()) return Failed(problem);
+  return text;
 }
 
-SavedFile BackupFolder::SaveDurably(const std::vector<std::string>& names,
+Result<SavedFile> BackupFolder::SaveDurably(const std::vector<std::string>& names,
                                     const std::string& contents) const {
-  SavedFile saved;
   std::string temp;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
@@ -149,19 +153,16 @@ SavedFile BackupFolder::SaveDurably(const std::vector<std::string>& names,
     fd = ::openat(handle_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) {
-    saved.problem = "cannot create a file in " + path_ + ": " + Why(errno);
-    return saved;
-  }
+  if (fd < 0) return Failed("cannot create a file in " + path_ + ": " + Why(errno));
   // A temporary file that stays is named, never left behind in silence.
   const auto removeTemp = [&]() -> std::string {
     if (::unlinkat(handle_, temp.c_str(), 0) == 0) return "";
     return "its temporary file " + PathOf(temp) + " could not be removed: " + Why(errno);
   };
   const auto failed = [&](const std::string& what, int error) {
-    saved.problem = what + " in " + path_ + ": " + Why(error);
-    if (const std::string left = removeTemp(); !left.empty()) saved.problem += "; " + left;
-    return saved;
+    std::string words = what + " in " + path_ + ": " + Why(error);
+    if (const std::string left = removeTemp(); !left.empty()) words += "; " + left;
+    return Failed(std::move(words));
   };
   int error = 0;
   for (std::size_t done = 0; !error && done < contents.size();) {
@@ -175,6 +176,7 @@ SavedFile BackupFolder::SaveDurably(const std::vector<std::string>& names,
   if (::close(fd) != 0 && !error) error = errno;
   if (error) return failed("cannot write the backup", error);
   // A link, not a rename, so that an existing backup of that name is never replaced.
+  SavedFile saved;
   for (const std::string& name : names) {
     if (::linkat(handle_, temp.c_str(), handle_, name.c_str(), 0) == 0) {
       saved.name = name;
@@ -188,12 +190,11 @@ SavedFile BackupFolder::SaveDurably(const std::vector<std::string>& names,
   return saved;
 }
 
-std::string BackupFolder::Remove(const std::string& name) const {
+Result<void> BackupFolder::Remove(const std::string& name) const {
   if (const std::string refusal = EntryRefusal(handle_, name, S_IFREG, "regular file"); !refusal.empty())
-    return PathOf(name) + " " + refusal;
-  if (::unlinkat(handle_, name.c_str(), 0) != 0)
-    return "cannot remove " + PathOf(name) + ": " + Why(errno);
-  return "";
+    return Failed(PathOf(name) + " " + refusal);
+  if (::unlinkat(handle_, name.c_str(), 0) != 0) return Failed("cannot remove " + PathOf(name) + ": ", errno);
+  return {};
 }
 
 }  // namespace zal

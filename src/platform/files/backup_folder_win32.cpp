@@ -15,6 +15,15 @@ namespace {
 
 std::string LastError() { return Win32ErrorText(::GetLastError()); }
 
+Error Failed(std::string words) { return {Error::Kind::Io, std::move(words)}; }
+// With the system's words for the last error; a name that is not there is told apart: for a
+// folder, it only means no backup yet.
+Error FailedNow(std::string words) {
+  const DWORD error = ::GetLastError();
+  const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  return {missing ? Error::Kind::NotFound : Error::Kind::Io, std::move(words) + Win32ErrorText(error)};
+}
+
 // Why the entry at `path` may not be used: a link or junction, or not of the kind asked.
 std::string EntryRefusal(const std::wstring& path, bool folder) {
   const DWORD a = ::GetFileAttributesW(path.c_str());
@@ -27,20 +36,21 @@ std::string EntryRefusal(const std::wstring& path, bool folder) {
 
 }  // namespace
 
-std::variant<BackupFolder, std::string> BackupFolder::Open(const std::string& directory,
-                                                           const std::string& name, bool create) {
+Result<BackupFolder> BackupFolder::Open(const std::string& directory, const std::string& name,
+                                        bool create) {
   const std::string path = directory + "\\" + name;
   const std::wstring wide = WidenUtf8(path);
   if (create) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(WidenUtf8(directory)), ec);
-    if (ec) return "cannot create " + path + ": " + ec.message();
+    if (ec) return Failed("cannot create " + path + ": " + ec.message());
     if (!::CreateDirectoryW(wide.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
-      return "cannot create " + path + ": " + LastError();
+      return FailedNow("cannot create " + path + ": ");
   }
-  if (const std::string refusal = EntryRefusal(wide, true); !refusal.empty()) return path + " " + refusal;
+  if (const std::string refusal = EntryRefusal(wide, true); !refusal.empty())
+    return Failed(path + " " + refusal);
   if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES)
-    return path + ": cannot be opened: " + LastError();
+    return FailedNow(path + ": cannot be opened: ");
   return BackupFolder(path, -1);
 }
 
@@ -51,10 +61,10 @@ BackupFolder::~BackupFolder() = default;
 
 std::string BackupFolder::PathOf(const std::string& name) const { return path_ + "\\" + name; }
 
-std::variant<std::vector<std::string>, std::string> BackupFolder::Names() const {
+Result<std::vector<std::string>> BackupFolder::Names() const {
   WIN32_FIND_DATAW found{};
   HANDLE h = ::FindFirstFileW(WidenUtf8(path_ + "\\*").c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return "cannot list " + path_ + ": " + LastError();
+  if (h == INVALID_HANDLE_VALUE) return FailedNow("cannot list " + path_ + ": ");
   std::vector<std::string> names;
   do {
     const std::string name = NarrowToUtf8(found.cFileName);
@@ -64,14 +74,13 @@ std::variant<std::vector<std::string>, std::string> BackupFolder::Names() const 
   return names;
 }
 
-FileText BackupFolder::Read(const std::string& name, std::size_t maxBytes) const {
+Result<std::string> BackupFolder::Read(const std::string& name, std::size_t maxBytes) const {
   const std::wstring wide = WidenUtf8(PathOf(name));
   if (const std::string refusal = EntryRefusal(wide, false); !refusal.empty())
-    return {"", refusal};
+    return Failed(refusal);
   HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE)
-    return {"", "cannot be read: " + LastError()};
+  if (h == INVALID_HANDLE_VALUE) return FailedNow("cannot be read: ");
   // In pieces, so that a backup of a few hundred bytes costs no more than that.
   std::string text;
   char piece[8192];
@@ -82,25 +91,21 @@ FileText BackupFolder::Read(const std::string& name, std::size_t maxBytes) const
          got > 0)
     text.append(piece, got);
   ::CloseHandle(h);
-  return {std::move(text), ""};
+  return text;
 }
 
-SavedFile BackupFolder::SaveDurably(const std::vector<std::string>& names,
-                                    const std::string& contents) const {
-  SavedFile saved;
+Result<SavedFile> BackupFolder::SaveDurably(const std::vector<std::string>& names,
+                                            const std::string& contents) const {
   const std::wstring temp = WidenUtf8(PathOf("." + names.front() + ".tmp"));
   const auto failed = [&](const std::string& what) {
-    saved.problem = what + " in " + path_ + ": " + LastError();
+    std::string words = what + " in " + path_ + ": " + LastError();
     if (!::DeleteFileW(temp.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-      saved.problem += "; its temporary file could not be removed: " + LastError();
-    return saved;
+      words += "; its temporary file could not be removed: " + LastError();
+    return Failed(std::move(words));
   };
   HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    saved.problem = "cannot create a file in " + path_ + ": " + LastError();
-    return saved;
-  }
+  if (h == INVALID_HANDLE_VALUE) return Failed("cannot create a file in " + path_ + ": " + LastError());
   DWORD written = 0;
   const bool ok = ::WriteFile(h, contents.data(), static_cast<DWORD>(contents.size()), &written,
                               nullptr) &&
@@ -113,22 +118,20 @@ SavedFile BackupFolder::SaveDurably(const std::vector<std::string>& names,
   }
   // Without MOVEFILE_REPLACE_EXISTING a name that is taken is never replaced.
   for (const std::string& name : names) {
-    if (::MoveFileExW(temp.c_str(), WidenUtf8(PathOf(name)).c_str(), MOVEFILE_WRITE_THROUGH)) {
-      saved.name = name;
-      return saved;
-    }
+    if (::MoveFileExW(temp.c_str(), WidenUtf8(PathOf(name)).c_str(), MOVEFILE_WRITE_THROUGH))
+      return SavedFile{name, "", ""};
     if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
       return failed("cannot name the backup " + name);
   }
   return failed("cannot name the backup " + names.front());
 }
 
-std::string BackupFolder::Remove(const std::string& name) const {
+Result<void> BackupFolder::Remove(const std::string& name) const {
   const std::wstring wide = WidenUtf8(PathOf(name));
   if (const std::string refusal = EntryRefusal(wide, false); !refusal.empty())
-    return PathOf(name) + " " + refusal;
-  if (!::DeleteFileW(wide.c_str())) return "cannot remove " + PathOf(name) + ": " + LastError();
-  return "";
+    return Failed(PathOf(name) + " " + refusal);
+  if (!::DeleteFileW(wide.c_str())) return FailedNow("cannot remove " + PathOf(name) + ": ");
+  return {};
 }
 
 }  // namespace zal

@@ -156,31 +156,25 @@ int ParseProfileInt(std::string_view text) {
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 
-ProfileFile::State ProfileFile::Read(std::string& text, std::string* problem) const {
-  switch (ReadProfileBytes(path_, kMaxSize, text, problem)) {
-    case ProfileFileState::Missing: return State::Missing;
-    case ProfileFileState::Unusable: return State::Unusable;
-    case ProfileFileState::Usable: break;
-  }
+Result<std::string> ProfileFile::Read() const {
+  Result<std::string> text = ReadProfileBytes(path_, kMaxSize);
   // A NUL byte means this is not a text file, let alone a profile.
-  if (text.find('\0') != std::string::npos) {
-    if (problem) *problem = "it holds binary data, not text";
-    return State::Unusable;
-  }
-  return State::Usable;
+  if (text.ok() && text.value().find('\0') != std::string::npos)
+    return Error{Error::Kind::Io, "it holds binary data, not text"};
+  return text;
 }
 
-std::string ProfileFile::Problem() const {
-  std::string text, problem;
-  Read(text, &problem);
-  return problem;
+Result<void> ProfileFile::Check() const {
+  const Result<std::string> text = Read();
+  if (text.ok() || text.error().kind == Error::Kind::NotFound) return {};
+  return text.error();
 }
 
 std::optional<std::string> ProfileFile::GetString(std::string_view section,
                                                   std::string_view entry) const {
-  std::string text;
-  if (Read(text) != State::Usable) return std::nullopt;
-  return IniText(std::move(text)).Get(section, entry);
+  Result<std::string> text = Read();
+  if (!text.ok()) return std::nullopt;
+  return IniText(std::move(text).value()).Get(section, entry);
 }
 
 int ProfileFile::GetInt(std::string_view section, std::string_view entry, int defaultValue) const {
@@ -189,19 +183,17 @@ int ProfileFile::GetInt(std::string_view section, std::string_view entry, int de
 }
 
 template <typename Change>
-bool ProfileFile::Rewrite(Change change) {
-  std::string text;
-  writeProblem_.clear();
-  const State state = Read(text, &writeProblem_);
-  if (state == State::Unusable) return false;
-  if (state == State::Missing) text.clear();
+Result<void> ProfileFile::Rewrite(Change change) {
+  Result<std::string> text = Read();
+  const bool exists = text.ok();
+  if (!exists && text.error().kind != Error::Kind::NotFound) return text.error();
 
-  IniText ini(std::move(text), kNewFileNewline);
-  if (!change(ini)) return true;
-  return ReplaceProfileFile(path_, ini.text(), state == State::Usable, &writeProblem_);
+  IniText ini(exists ? std::move(text).value() : std::string(), kNewFileNewline);
+  if (!change(ini)) return {};
+  return ReplaceProfileFile(path_, ini.text(), exists);
 }
 
-bool ProfileFile::WriteString(std::string_view section, std::string_view entry,
+Result<void> ProfileFile::WriteString(std::string_view section, std::string_view entry,
                               std::string_view value) {
   return Rewrite([&](IniText& ini) {
     ini.Set(section, entry, value);
@@ -209,11 +201,11 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view entry,
   });
 }
 
-bool ProfileFile::RemoveEntry(std::string_view section, std::string_view entry) {
+Result<void> ProfileFile::RemoveEntry(std::string_view section, std::string_view entry) {
   return Rewrite([&](IniText& ini) { return ini.Remove(section, entry); });
 }
 
-bool ProfileFile::WriteInt(std::string_view section, std::string_view entry, int value) {
+Result<void> ProfileFile::WriteInt(std::string_view section, std::string_view entry, int value) {
   return WriteString(section, entry, std::to_string(value));
 }
 

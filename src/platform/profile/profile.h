@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/result.h"
+
 namespace zal {
 
 /// The text of an INI file, kept byte for byte so that a change touches one line only.
@@ -53,33 +55,31 @@ class ProfileFile {
 
   const std::string& path() const { return path_; }
 
-  /// Why the file is no usable profile, in words ("it is a directory", "it is larger than
-  /// 1 MiB", "Permission denied", ...); empty when it is usable or missing. Where the words
-  /// are the system's (strerror), not for several threads at once.
-  std::string Problem() const;
+  /// Whether the file can be used as a profile: ok when it is usable or missing; otherwise
+  /// the words say why not ("it is a directory", "it is larger than 1 MiB", "Permission
+  /// denied", ...). Where the words are the system's (strerror), not for several threads at
+  /// once.
+  Result<void> Check() const;
 
   std::optional<std::string> GetString(std::string_view section, std::string_view entry) const;
   int GetInt(std::string_view section, std::string_view entry, int defaultValue) const;
 
   /// Sets the entry and saves atomically, creating the directory and the file when missing.
-  /// False, with the file left as it was, when the file cannot be read as a profile or the
-  /// new file cannot be written.
-  bool WriteString(std::string_view section, std::string_view entry, std::string_view value);
-  bool WriteInt(std::string_view section, std::string_view entry, int value);
-  /// Removes the entry and saves atomically; true, with nothing written, when there is none.
-  bool RemoveEntry(std::string_view section, std::string_view entry);
-  /// Why the last write failed, in words as Problem() gives them; empty after one that did not.
-  const std::string& writeProblem() const { return writeProblem_; }
+  /// An error (in words as Check() gives them), with the file left as it was, when the file
+  /// cannot be read as a profile or the new file cannot be written.
+  Result<void> WriteString(std::string_view section, std::string_view entry, std::string_view value);
+  Result<void> WriteInt(std::string_view section, std::string_view entry, int value);
+  /// Removes the entry and saves atomically; ok, with nothing written, when there is none.
+  Result<void> RemoveEntry(std::string_view section, std::string_view entry);
 
  private:
-  enum class State { Missing, Usable, Unusable };
-  State Read(std::string& text, std::string* problem = nullptr) const;
+  /// The file's text; a NotFound error when it is missing, another when it is no profile.
+  Result<std::string> Read() const;
   /// Reads the file, lets `change` edit its text and saves it when `change` says so.
   template <typename Change>
-  bool Rewrite(Change change);
+  Result<void> Rewrite(Change change);
 
   std::string path_;
-  std::string writeProblem_;
 };
 
 }  // namespace zal

@@ -5,23 +5,20 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/system/result.h"
+
 namespace zal {
 
-enum class ProfileFileState { Missing, Usable, Unusable };
-
-/// Reads the regular file at `path` whole into `text`. Unusable when it is a directory or
-/// another non-regular file, larger than `maxSize` or unreadable; `problem` (when given)
-/// then says why in words ("it is a directory", the system's text for an error), and is
-/// emptied otherwise.
-ProfileFileState ReadProfileBytes(const std::string& path, std::size_t maxSize, std::string& text,
-                                  std::string* problem);
+/// The regular file at `path`, read whole. A NotFound error when there is none; another
+/// when it is a directory or another non-regular file, larger than `maxSize` or unreadable,
+/// in words ("it is a directory", the system's text for an error).
+Result<std::string> ReadProfileBytes(const std::string& path, std::size_t maxSize);
 
 /// Replaces the file at `path` by `contents` so that a crash leaves either the old or the
 /// new file: a temporary file in the same directory, written and flushed, then renamed over
 /// it. The directory is created when missing. `exists`: the file is there and usable, so a
 /// profile reached through a link is rewritten where it really lives and its mode is kept.
-/// On failure `problem` (when given) says why, in the system's words for the error.
-bool ReplaceProfileFile(const std::string& path, const std::string& contents, bool exists,
-                        std::string* problem = nullptr);
+/// An error says why not, in the system's words for it.
+Result<void> ReplaceProfileFile(const std::string& path, const std::string& contents, bool exists);
 
 }  // namespace zal

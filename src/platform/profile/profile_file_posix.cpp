@@ -10,20 +10,22 @@
 
 namespace zal {
 
-ProfileFileState ReadProfileBytes(const std::string& path, std::size_t maxSize, std::string& text,
-                                  std::string* problem) {
+Result<std::string> ReadProfileBytes(const std::string& path, std::size_t maxSize) {
+  enum class State { Missing, Usable, Unusable };
   // Why the file is unusable: words of its own, or the errno of the call that failed.
   const char* why = nullptr;
   int error = 0;
   const auto unusable = [&](const char* reason, int err = 0) {
     why = reason;
     error = err;
-    return ProfileFileState::Unusable;
+    return State::Unusable;
   };
-  ProfileFileState state = ProfileFileState::Usable;
+  State state = State::Usable;
+  std::string text;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    state = errno == ENOENT ? ProfileFileState::Missing : unusable(nullptr, errno);
+    error = errno;
+    state = error == ENOENT ? State::Missing : unusable(nullptr, error);
   } else {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
@@ -35,7 +37,6 @@ ProfileFileState ReadProfileBytes(const std::string& path, std::size_t maxSize, 
     } else if (static_cast<std::size_t>(st.st_size) > maxSize) {
       state = unusable("it is larger than 1 MiB");
     } else {
-      text.clear();
       char buf[8192];
       for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -48,16 +49,15 @@ ProfileFileState ReadProfileBytes(const std::string& path, std::size_t maxSize, 
     }
     ::close(fd);
   }
-  if (problem) {
-    problem->clear();
-    if (why) *problem = why;
-    else if (error) *problem = std::strerror(error);
+  switch (state) {
+    case State::Usable: return text;
+    case State::Missing: return Error{Error::Kind::NotFound, std::strerror(error)};
+    case State::Unusable: break;
   }
-  return state;
+  return Error{Error::Kind::Io, why ? why : std::strerror(error)};
 }
 
-bool ReplaceProfileFile(const std::string& path, const std::string& contents, bool exists,
-                        std::string* problem) {
+Result<void> ReplaceProfileFile(const std::string& path, const std::string& contents, bool exists) {
   namespace fs = std::filesystem;
   std::error_code ec;
   // A profile reached through a link is rewritten where it really lives.
@@ -79,8 +79,7 @@ bool ReplaceProfileFile(const std::string& path, const std::string& contents, bo
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) {
     failed();
-    if (problem) *problem = std::strerror(error);
-    return false;
+    return Error{Error::Kind::Io, std::strerror(error)};
   }
   struct stat st {};
   const mode_t mode = (exists && ::stat(target.c_str(), &st) == 0) ? (st.st_mode & 07777) : 0644;
@@ -95,9 +94,9 @@ bool ReplaceProfileFile(const std::string& path, const std::string& contents, bo
   ok = ok && (::rename(tmpl.c_str(), target.c_str()) == 0 || failed());
   if (!ok) {
     ::unlink(tmpl.c_str());
-    if (problem) *problem = std::strerror(error);
+    return Error{Error::Kind::Io, std::strerror(error)};
   }
-  return ok;
+  return {};
 }
 
 }  // namespace zal

@@ -23,19 +23,24 @@ std::wstring TemporaryName(const std::wstring& target) {
 
 }  // namespace
 
-ProfileFileState ReadProfileBytes(const std::string& path, std::size_t maxSize, std::string& text,
-                                  std::string* problem) {
+Result<std::string> ReadProfileBytes(const std::string& path, std::size_t maxSize) {
+  enum class State { Missing, Usable, Unusable };
   std::string why;
   const auto unusable = [&](std::string reason) {
     why = std::move(reason);
-    return ProfileFileState::Unusable;
+    return State::Unusable;
   };
-  ProfileFileState state = ProfileFileState::Usable;
+  const auto missing = [&](DWORD error) {
+    why = Win32ErrorText(error);
+    return State::Missing;
+  };
+  State state = State::Usable;
+  std::string text;
   const std::wstring wide = WidenUtf8(path);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
-    state = IsMissing(error) ? ProfileFileState::Missing : unusable(Win32ErrorText(error));
+    state = IsMissing(error) ? missing(error) : unusable(Win32ErrorText(error));
   } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
     state = unusable("it is a directory");
   } else {
@@ -44,7 +49,7 @@ ProfileFileState ReadProfileBytes(const std::string& path, std::size_t maxSize, 
     LARGE_INTEGER size{};
     if (h == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();
-      state = IsMissing(error) ? ProfileFileState::Missing : unusable(Win32ErrorText(error));
+      state = IsMissing(error) ? missing(error) : unusable(Win32ErrorText(error));
     } else if (::GetFileType(h) != FILE_TYPE_DISK) {
       state = unusable("it is not a regular file");
     } else if (!::GetFileSizeEx(h, &size)) {
@@ -52,7 +57,6 @@ ProfileFileState ReadProfileBytes(const std::string& path, std::size_t maxSize, 
     } else if (static_cast<unsigned long long>(size.QuadPart) > maxSize) {
       state = unusable("it is larger than 1 MiB");
     } else {
-      text.clear();
       char buf[8192];
       for (;;) {
         DWORD n = 0;
@@ -70,12 +74,16 @@ ProfileFileState ReadProfileBytes(const std::string& path, std::size_t maxSize, 
     }
     if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
   }
-  if (problem) *problem = why;
-  return state;
+  switch (state) {
+    case State::Usable: return text;
+    case State::Missing: return Error{Error::Kind::NotFound, why};
+    case State::Unusable: break;
+  }
+  return Error{Error::Kind::Io, why};
 }
 
-bool ReplaceProfileFile(const std::string& path, const std::string& contents, bool /*exists*/,
-                        std::string* problem) {
+Result<void> ReplaceProfileFile(const std::string& path, const std::string& contents,
+                                bool /*exists*/) {
   const std::wstring target = WidenUtf8(path);
   std::error_code ec;
   const std::filesystem::path dir = std::filesystem::path(target).parent_path();
@@ -90,10 +98,7 @@ bool ReplaceProfileFile(const std::string& path, const std::string& contents, bo
   const std::wstring temporary = TemporaryName(target);
   const HANDLE h = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    if (problem) *problem = Win32ErrorText(::GetLastError());
-    return false;
-  }
+  if (h == INVALID_HANDLE_VALUE) return Error{Error::Kind::Io, Win32ErrorText(::GetLastError())};
   bool ok = true;
   for (std::size_t done = 0; ok && done < contents.size();) {
     DWORD n = 0;
@@ -109,9 +114,9 @@ bool ReplaceProfileFile(const std::string& path, const std::string& contents, bo
               failed());
   if (!ok) {
     ::DeleteFileW(temporary.c_str());
-    if (problem) *problem = Win32ErrorText(error);
+    return Error{Error::Kind::Io, Win32ErrorText(error)};
   }
-  return ok;
+  return {};
 }
 
 }  // namespace zal
