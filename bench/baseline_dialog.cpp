@@ -20,7 +20,8 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
 #ifdef ZAL_BASELINE_APP_ICON
   zal::AfxAddIconResource(zal::MainIcon());
-  QApplication::setWindowIcon(*static_cast<const QIcon*>(zal::AfxLoadIcon(zal::IDR_MAINFRAME).Handle()));
+  QApplication::setWindowIcon(
+      *static_cast<const QIcon*>(zal::AfxLoadIcon(zal::IDR_MAINFRAME).Handle()));
 #endif
   QDialog dialog;
   dialog.setWindowTitle(QStringLiteral("Baseline"));

@@ -27,7 +27,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Timeline {
   Clock::time_point begin, firstWrite;
-  std::vector<std::pair<Clock::time_point, std::size_t>> reads;  // when each read ended, bytes so far
+  std::vector<std::pair<Clock::time_point, std::size_t>>
+      reads;  // when each read ended, bytes so far
   std::size_t requestBytes = 0;
 };
 
@@ -37,7 +38,9 @@ class TimedPort : public ISerialPort {
       : port_([path](const std::string&) { return std::optional<std::string>(path); }), t_(t) {}
   bool Open(const std::string& name) override { return port_.Open(name); }
   bool ApplyLineSettings() override { return port_.ApplyLineSettings(); }
-  bool ApplyTimeouts(const PortTimeouts& timeouts) override { return port_.ApplyTimeouts(timeouts); }
+  bool ApplyTimeouts(const PortTimeouts& timeouts) override {
+    return port_.ApplyTimeouts(timeouts);
+  }
   std::size_t Write(const std::uint8_t* data, std::size_t size) override {
     if (t_.requestBytes == 0) t_.firstWrite = Clock::now();
     t_.requestBytes += size;
@@ -67,7 +70,9 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+double Max(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
 
 }  // namespace
 
@@ -111,9 +116,10 @@ int main(int argc, char** argv) {
     answer.push_back(ms(current.reads.front().first - due(current.reads.front().second - 1)));
     last.push_back(ms(current.reads.back().first - due(current.reads.back().second - 1)));
     close.push_back(ms(end - current.reads.back().first));
-    total.push_back(ms(end - current.begin) -
-                    ms(byteTime * static_cast<double>(current.requestBytes + current.reads.back().second)) -
-                    ms(turnaround));
+    total.push_back(
+        ms(end - current.begin) -
+        ms(byteTime * static_cast<double>(current.requestBytes + current.reads.back().second)) -
+        ms(turnaround));
   };
   link.observer = &observer;
 
@@ -132,6 +138,7 @@ int main(int argc, char** argv) {
       "worst: open_ms %.3f answer_late_ms %.3f last_late_ms %.3f close_ms %.3f "
       "beyond_wire_ms %.3f over10ms %ld\n",
       Max(open), Max(answer), Max(last), Max(close), Max(total),
-      static_cast<long>(std::count_if(total.begin(), total.end(), [](double x) { return x > 10; })));
+      static_cast<long>(
+          std::count_if(total.begin(), total.end(), [](double x) { return x > 10; })));
   return 0;
 }

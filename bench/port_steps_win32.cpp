@@ -42,10 +42,10 @@ struct Samples {
 double ProgressStepUs(int runs) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
-  HWND frame = CreateWindowExW(0, L"STATIC", L"ZAL Data Transfer", WS_OVERLAPPED | WS_VISIBLE,
-                               100, 100, 300, 80, nullptr, nullptr, nullptr, nullptr);
-  HWND bar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 10, 10, 260, 16,
-                             frame, nullptr, nullptr, nullptr);
+  HWND frame = CreateWindowExW(0, L"STATIC", L"ZAL Data Transfer", WS_OVERLAPPED | WS_VISIBLE, 100,
+                               100, 300, 80, nullptr, nullptr, nullptr, nullptr);
+  HWND bar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 10, 10, 260, 16, frame,
+                             nullptr, nullptr, nullptr);
   UpdateWindow(frame);
   Samples step;
   for (int i = 0; i < runs; ++i) step.Time([&] { zal::ShowProgressBar(bar, 0, 12, i % 13); });

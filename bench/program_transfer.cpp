@@ -142,14 +142,15 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   std::vector<std::string> actions;
   for (const QString& a : QCoreApplication::arguments().mid(1)) {
-    if (a != QLatin1String("read") && a != QLatin1String("write") &&
-        a != QLatin1String("steps") && a != QLatin1String("lookup")) {
+    if (a != QLatin1String("read") && a != QLatin1String("write") && a != QLatin1String("steps") &&
+        a != QLatin1String("lookup")) {
       std::fprintf(stderr, "usage: program_transfer read|write|steps|lookup...\n");
       return 2;
     }
     actions.push_back(a.toStdString());
   }
-  QApplication::setWindowIcon(*static_cast<const QIcon*>(zal::AfxLoadIcon(zal::IDR_MAINFRAME).Handle()));
+  QApplication::setWindowIcon(
+      *static_cast<const QIcon*>(zal::AfxLoadIcon(zal::IDR_MAINFRAME).Handle()));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.zalconfig.ZalConfig"));
 
   ExchangeClock exchanges;

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     if (got > 0) {
       const Clock::time_point now = Clock::now();
       for (ssize_t k = 0; k < got; ++k)
-        lateMs.push_back(std::chrono::duration<double, std::milli>(now - due[lateMs.size()]).count());
+        lateMs.push_back(
+            std::chrono::duration<double, std::milli>(now - due[lateMs.size()]).count());
       continue;
     }
     pollfd p{slave, POLLIN, 0};

@@ -52,8 +52,10 @@ int main(int argc, char** argv) {
     std::istringstream words(text);
     std::string time, port, direction;
     if (!(words >> time >> port >> direction)) continue;
-    if (direction == ">") exchanges.push_back({HexBytes(words), 0});
-    else if (direction == "<" && !exchanges.empty()) exchanges.back().answerBytes = HexBytes(words).size();
+    if (direction == ">")
+      exchanges.push_back({HexBytes(words), 0});
+    else if (direction == "<" && !exchanges.empty())
+      exchanges.back().answerBytes = HexBytes(words).size();
   }
   if (exchanges.empty()) return 2;
 

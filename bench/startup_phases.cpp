@@ -22,7 +22,8 @@ int main(int argc, char* argv[]) {
   zal::PrepareWindowSystem();
   QApplication application(argc, argv);
   const Clock::time_point t1 = Clock::now();
-  QApplication::setWindowIcon(*static_cast<const QIcon*>(zal::AfxLoadIcon(zal::IDR_MAINFRAME).Handle()));
+  QApplication::setWindowIcon(
+      *static_cast<const QIcon*>(zal::AfxLoadIcon(zal::IDR_MAINFRAME).Handle()));
   const Clock::time_point t2 = Clock::now();
   { const zal::CIcon again = zal::AfxLoadIcon(zal::IDR_MAINFRAME); }
   const Clock::time_point t3 = Clock::now();

@@ -56,7 +56,8 @@ bool CConfigApp::InitInstance() {
   dlg.DoModal();
   // However the dialog ended, and with it the devices assigned in Communication Setup. A
   // choice that the profile did not take is said once, now that the main dialog has gone.
-  const Result<void> kept = SaveChoices(profile, m_portSetting, loadedPort, m_services.portAssignments);
+  const Result<void> kept =
+      SaveChoices(profile, m_portSetting, loadedPort, m_services.portAssignments);
   if (!kept.ok()) AfxMessageBox(kept.error().words);
   return false;
 }

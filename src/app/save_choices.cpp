@@ -14,7 +14,8 @@ Result<void> SaveChoices(ProfileFile& profile, const CPortSetting& setting, int 
   const Result<void> portSaved = setting.Save(profile);
   const bool portKept = portSaved.ok() || setting.m_nPort == loadedPort;
   if (!portKept) problem = portSaved.error().words;
-  const Result<void> devicesSaved = assignments.empty() ? Result<void>() : assignments.Save(profile);
+  const Result<void> devicesSaved =
+      assignments.empty() ? Result<void>() : assignments.Save(profile);
   const bool devicesKept = devicesSaved.ok();
   if (!devicesKept && problem.empty()) problem = devicesSaved.error().words;
   if (portKept && devicesKept) return {};
@@ -32,8 +33,8 @@ Result<void> SaveChoices(ProfileFile& profile, const CPortSetting& setting, int 
                         "The next start uses what that file holds. Make the file and its folder "
                         "writable; then choose them again in COM Setup..., and they are saved when "
                         "the program ends.",
-                        {profile.path(), problem.empty() ? Tr("the file could not be written") : problem,
-                         lost})};
+                        {profile.path(),
+                         problem.empty() ? Tr("the file could not be written") : problem, lost})};
 }
 
 }  // namespace zal

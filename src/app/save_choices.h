@@ -16,6 +16,6 @@ class ProfileFile;
 /// port index, when it is no longer `loadedPort`, or any device assigned (a profile that
 /// cannot be written loses nothing when nothing was chosen).
 Result<void> SaveChoices(ProfileFile& profile, const CPortSetting& setting, int loadedPort,
-                        const PortAssignments& assignments);
+                         const PortAssignments& assignments);
 
 }  // namespace zal

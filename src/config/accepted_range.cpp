@@ -8,7 +8,8 @@ namespace {
 
 std::string Number(double value) {
   char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  const auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
   return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
@@ -18,8 +19,8 @@ double AcceptedRange::MaxEntry(std::uint32_t memberMax) const {
   if (!shown) return memberMax;
   // A whole-number field takes whole shown units that fit the member; a fractional one
   // anything up to the member's largest value.
-  const double fits = fractional ? memberMax / double(shown->devicePerUnit)
-                                 : double(ToShown(memberMax, *shown));
+  const double fits =
+      fractional ? memberMax / double(shown->devicePerUnit) : double(ToShown(memberMax, *shown));
   return std::min(fits, double(maxShown));
 }
 
@@ -36,7 +37,8 @@ std::uint32_t AcceptedRange::MaxDevice(std::uint32_t memberMax) const {
 
 std::string AcceptedRange::Shown(std::uint32_t device) const {
   if (!shown) return std::to_string(device);
-  return (fractional ? Number(ToShownFraction(device, *shown)) : std::to_string(ToShown(device, *shown))) +
+  return (fractional ? Number(ToShownFraction(device, *shown))
+                     : std::to_string(ToShown(device, *shown))) +
          " " + std::string(shown->symbol);
 }
 

@@ -30,9 +30,9 @@ constexpr std::uint32_t MaxValueOfWidth(int width) {
 
 /// One of the twelve parameters that a transfer moves, in transfer order.
 struct ParameterInfo {
-  std::string_view key;          ///< name in configuration files, e.g. "ShutdownDelay"
+  std::string_view key;  ///< name in configuration files, e.g. "ShutdownDelay"
   std::uint16_t readCode;
-  int width;                     ///< payload width in bytes: 1, 2 or 4
+  int width;  ///< payload width in bytes: 1, 2 or 4
   DeviceUnit unit;
   std::uint32_t defaultValue;
   std::uint32_t (*get)(const CDeviceParameters&);

@@ -78,7 +78,8 @@ Result<ConfigText> ParseConfigText(std::string_view text, std::string_view sourc
 
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
-      if (line.back() != ']') return refuse("'" + Shown(line) + "': a section header ends with ']'");
+      if (line.back() != ']')
+        return refuse("'" + Shown(line) + "': a section header ends with ']'");
       const std::string_view name = Trim(line.substr(1, line.size() - 2));
       if (!EqualsIgnoringCase(name, kSection))
         return refuse("unknown section [" + Shown(name) + "]; the file has one section, [ZAL]");
@@ -113,7 +114,8 @@ Result<ConfigText> ParseConfigText(std::string_view text, std::string_view sourc
   return result;
 }
 
-std::string FormatConfigText(const ParameterValues& values, std::optional<std::uint8_t> firmwareRev) {
+std::string FormatConfigText(const ParameterValues& values,
+                             std::optional<std::uint8_t> firmwareRev) {
   std::string out = "[" + std::string(kSection) + "]\n";
   for (const auto& e : TextEntries()) {
     if (!e.parameter) {

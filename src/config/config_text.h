@@ -44,7 +44,8 @@ struct ConfigText {
 Result<ConfigText> ParseConfigText(std::string_view text, std::string_view source);
 
 /// The text of these values; the FirmwareRev line only when given.
-std::string FormatConfigText(const ParameterValues& values, std::optional<std::uint8_t> firmwareRev);
+std::string FormatConfigText(const ParameterValues& values,
+                             std::optional<std::uint8_t> firmwareRev);
 
 /// A plain decimal device value of `entry`: digits only, within its width.
 Result<std::uint32_t> ParseDeviceValue(const TextEntry& entry, std::string_view text);

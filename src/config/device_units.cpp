@@ -6,7 +6,8 @@ namespace zal {
 
 const DeviceUnitWords& WordsOf(DeviceUnit unit) {
   static constexpr DeviceUnitWords kMs{"ms", "milliseconds", "or in s, min"};
-  static constexpr DeviceUnitWords kTenths{"tenths of a volt", "tenths of a volt", "or volts with V, as in 7.2V"};
+  static constexpr DeviceUnitWords kTenths{"tenths of a volt", "tenths of a volt",
+                                           "or volts with V, as in 7.2V"};
   static constexpr DeviceUnitWords kNone{"", "", ""};
   switch (unit) {
     case DeviceUnit::Milliseconds: return kMs;
@@ -27,9 +28,13 @@ std::span<const ValueUnit> UnitsOf(DeviceUnit unit) {
   return {};
 }
 
-std::uint32_t ToShown(std::uint32_t device, const ValueUnit& unit) { return device / unit.devicePerUnit; }
+std::uint32_t ToShown(std::uint32_t device, const ValueUnit& unit) {
+  return device / unit.devicePerUnit;
+}
 
-std::uint32_t ToDevice(std::uint32_t shown, const ValueUnit& unit) { return shown * unit.devicePerUnit; }
+std::uint32_t ToDevice(std::uint32_t shown, const ValueUnit& unit) {
+  return shown * unit.devicePerUnit;
+}
 
 double ToShownFraction(std::uint32_t device, const ValueUnit& unit) {
   // 1.0 / 10 is the double nearest to 0.1, so a threshold is tenths times 0.1.

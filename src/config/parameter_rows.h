@@ -43,8 +43,9 @@ struct Row {
     using T = std::remove_reference_t<decltype(std::declval<CDeviceParameters&>().*Member)>;
     static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4,
                   "a parameter travels in 1, 2 or 4 bytes");
-    return {key, readCode, static_cast<int>(sizeof(T)), unit, defaultValue, &Get<Member>,
-            &Set<Member>, accepted, meaning};
+    return {key,          readCode,     static_cast<int>(sizeof(T)),
+            unit,         defaultValue, &Get<Member>,
+            &Set<Member>, accepted,     meaning};
   }
 };
 
@@ -78,12 +79,19 @@ inline constexpr std::tuple kRows{
     Row<&P::m_wLowBattSettle>{"LowBattSettle", 9, U::Milliseconds, 10000,
                               Whole(kSeconds, "the low-battery settling time"),
                               "settling time of the low-battery condition"},
-    Row<&P::m_wLowBattLevel>{"LowBattLevel", 10, U::TenthsOfVolt, 70,
-                             {kVolts, true, 0, std::numeric_limits<std::uint32_t>::max(),
-                              "the low-battery threshold"},
-                             "low-battery threshold"},
+    Row<&P::m_wLowBattLevel>{
+        "LowBattLevel",
+        10,
+        U::TenthsOfVolt,
+        70,
+        {kVolts, true, 0, std::numeric_limits<std::uint32_t>::max(), "the low-battery threshold"},
+        "low-battery threshold"},
     // Not shown by the program, which writes back whatever it holds: any value of its width.
-    Row<&P::m_byAux>{"Aux", 11, U::None, 1, {std::nullopt, false, 0, 255, "Aux"},
+    Row<&P::m_byAux>{"Aux",
+                     11,
+                     U::None,
+                     1,
+                     {std::nullopt, false, 0, 255, "Aux"},
                      "a device value that the program carries without showing it"},
     Row<&P::m_dwBeepTime>{"BeepTime", 12, U::Milliseconds, 10000,
                           Whole(kSeconds, "the warning time"),
@@ -93,8 +101,7 @@ inline constexpr std::tuple kRows{
     Row<&P::m_dwMinOffTime>{"MinOffTime", 14, U::Milliseconds, 5000,
                             Whole(kSeconds, "the minimum off-time"),
                             "minimum time between turning off and turning on again"},
-    Row<&P::m_dwBootTime>{"BootTime", 15, U::Milliseconds, 240000,
-                          Whole(kSeconds, "the boot time"),
+    Row<&P::m_dwBootTime>{"BootTime", 15, U::Milliseconds, 240000, Whole(kSeconds, "the boot time"),
                           "time the operating system needs to boot"},
 };
 using Rows = std::remove_cv_t<decltype(kRows)>;
@@ -113,7 +120,8 @@ consteval std::size_t RowOf() {
     ((std::is_same_v<std::tuple_element_t<I, Rows>, Row<Member>> ? (row = I) : row), ...);
     if (row == sizeof...(I)) throw "this member has no row in the command table";
     return row;
-  }(std::make_index_sequence<std::tuple_size_v<Rows>>{});
+  }
+  (std::make_index_sequence<std::tuple_size_v<Rows>>{});
 }
 
 }  // namespace zal::rows

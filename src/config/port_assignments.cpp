@@ -36,7 +36,8 @@ Result<void> PortAssignments::Save(ProfileFile& profile) const {
   return first;
 }
 
-PortDeviceResolver AssignedPortResolver(std::string profilePath, const PortAssignments& assignments) {
+PortDeviceResolver AssignedPortResolver(std::string profilePath,
+                                        const PortAssignments& assignments) {
   // The profile's [Ports] through the resolver that reads the file again only when it has
   // changed, so that an exchange does not open the profile.
   PortDeviceResolver fromProfile = ProfilePortResolver(std::move(profilePath));

@@ -40,6 +40,7 @@ class PortAssignments {
 
 /// A resolver that asks `assignments` first and then the profile at `profilePath`, read again
 /// whenever the file has changed; `assignments` must outlive it.
-PortDeviceResolver AssignedPortResolver(std::string profilePath, const PortAssignments& assignments);
+PortDeviceResolver AssignedPortResolver(std::string profilePath,
+                                        const PortAssignments& assignments);
 
 }  // namespace zal

@@ -4,10 +4,12 @@
 
 namespace zal {
 
-std::string FormatSavedConfiguration(const ParameterValues& values, const SavedConfigurationNotes& notes) {
+std::string FormatSavedConfiguration(const ParameterValues& values,
+                                     const SavedConfigurationNotes& notes) {
   std::string text = "; ZAL configuration saved by " + notes.maker + "\n";
   text += "; Saved: " + notes.saved + "\n";
-  text += "; Firmware: " + (notes.firmware ? std::to_string(*notes.firmware) : std::string("not read")) + "\n";
+  text += "; Firmware: " +
+          (notes.firmware ? std::to_string(*notes.firmware) : std::string("not read")) + "\n";
   return text + FormatConfigText(values, notes.firmware);
 }
 

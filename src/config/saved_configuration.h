@@ -24,13 +24,14 @@
 namespace zal {
 
 struct SavedConfigurationNotes {
-  std::string maker;                      ///< the program that saved it
-  std::string saved;                      ///< when, as TimeStampNow() gives it
-  std::optional<std::uint8_t> firmware;   ///< the revision shown; none when none was read
+  std::string maker;                     ///< the program that saved it
+  std::string saved;                     ///< when, as TimeStampNow() gives it
+  std::optional<std::uint8_t> firmware;  ///< the revision shown; none when none was read
 };
 
 /// The text of a saved configuration, lines ending in LF (WithSystemLineEnds gives the
 /// system's).
-std::string FormatSavedConfiguration(const ParameterValues& values, const SavedConfigurationNotes& notes);
+std::string FormatSavedConfiguration(const ParameterValues& values,
+                                     const SavedConfigurationNotes& notes);
 
 }  // namespace zal

@@ -71,10 +71,11 @@ bool TransferSession::Begin() {
   if (scope) scope(true);
   PayloadBuffer buffer{};
   std::copy(kSessionTag.begin(), kSessionTag.end(), buffer);
-  const bool begun = Exchange(SessionStep::Begin, std::nullopt, kBeginSession,
-                              kSessionTag.size(), buffer);
+  const bool begun =
+      Exchange(SessionStep::Begin, std::nullopt, kBeginSession, kSessionTag.size(), buffer);
   // The firmware query carries the first byte the begin exchange left in the shared buffer.
-  const bool queried = Exchange(SessionStep::FirmwareQuery, std::nullopt, kReadFirmwareRev, 1, buffer);
+  const bool queried =
+      Exchange(SessionStep::FirmwareQuery, std::nullopt, kReadFirmwareRev, 1, buffer);
   if (begun && queried) params_.m_byFirmwareRev = buffer[0];
   return begun && queried;
 }
@@ -83,7 +84,8 @@ bool TransferSession::End() {
   TakePortFromSetting();
   PayloadBuffer buffer{};
   std::copy(kSessionTag.begin(), kSessionTag.end(), buffer);
-  const bool ended = Exchange(SessionStep::End, std::nullopt, kEndSession, kSessionTag.size(), buffer);
+  const bool ended =
+      Exchange(SessionStep::End, std::nullopt, kEndSession, kSessionTag.size(), buffer);
   const auto& scope = (params_.m_pLink ? *params_.m_pLink : kNoLink).sessionScope;
   if (scope) scope(false);
   return ended;
@@ -104,7 +106,8 @@ bool TransferSession::WriteParameter(std::size_t row) {
   const ParameterInfo& p = Parameters().at(row);
   PayloadBuffer buffer{};
   PutValue(buffer, p.get(params_), p.width);
-  return Exchange(SessionStep::Write, row, p.writeCode(), static_cast<std::uint8_t>(p.width), buffer);
+  return Exchange(SessionStep::Write, row, p.writeCode(), static_cast<std::uint8_t>(p.width),
+                  buffer);
 }
 
 TransferResult TransferSession::Transfer(SessionStep kind) {
@@ -117,8 +120,8 @@ TransferResult TransferSession::Transfer(SessionStep kind) {
       result.stopped = true;
       break;
     }
-    const bool ok = kind == SessionStep::Read ? ReadRow(row, &result.answerLengths[row])
-                                              : WriteParameter(row);
+    const bool ok =
+        kind == SessionStep::Read ? ReadRow(row, &result.answerLengths[row]) : WriteParameter(row);
     result.ok = ok && result.ok;  // every parameter is tried, whatever became of the others
     if (settings_.progress) ++unshownSteps_;
   }

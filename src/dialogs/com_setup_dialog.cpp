@@ -31,7 +31,8 @@ bool CComSetupDialog::OnInitDialog() {
   if (m_nPort < 0 || m_nPort > 3) m_nPort = kPortShownForUnlisted;
 
   m_assignments = m_services.portAssignments;
-  if (!m_services.profilePath.empty()) m_profile = std::make_unique<ProfileFile>(m_services.profilePath);
+  if (!m_services.profilePath.empty())
+    m_profile = std::make_unique<ProfileFile>(m_services.profilePath);
   // Watched before the first look, so that nothing plugged in between is missed.
   m_watch = std::make_unique<DeviceWatch>(m_services.systemRoots);
   OnDeviceChange(m_watch->Descriptor(), [this] { OnDevicesChanged(); });
@@ -44,7 +45,8 @@ bool CComSetupDialog::OnInitDialog() {
 void CComSetupDialog::ListFoundDevices() {
   CComboBox* found = FoundList();
   const int chosen = found->GetCurSel();
-  const std::string choice = chosen >= 0 && !m_found.empty() ? found->GetItemDataString(chosen) : std::string();
+  const std::string choice =
+      chosen >= 0 && !m_found.empty() ? found->GetItemDataString(chosen) : std::string();
   m_found = FindSerialDevices(m_services.systemRoots);
   found->ResetContent();
   int select = 0;  // the first device, or the line that says there is none
@@ -80,7 +82,8 @@ void CComSetupDialog::ShowSelectedDevice() {
     text = Tr("no device");
   } else {
     text = device == standard ? TrFormat("%1 (the default)", {*device}) : *device;
-    text = DevicePresent(m_found, *device) ? TrFormat("%1, present", {text}) : TrFormat("%1, not present", {text});
+    text = DevicePresent(m_found, *device) ? TrFormat("%1, present", {text})
+                                           : TrFormat("%1, not present", {text});
   }
   shown->SetWindowText(text);
   shown->SetSel(0, 0);

@@ -35,7 +35,8 @@ void CConfigDialog::DoDataExchange(CDataExchange* pDX) {
   for (const ConfigField& f : kConfigFields) {
     if (f.dwMember) {
       DDX_Text(pDX, f.nIDC, this->*f.dwMember);
-      DDV_MinMaxDWord(pDX, this->*f.dwMember, std::uint32_t(f.MinEntry()), std::uint32_t(f.MaxEntry()));
+      DDV_MinMaxDWord(pDX, this->*f.dwMember, std::uint32_t(f.MinEntry()),
+                      std::uint32_t(f.MaxEntry()));
     } else {
       DDX_Text(pDX, f.nIDC, this->*f.dMember);
       DDV_MinMaxDouble(pDX, this->*f.dMember, f.MinEntry(), f.MaxEntry());
@@ -94,7 +95,8 @@ void CConfigDialog::OnSysCommand(unsigned nID, long lParam) {
   }
 }
 
-void CConfigDialog::RunTransfer(TransferKind kind, const std::function<void(CTransferDialog&)>& transfer) {
+void CConfigDialog::RunTransfer(TransferKind kind,
+                                const std::function<void(CTransferDialog&)>& transfer) {
   const CBusyInput busy(*this);
   // The link m_params was bound to when the dialog was made.
   OpenFailureCollector openFailures(m_services.link);

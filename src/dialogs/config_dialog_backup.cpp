@@ -38,8 +38,8 @@ std::string CConfigDialog::SaveBackupOfKnownValues() {
   if (known == m_known.end() || known->second.device != device) return {};
 
   const std::string portName = PortName(port);
-  const std::string lead = "No backup of what the controller on " + portName +
-                           " held before this write could be kept: ";
+  const std::string lead =
+      "No backup of what the controller on " + portName + " held before this write could be kept: ";
   const std::string tail = ".\nThe write went ahead; to go back, write the old values yourself.";
   const BackupLocation location = BackupDirectory();
   if (location.directory.empty()) return lead + location.problem + tail;

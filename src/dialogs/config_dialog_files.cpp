@@ -41,17 +41,10 @@ void CConfigDialog::AppendFileCommands(CMenu& menu) {
 
 bool CConfigDialog::OnFileCommand(unsigned nID) {
   switch (nID) {
-    case IDM_SAVE_TO_FILE:
-      OnSaveToFile();
-      return true;
-    case IDM_OPEN_FILE:
-      OnOpenFile();
-      return true;
-    case IDM_OPEN_BACKUP:
-      OnOpenBackup();
-      return true;
-    default:
-      return false;
+    case IDM_SAVE_TO_FILE: OnSaveToFile(); return true;
+    case IDM_OPEN_FILE: OnOpenFile(); return true;
+    case IDM_OPEN_BACKUP: OnOpenBackup(); return true;
+    default: return false;
   }
 }
 
@@ -101,7 +94,8 @@ void CConfigDialog::OnOpenBackup() {
     AfxMessageBox("The backups cannot be found: " + location.problem + ".");
     return;
   }
-  const std::string folder = BackupStore(location.directory).PortFolder(DeviceIdentity(port, CurrentDevice()));
+  const std::string folder =
+      BackupStore(location.directory).PortFolder(DeviceIdentity(port, CurrentDevice()));
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     AfxMessageBox("There are no backups of the controller on " + port + " yet (" + folder +
@@ -142,7 +136,8 @@ bool CConfigDialog::LoadConfigurationFile(const std::string& path) {
 
   if (file.firmwareRev && m_firmwareRead && *file.firmwareRev != *m_firmwareRead)
     AfxMessageBox(path + " records firmware revision " + std::to_string(*file.firmwareRev) +
-                  ", but the controller read in this run has revision " + std::to_string(*m_firmwareRead) +
+                  ", but the controller read in this run has revision " +
+                  std::to_string(*m_firmwareRead) +
                   ". Its values are loaded; check that they mean the same on this revision before "
                   "you write them.");
   return true;

@@ -32,8 +32,8 @@ struct FieldLayout {
 };
 
 struct ConfigField {
-  int nIDC;                 ///< the field's control
-  std::size_t row;          ///< its parameter's row in the command table
+  int nIDC;                                ///< the field's control
+  std::size_t row;                         ///< its parameter's row in the command table
   std::uint32_t CConfigDialog::*dwMember;  ///< a whole-number field's display member
   double CConfigDialog::*dMember;          ///< a fractional field's (the threshold's)
   FieldLayout layout;
@@ -53,30 +53,63 @@ using P = CDeviceParameters;
 
 /// The eleven fields in the order the dialog validates them.
 inline constexpr auto kConfigFields = std::to_array<ConfigField>({
-    {IDC_SHUTDOWN_DELAY, rows::RowOf<&fields::P::m_dwShutdownDelay>(), &fields::D::m_dwShutdownDelaySec, nullptr,
+    {IDC_SHUTDOWN_DELAY,
+     rows::RowOf<&fields::P::m_dwShutdownDelay>(),
+     &fields::D::m_dwShutdownDelaySec,
+     nullptr,
      {0, "SHUTDOWN_DELAY", N_("Delay between shut-down command and power-off"), 161, 8}},
-    {IDC_TURN_ON_SETTLE, rows::RowOf<&fields::P::m_wTurnOnSettle>(), &fields::D::m_dwTurnOnSettleMs, nullptr,
+    {IDC_TURN_ON_SETTLE,
+     rows::RowOf<&fields::P::m_wTurnOnSettle>(),
+     &fields::D::m_dwTurnOnSettleMs,
+     nullptr,
      {1, "TURN_ON_SETTLE", N_("Control signal settling time for turn-on edge"), 134, 14}},
-    {IDC_TURN_OFF_SETTLE, rows::RowOf<&fields::P::m_wTurnOffSettle>(), &fields::D::m_dwTurnOffSettleMs, nullptr,
+    {IDC_TURN_OFF_SETTLE,
+     rows::RowOf<&fields::P::m_wTurnOffSettle>(),
+     &fields::D::m_dwTurnOffSettleMs,
+     nullptr,
      {2, "TURN_OFF_SETTLE", N_("Control signal settling time for turn-off edge"), 134, 14}},
-    {IDC_SHORT_PRESS, rows::RowOf<&fields::P::m_wShortPress>(), &fields::D::m_dwShortPressMs, nullptr,
+    {IDC_SHORT_PRESS,
+     rows::RowOf<&fields::P::m_wShortPress>(),
+     &fields::D::m_dwShortPressMs,
+     nullptr,
      {3, "SHORT_PRESS", N_("Button settling time for short presses"), 114, 14}},
-    {IDC_LONG_PRESS, rows::RowOf<&fields::P::m_wLongPress>(), &fields::D::m_dwLongPressMs, nullptr,
+    {IDC_LONG_PRESS,
+     rows::RowOf<&fields::P::m_wLongPress>(),
+     &fields::D::m_dwLongPressMs,
+     nullptr,
      {4, "LONG_PRESS", N_("Button settling time for long presses"), 112, 14}},
-    {IDC_LOW_BATT_SETTLE, rows::RowOf<&fields::P::m_wLowBattSettle>(), &fields::D::m_dwLowBattSettleSec, nullptr,
+    {IDC_LOW_BATT_SETTLE,
+     rows::RowOf<&fields::P::m_wLowBattSettle>(),
+     &fields::D::m_dwLowBattSettleSec,
+     nullptr,
      {5, "LOW_BATT_SETTLE", N_("Low battery condition settling time"), 107, 8}},
-    {IDC_BEEP_TIME, rows::RowOf<&fields::P::m_dwBeepTime>(), &fields::D::m_dwBeepTimeSec, nullptr,
+    {IDC_BEEP_TIME,
+     rows::RowOf<&fields::P::m_dwBeepTime>(),
+     &fields::D::m_dwBeepTimeSec,
+     nullptr,
      {7, "BEEP_TIME", N_("Acoustic signals before power will be turned off"), 148, 8}},
     // The label has always said ms; the field holds minutes, which its description says.
-    {IDC_ON_TIME_LIMIT, rows::RowOf<&fields::P::m_dwOnTimeLimit>(), &fields::D::m_dwOnTimeLimitMin, nullptr,
+    {IDC_ON_TIME_LIMIT,
+     rows::RowOf<&fields::P::m_dwOnTimeLimit>(),
+     &fields::D::m_dwOnTimeLimitMin,
+     nullptr,
      {8, "ON_TIME_LIMIT", N_("Limited on-time in ms"), 66, 16, N_("Limited on-time")}},
-    {IDC_MIN_OFF_TIME, rows::RowOf<&fields::P::m_dwMinOffTime>(), &fields::D::m_dwMinOffTimeSec, nullptr,
+    {IDC_MIN_OFF_TIME,
+     rows::RowOf<&fields::P::m_dwMinOffTime>(),
+     &fields::D::m_dwMinOffTimeSec,
+     nullptr,
      {9, "MIN_OFF_TIME", N_("Minimum time between turning off and re-turning on"), 161, 8}},
-    {IDC_BOOT_TIME, rows::RowOf<&fields::P::m_dwBootTime>(), &fields::D::m_dwBootTimeSec, nullptr,
+    {IDC_BOOT_TIME,
+     rows::RowOf<&fields::P::m_dwBootTime>(),
+     &fields::D::m_dwBootTimeSec,
+     nullptr,
      {10, "BOOT_TIME", N_("Time the OS needs to boot"), 86, 8}},
     // The threshold is validated last, after the boot time; on screen it stands above the
     // warning time.
-    {IDC_LOW_BATT_LEVEL, rows::RowOf<&fields::P::m_wLowBattLevel>(), nullptr, &fields::D::m_dLowBattVolts,
+    {IDC_LOW_BATT_LEVEL,
+     rows::RowOf<&fields::P::m_wLowBattLevel>(),
+     nullptr,
+     &fields::D::m_dLowBattVolts,
      {6, "LOW_BATT_LEVEL", N_("Low battery thershold"), 68, 10}},
 });
 

@@ -6,8 +6,8 @@
 namespace zal {
 
 // The units' words (the core's), for the catalogue.
-[[maybe_unused]] constexpr const char* kUnitWords[] = {N_("milliseconds"), N_("seconds"), N_("minutes"),
-                                                       N_("volts")};
+[[maybe_unused]] constexpr const char* kUnitWords[] = {N_("milliseconds"), N_("seconds"),
+                                                       N_("minutes"), N_("volts")};
 
 std::string FieldDescription(const ConfigField& field) {
   return TrFormat("%1, %2 to %3", {Tr(field.Unit().words), ddx::FormatDouble(field.MinEntry()),

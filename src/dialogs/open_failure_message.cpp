@@ -10,8 +10,8 @@ namespace zal {
 
 // Words of the core that the program shows as they stand: the transaction's messages
 // (through CMessageBoxSink) and the line settings. Listed here for the catalogue.
-[[maybe_unused]] constexpr const char* kCoreWords[] = {N_("Read Error"), N_("Checksum Error"),
-                                                       N_("9600 bit/s, 8 data bits, no parity, 1 stop bit")};
+[[maybe_unused]] constexpr const char* kCoreWords[] = {
+    N_("Read Error"), N_("Checksum Error"), N_("9600 bit/s, 8 data bits, no parity, 1 stop bit")};
 
 std::string OpenFailureMessage(TransferKind kind, const OpenFailureCollector& failures,
                                const DeviceFacts& facts) {
@@ -22,14 +22,21 @@ std::string OpenFailureMessage(TransferKind kind, const OpenFailureCollector& fa
   const OpenDiagnosis d = DiagnoseOpenFailure(error, facts, read ? "read again" : "write again");
   const std::string name = PortName(failures.port());
 
-  std::string s = error.device.empty() ? TrFormat("%1 could not be opened: %2.", {name, d.cause})
-                                       : TrFormat("%1 (%2) could not be opened: %3.", {name, error.device, d.cause});
-  const std::string opened = std::to_string(failures.failedOpens()), all = std::to_string(failures.exchanges());
+  std::string s = error.device.empty()
+                      ? TrFormat("%1 could not be opened: %2.", {name, d.cause})
+                      : TrFormat("%1 (%2) could not be opened: %3.", {name, error.device, d.cause});
+  const std::string opened = std::to_string(failures.failedOpens()),
+                    all = std::to_string(failures.exchanges());
   if (failures.failedOpens() < failures.exchanges())
-    s += "\n" + (read ? TrFormat("%1 of the %2 exchanges of this read could not open the port and sent nothing.",
-                                 {opened, all})
-                      : TrFormat("%1 of the %2 exchanges of this write could not open the port and sent nothing.",
-                                 {opened, all}));
+    s +=
+        "\n" +
+        (read
+             ? TrFormat(
+                   "%1 of the %2 exchanges of this read could not open the port and sent nothing.",
+                   {opened, all})
+             : TrFormat(
+                   "%1 of the %2 exchanges of this write could not open the port and sent nothing.",
+                   {opened, all}));
   else
     s += "\n" + (read ? Tr("Nothing was sent to the controller, so nothing was read.")
                       : Tr("Nothing was sent to the controller, so nothing was written."));
@@ -37,21 +44,30 @@ std::string OpenFailureMessage(TransferKind kind, const OpenFailureCollector& fa
 
   switch (error.failure) {
     case OpenFailure::NoSuchDevice:
-      s += "\n" + (read ? TrFormat("Plug the adapter in, or choose the device for %1 in COM Setup..., then read again.",
-                                   {name})
-                        : TrFormat("Plug the adapter in, or choose the device for %1 in COM Setup..., then write "
-                                   "again.",
-                                   {name}));
+      s +=
+          "\n" +
+          (read
+               ? TrFormat("Plug the adapter in, or choose the device for %1 in COM Setup..., then "
+                          "read again.",
+                          {name})
+               : TrFormat(
+                     "Plug the adapter in, or choose the device for %1 in COM Setup..., then write "
+                     "again.",
+                     {name}));
       break;
     case OpenFailure::NotATerminal:
     case OpenFailure::OwnTerminal:
-      s += "\n" + (read ? TrFormat("Choose a serial device for %1 in COM Setup..., then read again.", {name})
-                        : TrFormat("Choose a serial device for %1 in COM Setup..., then write again.", {name}));
+      s += "\n" +
+           (read ? TrFormat("Choose a serial device for %1 in COM Setup..., then read again.",
+                            {name})
+                 : TrFormat("Choose a serial device for %1 in COM Setup..., then write again.",
+                            {name}));
       break;
     case OpenFailure::Busy:  // the diagnosis ends with what to close, and to try again
       break;
     default:
-      s += "\n" + (read ? Tr("When that is done, read again.") : Tr("When that is done, write again."));
+      s += "\n" +
+           (read ? Tr("When that is done, read again.") : Tr("When that is done, write again."));
       break;
   }
   return s;
@@ -65,31 +81,42 @@ std::string RefusedSettingsMessage(TransferKind kind, const OpenFailureCollector
   const RefusedSettings& refused = failures.refused();
   const std::string line = TrFormat("the line settings %1", {Tr(kLineSettingsWords)});
   const std::string timeouts = Tr("the read and write time-outs");
-  const std::string what = refused.line && refused.timeouts ? TrFormat("%1 and %2", {line, timeouts})
-                           : refused.line                   ? line
-                                                            : timeouts;
+  const std::string what = refused.line && refused.timeouts
+                               ? TrFormat("%1 and %2", {line, timeouts})
+                           : refused.line ? line
+                                          : timeouts;
 
   std::string s = device.empty() ? TrFormat("%1 opened but refused %2.", {name, what})
                                  : TrFormat("%1 (%2) opened but refused %3.", {name, device, what});
-  const std::string refusals = std::to_string(failures.refusals()), all = std::to_string(failures.exchanges());
+  const std::string refusals = std::to_string(failures.refusals()),
+                    all = std::to_string(failures.exchanges());
   const bool every = failures.refusals() == failures.exchanges();
   s += "\n";
   if (read)
-    s += every ? Tr("Every request of this read went out on a line not set up for the controller, and no answer "
+    s += every ? Tr("Every request of this read went out on a line not set up for the controller, "
+                    "and no answer "
                     "was read, so those values were not read.")
-               : TrFormat("%1 of the %2 requests of this read went out on a line not set up for the controller, "
-                          "and no answer was read, so those values were not read.",
-                          {refusals, all});
+               : TrFormat(
+                     "%1 of the %2 requests of this read went out on a line not set up for the "
+                     "controller, "
+                     "and no answer was read, so those values were not read.",
+                     {refusals, all});
   else
-    s += every ? Tr("Every request of this write went out on a line not set up for the controller, and no answer "
-                    "was read: whether the controller took those values is not known.")
-               : TrFormat("%1 of the %2 requests of this write went out on a line not set up for the controller, "
-                          "and no answer was read: whether the controller took those values is not known.",
-                          {refusals, all});
-  s += "\n" + (read ? TrFormat("This device may not be a serial port for the controller: choose its adapter for %1 "
+    s += every
+             ? Tr("Every request of this write went out on a line not set up for the controller, "
+                  "and no answer "
+                  "was read: whether the controller took those values is not known.")
+             : TrFormat(
+                   "%1 of the %2 requests of this write went out on a line not set up for the "
+                   "controller, "
+                   "and no answer was read: whether the controller took those values is not known.",
+                   {refusals, all});
+  s += "\n" + (read ? TrFormat("This device may not be a serial port for the controller: choose "
+                               "its adapter for %1 "
                                "in COM Setup..., then read again.",
                                {name})
-                    : TrFormat("This device may not be a serial port for the controller: choose its adapter for %1 "
+                    : TrFormat("This device may not be a serial port for the controller: choose "
+                               "its adapter for %1 "
                                "in COM Setup..., then write again.",
                                {name}));
   return s;
@@ -106,7 +133,8 @@ void ReportPortFailures(TransferKind kind, const OpenFailureCollector& failures,
     const ProfileFile profile(profilePath);
     const std::optional<std::string> device = services.portAssignments.Resolve(
         PortName(failures.refusingPort()), profilePath.empty() ? nullptr : &profile);
-    text += (text.empty() ? "" : "\n\n") + RefusedSettingsMessage(kind, failures, device.value_or(""));
+    text +=
+        (text.empty() ? "" : "\n\n") + RefusedSettingsMessage(kind, failures, device.value_or(""));
   }
   if (!text.empty()) AfxMessageBox(text);
 }

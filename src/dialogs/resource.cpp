@@ -6,16 +6,11 @@ namespace zal {
 
 std::string LoadResString(int nID) {
   switch (nID) {
-    case IDS_ABOUTBOX:
-      return Tr("&About ZalConfig...");
-    case IDS_SAVE_TO_FILE:
-      return Tr("Save to File...");
-    case IDS_OPEN_FILE:
-      return Tr("Open File...");
-    case IDS_OPEN_BACKUP:
-      return Tr("Open Backup...");
-    default:
-      return {};
+    case IDS_ABOUTBOX: return Tr("&About ZalConfig...");
+    case IDS_SAVE_TO_FILE: return Tr("Save to File...");
+    case IDS_OPEN_FILE: return Tr("Open File...");
+    case IDS_OPEN_BACKUP: return Tr("Open Backup...");
+    default: return {};
   }
 }
 

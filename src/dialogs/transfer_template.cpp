@@ -8,10 +8,18 @@ namespace zal {
 const DialogTemplate& TransferTemplate() {
   using namespace ctl;
   static const DialogTemplate t{
-      IDD_TRANSFER, "IDD_TRANSFER", N_("ZAL Data Transfer"), 186, 47, 0, "MS Sans Serif", 8,
+      IDD_TRANSFER,
+      "IDD_TRANSFER",
+      N_("ZAL Data Transfer"),
+      186,
+      47,
+      0,
+      "MS Sans Serif",
+      8,
       {
           {IDC_PROGRESS, "IDC_PROGRESS", ControlClass::ProgressBar, "", 7, 30, 172, 11},
-          {-1, "IDC_STATIC_TRANSFER", ControlClass::Static, N_("Transferring data..."), 7, 7, 84, 8, 0, IDC_PROGRESS},
+          {-1, "IDC_STATIC_TRANSFER", ControlClass::Static, N_("Transferring data..."), 7, 7, 84, 8,
+           0, IDC_PROGRESS},
       }};
   return t;
 }

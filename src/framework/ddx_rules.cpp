@@ -27,7 +27,11 @@ std::string FirstChars(const std::string& field) {
   int units = 0;
   for (std::size_t i = 0; i < field.size();) {
     const unsigned char lead = static_cast<unsigned char>(field[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::size_t length = lead < 0x80    ? 1
+                               : lead >= 0xF0 ? 4
+                               : lead >= 0xE0 ? 3
+                               : lead >= 0xC0 ? 2
+                                              : 1;
     const int need = length == 4 ? 2 : 1;  // beyond the BMP: a surrogate pair
     if (units + need > kMaxFieldChars) {
       if (units < kMaxFieldChars) s += '?';  // the pair's first half, which is no digit
@@ -73,8 +77,8 @@ std::optional<int> ParseInt(const std::string& text) {
     negative = s[0] == '-';
     s.remove_prefix(1);
   }
-  const std::uint64_t limit =
-      negative ? std::uint64_t(std::numeric_limits<int>::max()) + 1 : std::numeric_limits<int>::max();
+  const std::uint64_t limit = negative ? std::uint64_t(std::numeric_limits<int>::max()) + 1
+                                       : std::numeric_limits<int>::max();
   const auto magnitude = Magnitude(s, limit);
   if (!magnitude) return std::nullopt;
   if (*magnitude == 0 && !t.startsWithZero) return std::nullopt;
@@ -141,11 +145,13 @@ std::string PromptDWord() { return Tr("Please enter a positive integer."); }
 std::string PromptDouble() { return Tr("Please enter a number."); }
 
 std::string PromptDWordRange(std::uint32_t minVal, std::uint32_t maxVal) {
-  return TrFormat("Please enter an integer between %1 and %2.", {FormatDWord(minVal), FormatDWord(maxVal)});
+  return TrFormat("Please enter an integer between %1 and %2.",
+                  {FormatDWord(minVal), FormatDWord(maxVal)});
 }
 
 std::string PromptDoubleRange(double minVal, double maxVal) {
-  return TrFormat("Please enter a number between %1 and %2.", {FormatDouble(minVal), FormatDouble(maxVal)});
+  return TrFormat("Please enter a number between %1 and %2.",
+                  {FormatDouble(minVal), FormatDouble(maxVal)});
 }
 
 }  // namespace zal::ddx

@@ -32,9 +32,9 @@ std::string FormatDWord(std::uint32_t value);
 std::string FormatDouble(double value);
 
 // The framework's prompts.
-std::string PromptInt();          ///< "Please enter an integer."
-std::string PromptDWord();        ///< "Please enter a positive integer."
-std::string PromptDouble();       ///< "Please enter a number."
+std::string PromptInt();     ///< "Please enter an integer."
+std::string PromptDWord();   ///< "Please enter a positive integer."
+std::string PromptDouble();  ///< "Please enter a number."
 /// "Please enter an integer between %1 and %2.", the bounds as unsigned decimals.
 std::string PromptDWordRange(std::uint32_t minVal, std::uint32_t maxVal);
 /// "Please enter a number between %1 and %2.", the bounds as "%.15g".

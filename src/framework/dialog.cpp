@@ -20,14 +20,10 @@ CWnd* CDialog::GetDlgItem(int nID) const {
 
 std::unique_ptr<CWnd> MakeControlWrapper(ControlClass kind) {
   switch (kind) {
-    case ControlClass::Edit:
-      return std::make_unique<CEdit>();
-    case ControlClass::ComboBox:
-      return std::make_unique<CComboBox>();
-    case ControlClass::PushButton:
-      return std::make_unique<CButton>();
-    default:
-      return std::make_unique<CWnd>();
+    case ControlClass::Edit: return std::make_unique<CEdit>();
+    case ControlClass::ComboBox: return std::make_unique<CComboBox>();
+    case ControlClass::PushButton: return std::make_unique<CButton>();
+    default: return std::make_unique<CWnd>();
   }
 }
 

@@ -17,8 +17,8 @@ namespace zal {
 class CDataExchange;
 class CDialogWindow;  // the backend's window of a dialog
 
-/// A dialog built from `tmpl`, which must outlive it. Its window, with the template's controls, exists only once
-/// DoModal or Create has made it; OnInitDialog then runs before it is shown.
+/// A dialog built from `tmpl`, which must outlive it. Its window, with the template's controls,
+/// exists only once DoModal or Create has made it; OnInitDialog then runs before it is shown.
 class CDialog : public CWnd {
  public:
   explicit CDialog(const DialogTemplate& tmpl, CWnd* pParentWnd = nullptr);

@@ -32,7 +32,8 @@ int CFileDialog::DoModal() {
   if (!chosen || chosen->empty()) return IDCANCEL;
   m_pathName = std::move(*chosen);
   // A name typed without its extension gets the filter's, as the system's dialogs do.
-  if (!m_request.open && !m_request.defaultExt.empty() && std::filesystem::path(m_pathName).extension().empty())
+  if (!m_request.open && !m_request.defaultExt.empty() &&
+      std::filesystem::path(m_pathName).extension().empty())
     m_pathName += "." + m_request.defaultExt;
   return IDOK;
 }

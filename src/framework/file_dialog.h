@@ -15,13 +15,13 @@ class CWnd;
 
 /// What a file dialog asks, as the backend (or a test's hook) gets it.
 struct FileDialogRequest {
-  bool open = true;            ///< choose a file to open; false: a name to save under
-  std::string filterName;      ///< "ZAL configuration (*.ini)"
-  std::string filterPattern;   ///< "*.ini"
-  std::string defaultExt;      ///< "ini": added to a name typed without one, when saving
-  std::string initialDir;      ///< the folder it starts in
-  bool newestFirst = false;    ///< list the newest files first, where the dialog can
-  CWnd* owner = nullptr;       ///< the window it is modal to
+  bool open = true;           ///< choose a file to open; false: a name to save under
+  std::string filterName;     ///< "ZAL configuration (*.ini)"
+  std::string filterPattern;  ///< "*.ini"
+  std::string defaultExt;     ///< "ini": added to a name typed without one, when saving
+  std::string initialDir;     ///< the folder it starts in
+  bool newestFirst = false;   ///< list the newest files first, where the dialog can
+  CWnd* owner = nullptr;      ///< the window it is modal to
 };
 
 /// A file dialog. The filter is one entry: its name as shown and its pattern.

@@ -14,7 +14,8 @@ constexpr std::size_t kMaxFileSize = 16u << 20;
 std::uint32_t Word(std::string_view bytes, std::size_t at, bool bigEndian) {
   std::uint32_t v = 0;
   for (int i = 0; i < 4; ++i) {
-    const auto b = static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(bigEndian ? i : 3 - i)]);
+    const auto b =
+        static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(bigEndian ? i : 3 - i)]);
     v = (v << 8) | b;
   }
   return v;
@@ -27,13 +28,15 @@ std::nullopt_t Refuse(std::string* error, const char* what) {
 
 }  // namespace
 
-std::optional<MessageCatalogue> MessageCatalogue::FromMo(std::string_view bytes, std::string* error) {
+std::optional<MessageCatalogue> MessageCatalogue::FromMo(std::string_view bytes,
+                                                         std::string* error) {
   if (bytes.size() < 28) return Refuse(error, "too short for a catalogue");
   const std::uint32_t magic = Word(bytes, 0, false);
   if (magic != kMagic && magic != kMagicSwapped) return Refuse(error, "not a gettext catalogue");
   const bool bigEndian = magic == kMagicSwapped;
   const std::uint32_t count = Word(bytes, 8, bigEndian);
-  const std::uint64_t originals = Word(bytes, 12, bigEndian), translations = Word(bytes, 16, bigEndian);
+  const std::uint64_t originals = Word(bytes, 12, bigEndian),
+                      translations = Word(bytes, 16, bigEndian);
   if (originals + 8ull * count > bytes.size() || translations + 8ull * count > bytes.size())
     return Refuse(error, "its tables run past its end");
 
@@ -57,7 +60,8 @@ std::optional<MessageCatalogue> MessageCatalogue::FromMo(std::string_view bytes,
   return catalogue;
 }
 
-std::optional<MessageCatalogue> MessageCatalogue::FromFile(const std::string& path, std::string* error) {
+std::optional<MessageCatalogue> MessageCatalogue::FromFile(const std::string& path,
+                                                           std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Refuse(error, "cannot be read");
   std::string bytes;

@@ -15,9 +15,11 @@ class MessageCatalogue {
   /// The catalogue in the bytes of a .mo file, in either byte order; nullopt with `error`
   /// set when they are not one (too short, wrong magic number, a table or string beyond
   /// the end).
-  static std::optional<MessageCatalogue> FromMo(std::string_view bytes, std::string* error = nullptr);
+  static std::optional<MessageCatalogue> FromMo(std::string_view bytes,
+                                                std::string* error = nullptr);
   /// The same for the file at `path`; nullopt when it cannot be read or is not a catalogue.
-  static std::optional<MessageCatalogue> FromFile(const std::string& path, std::string* error = nullptr);
+  static std::optional<MessageCatalogue> FromFile(const std::string& path,
+                                                  std::string* error = nullptr);
 
   /// The translation of `english`; null when the catalogue has none (or an empty one).
   const std::string* Find(std::string_view english) const;

@@ -16,6 +16,8 @@ double TextFitFactor(const std::vector<TextRoom>& texts) {
   return factor;
 }
 
-int GrownEdge(double position, double factor) { return static_cast<int>(std::lround(position * factor)); }
+int GrownEdge(double position, double factor) {
+  return static_cast<int>(std::lround(position * factor));
+}
 
 }  // namespace zal

@@ -9,7 +9,9 @@
 namespace zal {
 namespace {
 
-bool IsEnglish(const std::string& language) { return language == "en" || language.starts_with("en_"); }
+bool IsEnglish(const std::string& language) {
+  return language == "en" || language.starts_with("en_");
+}
 
 // "de_DE.UTF-8@euro" -> "de_DE", "de"; "fr" -> "fr".
 void AddLocale(std::string locale, std::vector<std::string>& out) {
@@ -17,7 +19,8 @@ void AddLocale(std::string locale, std::vector<std::string>& out) {
   if (locale.empty()) return;
   out.push_back(locale);
   const std::size_t underscore = locale.find('_');
-  if (underscore != std::string::npos && underscore > 0) out.push_back(locale.substr(0, underscore));
+  if (underscore != std::string::npos && underscore > 0)
+    out.push_back(locale.substr(0, underscore));
 }
 
 std::vector<std::string> UpToEnglish(const std::vector<std::string>& all) {

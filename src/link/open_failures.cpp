@@ -2,7 +2,8 @@
 
 namespace zal {
 
-OpenFailureCollector::OpenFailureCollector(LinkContext& link) : link_(link), previous_(link.observer) {
+OpenFailureCollector::OpenFailureCollector(LinkContext& link)
+    : link_(link), previous_(link.observer) {
   link_.observer = this;
 }
 

@@ -27,8 +27,8 @@ bool Transact(const LinkContext& link, int nPort, std::uint16_t wCommand, std::u
               std::uint8_t* pBuffer, const ExchangeHooks& hooks) {
   const Frame request = BuildFrame(wCommand, {pBuffer, byLength});
   ResponseLog log;
-  ExchangeRecord record{nPort, wCommand, request.view(), {}, ExchangeOutcome::Success, {},
-                        ReadEnd::Complete};
+  ExchangeRecord record{nPort, wCommand,         request.view(), {}, ExchangeOutcome::Success,
+                        {},    ReadEnd::Complete};
   auto finish = [&](ExchangeOutcome outcome) {
     record.outcome = outcome;
     record.response = {log.bytes.data(), log.size};

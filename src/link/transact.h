@@ -39,8 +39,8 @@ struct ExchangeRecord {
   std::span<const std::uint8_t> request;   ///< the request frame as built
   std::span<const std::uint8_t> response;  ///< the response bytes in the order they arrived
   ExchangeOutcome outcome;
-  OpenError openError;  ///< why the port did not open (OpenFailed only)
-  ReadEnd lastReadEnd;  ///< how the last short read ended (ReadError only)
+  OpenError openError;        ///< why the port did not open (OpenFailed only)
+  ReadEnd lastReadEnd;        ///< how the last short read ended (ReadError only)
   RefusedSettings refused{};  ///< what the port refused (LineSettingsRefused only)
   /// The words shown to the user for this exchange ("Read Error", "Checksum Error", or
   /// kNoPortFactoryMessage); empty when nothing was shown.

@@ -20,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using Values = std::array<std::uint32_t, zal::kParameterCount>;
 
-constexpr Values kValues = {90000, 1234, 10000, 1000, 4000, 10000, 65, 3, 10000, 4294967295u, 5000, 57464};
+constexpr Values kValues = {90000, 1234, 10000, 1000,        4000, 10000,
+                            65,    3,    10000, 4294967295u, 5000, 57464};
 constexpr std::size_t kBootTime = 11;
 const std::string kIdentity = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3D4-if00-port0";
 
@@ -49,13 +50,16 @@ zal::Backup Parsed(const std::string& text) {
 
 TEST(BackupText, SaysWhoWhereAndWhenAndIsReadBackWholeWithItsValuesAndShortMarks) {
   const std::string text = zal::FormatBackup(Header(), kValues);
-  EXPECT_TRUE(text.starts_with("; zalctl backup: the device's configuration before a write\n"
-                               "; Taken: 2026-12-17T14:50:03.123456Z\n; Sequence: 7\n"
-                               "; Port: \"COM3\"\n; Device: \"/dev/ttyUSB0\"\n"))
+  EXPECT_TRUE(
+      text.starts_with("; zalctl backup: the device's configuration before a write\n"
+                       "; Taken: 2026-12-17T14:50:03.123456Z\n; Sequence: 7\n"
+                       "; Port: \"COM3\"\n; Device: \"/dev/ttyUSB0\"\n"))
       << text;
-  EXPECT_NE(text.find("; Short answer: BootTime (2 of 4 bytes); undo writes it only when named\n[ZAL]\n"
-                      "FirmwareRev=9\nShutdownDelay=90000\n"),
-            std::string::npos) << text;
+  EXPECT_NE(
+      text.find("; Short answer: BootTime (2 of 4 bytes); undo writes it only when named\n[ZAL]\n"
+                "FirmwareRev=9\nShutdownDelay=90000\n"),
+      std::string::npos)
+      << text;
   EXPECT_TRUE(text.ends_with("BootTime=57464\n; End of backup: 12 values\n")) << text;
 
   const zal::Backup b = Parsed(text);
@@ -119,7 +123,8 @@ TEST(BackupText, HostileNamesStayInTheirCommentLines) {
     EXPECT_EQ(b.header.identity, name);
     EXPECT_EQ(b.header.beforeUndoOf, name);
     EXPECT_TRUE(b.header.complete);
-    for (std::size_t i = 0; i < zal::kParameterCount; ++i) EXPECT_EQ(b.values.values[i], kValues[i]);
+    for (std::size_t i = 0; i < zal::kParameterCount; ++i)
+      EXPECT_EQ(b.values.values[i], kValues[i]);
     EXPECT_EQ(zal::ReadBackProblem(text, text, h, kValues), "");
   }
 }
@@ -164,7 +169,13 @@ TEST(BackupText, WhatIsReadBackMustBeWhatWasWritten) {
       {"cut short", text.substr(0, text.size() / 2)},
       {"another value", otherValue},
       {"nothing", ""},
-      {"another header", zal::FormatBackup([] { auto h = Header(); h.identity = "/dev/ttyUSB1"; return h; }(), kValues)},
+      {"another header", zal::FormatBackup(
+                             [] {
+                               auto h = Header();
+                               h.identity = "/dev/ttyUSB1";
+                               return h;
+                             }(),
+                             kValues)},
   };
   for (const auto& [what, readBack] : cases)
     EXPECT_NE(zal::ReadBackProblem(readBack, text, Header(), kValues), "") << what;
@@ -203,7 +214,8 @@ TEST(UndoPlan, LeavesOutValuesReadShortUnlessNamed) {
   EXPECT_EQ(p.values.values[0], 90000u);
   ASSERT_EQ(p.notes.size(), 1u);
   EXPECT_NE(p.notes[0].find("BootTime: the backup read it from an answer of 2 of its 4 bytes"),
-            std::string::npos) << p.notes[0];
+            std::string::npos)
+      << p.notes[0];
 
   auto named = PlanUndo("b.ini", text, {"boottime"}, checks);
   ASSERT_TRUE(named.ok());
@@ -260,8 +272,9 @@ TEST(UndoPlan, TheHeadlineShowsControlCharactersEscaped) {
   UndoPlan plan;
   plan.file = "/b/\x07.ini";
   plan.backup.header = h;
-  EXPECT_EQ(UndoHeadline(plan), "undo: putting back /b/\\x07.ini (port n/nl\\n[ZAL]\\x1B[2J, taken "
-                                "2026-12-17T14:50:03.123456Z, firmware revision 9)");
+  EXPECT_EQ(UndoHeadline(plan),
+            "undo: putting back /b/\\x07.ini (port n/nl\\n[ZAL]\\x1B[2J, taken "
+            "2026-12-17T14:50:03.123456Z, firmware revision 9)");
 }
 
 class Store : public ::testing::Test {
@@ -314,8 +327,8 @@ class Store : public ::testing::Test {
 };
 
 TEST_F(Store, EveryDeviceHasAFolderOfItsOwnAndListsNewestFirst) {
-  const std::vector<std::string> devices = {"COM3", "/dev/ttyUSB0", "/dev/tty_USB0", "/dev/tty%5FUSB0",
-                                            kIdentity, "COM3 "};
+  const std::vector<std::string> devices = {
+      "COM3", "/dev/ttyUSB0", "/dev/tty_USB0", "/dev/tty%5FUSB0", kIdentity, "COM3 "};
   std::set<std::string> folders;
   for (const std::string& d : devices) folders.insert(store.PortFolder(d));
   EXPECT_EQ(folders.size(), devices.size()) << "two devices share a folder";
@@ -329,7 +342,8 @@ TEST_F(Store, EveryDeviceHasAFolderOfItsOwnAndListsNewestFirst) {
   EXPECT_EQ(newest, store.PortFolder("COM3") + "/20261217T100140.000000Z.ini");
   ASSERT_TRUE(store.Newest("COM3").ok());
   EXPECT_EQ(store.Newest("COM3").value().path, newest);
-  EXPECT_EQ(store.Newest("COM4").error().kind, zal::Error::Kind::NotFound) << "no backup yet, no fault";
+  EXPECT_EQ(store.Newest("COM4").error().kind, zal::Error::Kind::NotFound)
+      << "no backup yet, no fault";
 }
 
 // What a backup records orders it: the sequence each save gives the next, then its time,
@@ -339,7 +353,8 @@ TEST_F(Store, TheOrderIsWhatTheBackupsRecordNotTheirNames) {
   Save(kIdentity, 2);
   Save(kIdentity, 3, 2001);  // and then set back too far
   EXPECT_EQ(Order(kIdentity), (std::vector<int>{3, 2, 1}));
-  EXPECT_EQ(store.Newest(kIdentity).value().path, store.PortFolder(kIdentity) + "/20011217T100003.000000Z.ini");
+  EXPECT_EQ(store.Newest(kIdentity).value().path,
+            store.PortFolder(kIdentity) + "/20011217T100003.000000Z.ini");
   const auto listed = Of(kIdentity);
   EXPECT_EQ(listed[0].header.sequence, 3u);
   EXPECT_EQ(listed[2].header.sequence, 1u);
@@ -379,16 +394,19 @@ TEST_F(Store, TheOldestGoesOnlyOnceTheNewestIsOnDisk) {
   ASSERT_EQ(Of(kIdentity).size(), zal::kBackupsPerDevice);
   {
     FileSizeLimit full;
-    const zal::SavedBackup saved = store.Save(HeaderOf(kIdentity, Taken(zal::kBackupsPerDevice)), kValues);
+    const zal::SavedBackup saved =
+        store.Save(HeaderOf(kIdentity, Taken(zal::kBackupsPerDevice)), kValues);
     EXPECT_EQ(saved.path, "") << "saved on a full disk";
     EXPECT_NE(saved.problem.find("cannot write the backup in " + store.PortFolder(kIdentity)),
-              std::string::npos) << saved.problem;
+              std::string::npos)
+        << saved.problem;
   }
   std::vector<int> order = Order(kIdentity);
   EXPECT_EQ(order.size(), zal::kBackupsPerDevice) << "a failed save removed one";
   EXPECT_EQ(order.back(), 0);
   for (const auto& entry : fs::directory_iterator(store.PortFolder(kIdentity)))
-    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind " << entry.path();
+    EXPECT_FALSE(entry.path().filename().string().starts_with("."))
+        << "left behind " << entry.path();
 
   Save(kIdentity, zal::kBackupsPerDevice);
   order = Order(kIdentity);
@@ -427,12 +445,14 @@ TEST_F(Store, OnlyItsOwnBackupsCountAndNothingIsReachedThroughALink) {
   fs::create_symlink(elsewhere / "linked.ini", fs::path(folder) / "20971217T100000.000000Z.ini");
   const Planted planted[] = {
       {"rack3.ini", "not a backup that zalctl made (its first line does not say so)"},
-      {"20991217T100000.000000Z.ini", "not a backup that zalctl made (its first line does not say so)"},
+      {"20991217T100000.000000Z.ini",
+       "not a backup that zalctl made (its first line does not say so)"},
       {"20971217T100000.000000Z.ini", "is a symbolic link, which zalctl does not follow there"},
   };
 
   for (int n = 0; n < static_cast<int>(zal::kBackupsPerDevice) + 3; ++n) Save(kIdentity, n);
-  for (const Planted& p : planted) EXPECT_TRUE(fs::exists(fs::symlink_status(fs::path(folder) / p.name))) << p.name;
+  for (const Planted& p : planted)
+    EXPECT_TRUE(fs::exists(fs::symlink_status(fs::path(folder) / p.name))) << p.name;
   EXPECT_EQ(zal::test::ReadFile(elsewhere / "linked.ini"), good);
   EXPECT_EQ(zal::test::ReadFile(fs::path(folder) / "rack3.ini"), rack);
 
@@ -476,12 +496,14 @@ TEST_F(Store, ABackupThatAnUndoTookIsNotWhatAPlainUndoPutsBack) {
 TEST_F(Store, AFolderThatIsALinkOrAnotherUsersIsRefused) {
   const fs::path racks = dir / "racks";
   fs::create_directories(racks);
-  for (int n = 10; n < 70; ++n) zal::test::WriteFile(racks / ("rack" + std::to_string(n) + ".ini"), "[ZAL]\nAux=1\n");
+  for (int n = 10; n < 70; ++n)
+    zal::test::WriteFile(racks / ("rack" + std::to_string(n) + ".ini"), "[ZAL]\nAux=1\n");
   fs::create_directories(dir / "backups");
   fs::create_directory_symlink(racks, store.PortFolder(kIdentity));
   const zal::SavedBackup saved = store.Save(HeaderOf(kIdentity, Taken(1)), kValues);
   EXPECT_EQ(saved.path, "");
-  EXPECT_EQ(saved.problem, store.PortFolder(kIdentity) + " is a symbolic link, which zalctl does not follow there");
+  EXPECT_EQ(saved.problem, store.PortFolder(kIdentity) +
+                               " is a symbolic link, which zalctl does not follow there");
   EXPECT_EQ(std::distance(fs::directory_iterator(racks), fs::directory_iterator()), 60);
   const zal::Result<zal::StoredBackup> refused = store.Newest(kIdentity);
   ASSERT_FALSE(refused.ok());
@@ -493,7 +515,8 @@ TEST_F(Store, AFolderThatIsALinkOrAnotherUsersIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user's folder: needs root to hand it over";
   const std::string other = Folder("COM7");
   ASSERT_EQ(::chown(other.c_str(), 65534, 65534), 0);
-  EXPECT_EQ(store.Save(HeaderOf("COM7", Taken(1)), kValues).problem, other + " belongs to another user (uid 65534)");
+  EXPECT_EQ(store.Save(HeaderOf("COM7", Taken(1)), kValues).problem,
+            other + " belongs to another user (uid 65534)");
 
   // A backup of another user's in one's own folder: not read, not counted, not removed.
   const std::string planted = Save("COM8", 0);
@@ -506,7 +529,8 @@ TEST_F(Store, AFolderThatIsALinkOrAnotherUsersIsRefused) {
 
 TEST_F(Store, AHugeFileIsNotReadWhole) {
   const std::string folder = Folder(kIdentity);
-  zal::test::WriteFile(fs::path(folder) / "20261217T100000.000000Z.ini", std::string(zal::kMaxBackupBytes + 10, ';'));
+  zal::test::WriteFile(fs::path(folder) / "20261217T100000.000000Z.ini",
+                       std::string(zal::kMaxBackupBytes + 10, ';'));
   ASSERT_EQ(Of(kIdentity).size(), 1u);
   EXPECT_EQ(Of(kIdentity)[0].problem, "larger than 1 MiB, not a backup");
   EXPECT_TRUE(Of(kIdentity)[0].text.empty());
@@ -551,14 +575,18 @@ TEST_F(Store, ANameAlreadyTakenByAFileOfTheUsersIsNeverOverwritten) {
   EXPECT_EQ(saved.problem, "");
   EXPECT_NE(fs::path(saved.path).filename(), name);
   for (const auto& entry : fs::directory_iterator(folder))
-    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind " << entry.path();
+    EXPECT_FALSE(entry.path().filename().string().starts_with("."))
+        << "left behind " << entry.path();
 }
 
 TEST(IsBackupName, TakesTheStoresNamesOnly) {
   const std::pair<const char*, bool> cases[] = {
-      {"20261217T145003.123456Z.ini", true}, {"20261217T145003.123456Z-2.ini", true},
-      {"rack3.ini", false},                  {"20261217T145003.123456Z.ini.bak", false},
-      {"20261217T145003.123456Z-.ini", false}, {"2026121T145003.123456Z.ini", false},
+      {"20261217T145003.123456Z.ini", true},
+      {"20261217T145003.123456Z-2.ini", true},
+      {"rack3.ini", false},
+      {"20261217T145003.123456Z.ini.bak", false},
+      {"20261217T145003.123456Z-.ini", false},
+      {"2026121T145003.123456Z.ini", false},
       {".20261217T145003.123456Z.ini.Ab3dE9", false},
   };
   for (const auto& [name, is] : cases) EXPECT_EQ(zal::IsBackupName(name), is) << name;

@@ -39,12 +39,14 @@ class BackupTrust : public CliTest {
     zal::ParameterValues v{};
     for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
       const auto it = s.find(std::string(zal::Parameters()[i].key));
-      v[i] = it == s.end() ? zal::Parameters()[i].defaultValue : static_cast<std::uint32_t>(std::stoul(it->second));
+      v[i] = it == s.end() ? zal::Parameters()[i].defaultValue
+                           : static_cast<std::uint32_t>(std::stoul(it->second));
     }
     return v;
   }
   /// A whole backup as zalctl saves it, of `values` on the device at `path`.
-  std::string Saved(const std::string& path, const State& values, std::optional<std::uint8_t> firmware,
+  std::string Saved(const std::string& path, const State& values,
+                    std::optional<std::uint8_t> firmware,
                     const std::string& taken = zal::TimeStampNow()) {
     zal::BackupHeader h;
     h.maker = "zalctl";
@@ -57,7 +59,8 @@ class BackupTrust : public CliTest {
     return saved.path;
   }
   static bool HasRawControl(const std::string& text) {
-    return std::ranges::any_of(text, [](unsigned char c) { return (c < 0x20 && c != '\n') || c == 0x7F; });
+    return std::ranges::any_of(
+        text, [](unsigned char c) { return (c < 0x20 && c != '\n') || c == 0x7F; });
   }
 };
 
@@ -68,7 +71,8 @@ TEST_F(BackupTrust, HostilePortNamesCannotBreakTheBackup) {
   sim.Start();
   const std::string names[] = {
       "n/nl\n[ZAL]\nShutdownDelay=1",
-      "tab\tctl\x01" "esc\x1b[2J",
+      "tab\tctl\x01"
+      "esc\x1b[2J",
       "quote\"back\\slash",
       "[ZAL]",
   };
@@ -92,7 +96,9 @@ TEST_F(BackupTrust, HostilePortNamesCannotBreakTheBackup) {
     const CliResult listing = Run({"backups"});
     EXPECT_EQ(listing.status, 0) << listing.err;
     EXPECT_FALSE(HasRawControl(listing.out)) << listing.out;
-    EXPECT_NE(listing.out.find("  port " + zal::ControlsEscaped(link.string()) + "\n"), std::string::npos) << listing.out;
+    EXPECT_NE(listing.out.find("  port " + zal::ControlsEscaped(link.string()) + "\n"),
+              std::string::npos)
+        << listing.out;
 
     const CliResult undo = Run({"undo", "-p", link.string()});
     EXPECT_EQ(undo.status, 0) << undo.err;
@@ -120,7 +126,8 @@ TEST_F(BackupTrust, RelativePortNamesInTwoFoldersDoNotCrossDevices) {
   const zal::Result<zal::StoredBackup> backupFound = store.Newest(Identity(first.path()));
   ASSERT_TRUE(backupFound.ok()) << backupFound.error().words;
   const zal::StoredBackup& backup = backupFound.value();
-  EXPECT_EQ(backup.header.device, (a / "tty").string()) << "the path as it was meant, not as it was typed";
+  EXPECT_EQ(backup.header.device, (a / "tty").string())
+      << "the path as it was meant, not as it was typed";
 
   const CliResult none = RunIn(b, {"-p", "./tty", "undo"});
   EXPECT_EQ(none.status, 2) << none.err;
@@ -129,7 +136,8 @@ TEST_F(BackupTrust, RelativePortNamesInTwoFoldersDoNotCrossDevices) {
   EXPECT_EQ(other.status, 2) << other.err;
   EXPECT_NE(other.err.find(" is a backup of " + Identity(first.path()) + ", and ./tty is " +
                            Identity(second.path()) + ", another device; nothing was sent"),
-            std::string::npos) << other.err;
+            std::string::npos)
+      << other.err;
   EXPECT_TRUE(second.Received(0).empty());
 
   const CliResult forced = RunIn(b, {"-p", "./tty", "undo", backup.path, "--force"});
@@ -155,17 +163,21 @@ TEST_F(BackupTrust, AFirmwareRevisionThatCannotBeReadRefusesTheUndo) {
 
   const CliResult refused = Run({"undo", "-p", unreadable.path()});
   EXPECT_EQ(refused.status, 2) << refused.err;
-  EXPECT_NE(refused.err.find("records that the firmware revision could not be read when it was taken"),
-            std::string::npos) << refused.err;
+  EXPECT_NE(
+      refused.err.find("records that the firmware revision could not be read when it was taken"),
+      std::string::npos)
+      << refused.err;
   EXPECT_EQ(unreadable.state().at("BeepTime"), "33333");
 
   // A backup of revision 9, and a device whose revision is not known.
   const std::string nine = Saved(unreadable.path(), {{"BeepTime", "5000"}, {"Aux", "2"}}, 9);
   const CliResult blind = Run({"undo", nine, "-p", unreadable.path()});
   EXPECT_EQ(blind.status, 1) << blind.err;
-  EXPECT_NE(blind.err.find("the device's firmware revision could not be read, so it cannot be held "
-                           "to the backup's (revision 9); nothing was written (--force writes it anyway)"),
-            std::string::npos) << blind.err;
+  EXPECT_NE(blind.err.find(
+                "the device's firmware revision could not be read, so it cannot be held "
+                "to the backup's (revision 9); nothing was written (--force writes it anyway)"),
+            std::string::npos)
+      << blind.err;
   EXPECT_EQ(unreadable.state().at("BeepTime"), "33333");
   EXPECT_EQ(unreadable.state().at("Aux"), "1");
 
@@ -187,7 +199,8 @@ TEST_F(BackupTrust, ABackupCutShortIsRefusedAndMarked) {
   const CliResult given = Run({"undo", cut, "-p", sim.path()});
   EXPECT_EQ(given.status, 2) << given.err;
   EXPECT_NE(given.err.find("is incomplete: its end line, which counts its values, is missing"),
-            std::string::npos) << given.err;
+            std::string::npos)
+      << given.err;
 
   zal::test::WriteFile(whole, firstNine);
   const CliResult newest = Run({"undo", "-p", sim.path()});
@@ -196,8 +209,11 @@ TEST_F(BackupTrust, ABackupCutShortIsRefusedAndMarked) {
   EXPECT_TRUE(sim.Received(0).empty());
   EXPECT_EQ(sim.state().at("BeepTime"), "10000");
   const CliResult listing = Run({"backups"});
-  EXPECT_NE(listing.out.find(whole + "  (incomplete: its end line, which counts its values, is missing (cut short?))\n"),
-            std::string::npos) << listing.out;
+  EXPECT_NE(listing.out.find(
+                whole +
+                "  (incomplete: its end line, which counts its values, is missing (cut short?))\n"),
+            std::string::npos)
+      << listing.out;
 }
 
 // Planted in the backup folder: a port folder that is a link to the user's own files, a
@@ -211,19 +227,23 @@ TEST_F(BackupTrust, PlantedFilesAreNeitherRemovedNorPutBack) {
   planted.Start();
   const fs::path racks = places / "racks";
   fs::create_directories(racks);
-  for (int n = 10; n < 70; ++n) zal::test::WriteFile(racks / ("rack" + std::to_string(n) + ".ini"), "[ZAL]\nAux=1\n");
+  for (int n = 10; n < 70; ++n)
+    zal::test::WriteFile(racks / ("rack" + std::to_string(n) + ".ini"), "[ZAL]\nAux=1\n");
   fs::create_directories(store.directory());
   fs::create_directory_symlink(racks, store.PortFolder(Identity(linked.path())));
   const CliResult refused = Run({"set", "BeepTime=33333", "-p", linked.path()});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("no backup could be saved (" + store.PortFolder(Identity(linked.path())) +
-                             " is a symbolic link, which zalctl does not follow there)"),
-            std::string::npos) << refused.err;
+  EXPECT_NE(
+      refused.err.find("no backup could be saved (" + store.PortFolder(Identity(linked.path())) +
+                       " is a symbolic link, which zalctl does not follow there)"),
+      std::string::npos)
+      << refused.err;
   EXPECT_EQ(linked.state().at("BeepTime"), "10000");
   EXPECT_EQ(std::distance(fs::directory_iterator(racks), fs::directory_iterator()), 60);
 
   for (int n = 0; n < 50; ++n)
-    Saved(planted.path(), {{"BeepTime", std::to_string(1000 + n)}}, 7, "2099-01-01T00:00:" + std::to_string(10 + n) + ".000000Z");
+    Saved(planted.path(), {{"BeepTime", std::to_string(1000 + n)}}, 7,
+          "2099-01-01T00:00:" + std::to_string(10 + n) + ".000000Z");
   const fs::path rack3 = fs::path(store.PortFolder(Identity(planted.path()))) / "rack3.ini";
   zal::test::WriteFile(rack3, "[ZAL]\nBeepTime=3\n");
   const CliResult set = Run({"--json", "set", "BeepTime=33333", "-p", planted.path()});
@@ -243,10 +263,12 @@ TEST_F(BackupTrust, PlantedFilesAreNeitherRemovedNorPutBack) {
 // The undo, cut off by SIGINT: what it prints, and a plain undo, finish the restore; the
 // backup it took of the half-restored device is the way back, never taken in their place.
 TEST_F(BackupTrust, AfterACutOffUndoTheWayOnFinishesTheRestore) {
-  const State before = {{"ShutdownDelay", "90000"}, {"TurnOnSettle", "1500"}, {"TurnOffSettle", "12000"},
-                        {"ShortPress", "800"},      {"LongPress", "5000"},    {"LowBattSettle", "15000"},
-                        {"LowBattLevel", "115"},    {"Aux", "3"},             {"BeepTime", "20000"},
-                        {"OnTimeLimit", "1800000"}, {"MinOffTime", "7000"},   {"BootTime", "180000"}};
+  const State before = {{"ShutdownDelay", "90000"}, {"TurnOnSettle", "1500"},
+                        {"TurnOffSettle", "12000"}, {"ShortPress", "800"},
+                        {"LongPress", "5000"},      {"LowBattSettle", "15000"},
+                        {"LowBattLevel", "115"},    {"Aux", "3"},
+                        {"BeepTime", "20000"},      {"OnTimeLimit", "1800000"},
+                        {"MinOffTime", "7000"},     {"BootTime", "180000"}};
   // A think time long enough that the signal comes in the middle of the writes.
   Sim sim({"--firmware", "7", "--turnaround", "100"});
   sim.Start();  // every value its default: all twelve differ from the backup
@@ -264,15 +286,18 @@ TEST_F(BackupTrust, AfterACutOffUndoTheWayOnFinishesTheRestore) {
   const std::vector<zal::StoredBackup> kept = store.List().front().backups;
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[0].header.beforeUndoOf, original);
-  EXPECT_NE(cut.err.find(": to finish putting back " + original + ": zalctl -p " + sim.path() + " undo " +
-                         original + "\n"),
-            std::string::npos) << cut.err;
-  EXPECT_NE(cut.err.find(": to put back the values it held before the undo: zalctl -p " + sim.path() +
-                         " undo " + kept[0].path + "\n"),
-            std::string::npos) << cut.err;
+  EXPECT_NE(cut.err.find(": to finish putting back " + original + ": zalctl -p " + sim.path() +
+                         " undo " + original + "\n"),
+            std::string::npos)
+      << cut.err;
+  EXPECT_NE(cut.err.find(": to put back the values it held before the undo: zalctl -p " +
+                         sim.path() + " undo " + kept[0].path + "\n"),
+            std::string::npos)
+      << cut.err;
 
   ASSERT_TRUE(store.Newest(Identity(sim.path())).ok());
-  EXPECT_EQ(store.Newest(Identity(sim.path())).value().path, original) << "a plain undo would put the change back";
+  EXPECT_EQ(store.Newest(Identity(sim.path())).value().path, original)
+      << "a plain undo would put the change back";
   const CliResult finished = Run({"-p", sim.path(), "undo", original});
   EXPECT_EQ(finished.status, 0) << finished.err;
   const State now = sim.state();
@@ -287,12 +312,16 @@ TEST_F(BackupTrust, ARelativeOrMissingHomeIsRefusedForTheBackups) {
   CliSettings relative;
   relative.env = {{"XDG_STATE_HOME", "state"}, {"HOME", "home/ann"}};
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"set", "BeepTime=33333", "-p", sim.path()}, {"backups"}, {"undo", "-p", sim.path()}}) {
+       {std::vector<std::string>{"set", "BeepTime=33333", "-p", sim.path()},
+        {"backups"},
+        {"undo", "-p", sim.path()}}) {
     const CliResult r = Zalctl(args, relative);
     EXPECT_EQ(r.status, 2) << args.front();
-    EXPECT_NE(r.err.find("zalctl: HOME=home/ann is not an absolute path, and XDG_STATE_HOME names no "
-                         "absolute folder either, so there is no folder for backups"),
-              std::string::npos) << r.err;
+    EXPECT_NE(
+        r.err.find("zalctl: HOME=home/ann is not an absolute path, and XDG_STATE_HOME names no "
+                   "absolute folder either, so there is no folder for backups"),
+        std::string::npos)
+        << r.err;
   }
   EXPECT_TRUE(sim.Received(0).empty());
   EXPECT_EQ(Zalctl({"set", "BeepTime=33333", "--no-backup", "-p", sim.path()}, relative).status, 0);
@@ -304,7 +333,8 @@ TEST_F(BackupTrust, ARelativeOrMissingHomeIsRefusedForTheBackups) {
   const CliResult homeless = Zalctl({"backups"}, *stranger);
   EXPECT_EQ(homeless.status, 2) << homeless.err;
   EXPECT_NE(homeless.err.find("HOME is not set and the user has no home in the password database"),
-            std::string::npos) << homeless.err;
+            std::string::npos)
+      << homeless.err;
 }
 
 // The save's failures that leave a backup on disk are told as what they are: a folder that
@@ -325,27 +355,35 @@ TEST_F(BackupTrust, AFailedFlushOrUnlinkIsToldTruthfully) {
     return s;
   };
   // The second fsync is the folder's, after the file's.
-  const CliResult flush = Run({"set", "BeepTime=33333", "-p", sim.path()}, failing("inject=fsync:error=EIO:when=2"));
+  const CliResult flush =
+      Run({"set", "BeepTime=33333", "-p", sim.path()}, failing("inject=fsync:error=EIO:when=2"));
   if (flush.err.find("strace:") != std::string::npos && flush.status != 1)
     GTEST_SKIP() << "strace may not trace here: " << flush.err;
   EXPECT_EQ(flush.status, 1) << flush.err;
   const std::string folder = store.PortFolder(Identity(sim.path()));
   EXPECT_NE(flush.err.find("the backup " + folder + "/"), std::string::npos) << flush.err;
-  EXPECT_NE(flush.err.find(" is saved, but cannot flush " + folder +
-                           ": Input/output error, so it may not survive a crash; nothing was written"),
-            std::string::npos) << flush.err;
+  EXPECT_NE(
+      flush.err.find(" is saved, but cannot flush " + folder +
+                     ": Input/output error, so it may not survive a crash; nothing was written"),
+      std::string::npos)
+      << flush.err;
   EXPECT_EQ(flush.err.find("no backup could be saved"), std::string::npos) << flush.err;
   EXPECT_EQ(sim.state().at("BeepTime"), "10000");
 
-  const CliResult unlink = Run({"set", "BeepTime=33333", "-p", sim.path()}, failing("inject=unlinkat:error=EIO:when=1"));
+  const CliResult unlink =
+      Run({"set", "BeepTime=33333", "-p", sim.path()}, failing("inject=unlinkat:error=EIO:when=1"));
   EXPECT_EQ(unlink.status, 0) << unlink.err;
-  EXPECT_NE(unlink.out.find("  note: backup: its temporary file " + folder + "/."), std::string::npos) << unlink.out;
+  EXPECT_NE(unlink.out.find("  note: backup: its temporary file " + folder + "/."),
+            std::string::npos)
+      << unlink.out;
   std::size_t temporary = 0;
-  for (const auto& e : fs::directory_iterator(folder)) temporary += e.path().filename().string().starts_with(".");
+  for (const auto& e : fs::directory_iterator(folder))
+    temporary += e.path().filename().string().starts_with(".");
   EXPECT_EQ(temporary, 1u);
   EXPECT_EQ(Run({"set", "BeepTime=44444", "-p", sim.path()}).status, 0);
   temporary = 0;
-  for (const auto& e : fs::directory_iterator(folder)) temporary += e.path().filename().string().starts_with(".");
+  for (const auto& e : fs::directory_iterator(folder))
+    temporary += e.path().filename().string().starts_with(".");
   EXPECT_EQ(temporary, 0u) << "the temporary file stayed";
 }
 

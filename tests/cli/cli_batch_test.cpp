@@ -19,16 +19,23 @@ TEST_F(Batch, FourDevicesOneSilentEachGetsItsOwnReport) {
   const Sim* sims[] = {&a, &b, &silent, &d};
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(sims[i]->path());
-    EXPECT_TRUE(lines[i].starts_with("{\"version\":2,\"port\":\"" + sims[i]->path() + "\"")) << lines[i];
+    EXPECT_TRUE(lines[i].starts_with("{\"version\":2,\"port\":\"" + sims[i]->path() + "\""))
+        << lines[i];
   }
   for (const Sim* s : {&a, &b, &d}) {
     const std::string& line = lines[s == &d ? 3 : s == &b ? 1 : 0];
-    EXPECT_NE(line.find("\"status\":0,\"result\":\"ok\",\"firmware\":7"), std::string::npos) << line;
-    EXPECT_NE(line.find("{\"name\":\"BeepTime\",\"before\":10000,\"target\":20000,\"after\":20000,\"result\":\"changed\"}"),
-              std::string::npos) << line;
+    EXPECT_NE(line.find("\"status\":0,\"result\":\"ok\",\"firmware\":7"), std::string::npos)
+        << line;
+    EXPECT_NE(line.find("{\"name\":\"BeepTime\",\"before\":10000,\"target\":20000,\"after\":20000,"
+                        "\"result\":\"changed\"}"),
+              std::string::npos)
+        << line;
     EXPECT_EQ(s->state().at("BeepTime"), "20000");
   }
-  EXPECT_NE(lines[2].find("\"status\":1,\"result\":\"no device answers; nothing was written\",\"firmware\":null"), std::string::npos)
+  EXPECT_NE(
+      lines[2].find(
+          "\"status\":1,\"result\":\"no device answers; nothing was written\",\"firmware\":null"),
+      std::string::npos)
       << lines[2];
   EXPECT_EQ(silent.Received(1), (Frames{"FE FF 03 5A 41 4C E7"}));
 }
@@ -53,14 +60,16 @@ TEST_F(Batch, ProbeTellsWhereADeviceAnswers) {
   Sim a, silent({"--fault", "silent:all"});
   a.Start();
   silent.Start();
-  const CliResult r = Zalctl({"probe", "-p", a.path(), "-p", silent.path(), "-p", "/dev/zal-no-such-port"});
+  const CliResult r =
+      Zalctl({"probe", "-p", a.path(), "-p", silent.path(), "-p", "/dev/zal-no-such-port"});
   EXPECT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> lines = Lines(Squeezed(r.out));
   ASSERT_EQ(lines.size(), 3u) << r.out;
   EXPECT_EQ(lines[0], a.path() + " a ZAL device answers, firmware revision 7");
   EXPECT_EQ(lines[1], silent.path() + " no device answers");
   EXPECT_EQ(lines[2], "/dev/zal-no-such-port no such device /dev/zal-no-such-port");
-  EXPECT_EQ(a.Received(3), (Frames{"FE FF 03 5A 41 4C E7", "01 00 01 5A 5C", "FF FF 03 5A 41 4C E8"}));
+  EXPECT_EQ(a.Received(3),
+            (Frames{"FE FF 03 5A 41 4C E7", "01 00 01 5A 5C", "FF FF 03 5A 41 4C E8"}));
 
   const CliResult none = Zalctl({"probe", "-p", silent.path()});
   EXPECT_EQ(none.status, 1);

@@ -37,7 +37,8 @@ inline std::string Squeezed(const std::string& text) {
 
 /// `text` with every `what` in it replaced by `with`.
 inline std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+  for (std::size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + with.size()))
     text.replace(at, what.size(), with);
   return text;
 }
@@ -77,8 +78,9 @@ class CliTest : public ::testing::Test {
   std::optional<CliSettings> AsNobody() {
     namespace fs = std::filesystem;
     if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) return std::nullopt;
-    fs::permissions(config.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                       fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(config.path(), fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
     const fs::path copy = config / "zalctl";
     if (!fs::exists(copy)) fs::copy_file(ZALCTL_PATH, copy);
     fs::permissions(copy, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);

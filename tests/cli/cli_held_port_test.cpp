@@ -56,7 +56,9 @@ TEST_F(HeldPort, ASecondRunIsRefusedAsBusyAndNothingComesBetweenTheFirstsFrames)
   // 60 ms of thought before each answer: the first run takes about a second.
   Sim sim({"--turnaround", "60"});
   sim.Start();
-  std::future<CliResult> first = std::async(std::launch::async, [&] { return Zalctl({"read", "-p", sim.path()}); });
+  std::future<CliResult> first = std::async(std::launch::async, [&] {
+    return Zalctl({"read", "-p", sim.path()});
+  });
   sim.process().waitForLogLines(1, std::chrono::seconds(10));
   const std::vector<int> firstPid = ChildrenNamed("zalctl");
   ASSERT_EQ(firstPid.size(), 1u);
@@ -71,7 +73,8 @@ TEST_F(HeldPort, ASecondRunIsRefusedAsBusyAndNothingComesBetweenTheFirstsFrames)
       if (fd < 0) continue;
       ++tries;
       // Free once the run has released it after its last frame; before that, never.
-      if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sim.process().logLines().size() < kReadSession.size())
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+          sim.process().logLines().size() < kReadSession.size())
         ++taken;
       ::close(fd);
     }
@@ -84,9 +87,12 @@ TEST_F(HeldPort, ASecondRunIsRefusedAsBusyAndNothingComesBetweenTheFirstsFrames)
 
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.out, "");
-  EXPECT_NE(second.err.find("zalctl: " + sim.path() + ": busy: another program has the port open\n"
-                            "  Locked by:\n    process " + std::to_string(firstPid[0]) + " (zalctl)\n"),
-            std::string::npos) << second.err;
+  EXPECT_NE(second.err.find("zalctl: " + sim.path() +
+                            ": busy: another program has the port open\n"
+                            "  Locked by:\n    process " +
+                            std::to_string(firstPid[0]) + " (zalctl)\n"),
+            std::string::npos)
+      << second.err;
 
   EXPECT_EQ(firstResult.status, 0) << firstResult.err;
   // Root opens past the port's exclusive mode and meets the lock; other users are kept

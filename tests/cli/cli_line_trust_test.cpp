@@ -13,9 +13,9 @@ class LineTrust : public CliTest {};
 
 struct ShortCase {
   const char* name;
-  int payloadBytes;     // what the answer to the read of BootTime carries
-  const char* answer;   // that answer, as the trace shows it
-  const char* readAs;   // the value it gives, the missing high bytes zero
+  int payloadBytes;    // what the answer to the read of BootTime carries
+  const char* answer;  // that answer, as the trace shows it
+  const char* readAs;  // the value it gives, the missing high bytes zero
 };
 
 // BootTime 123000 is 0x0001E078: two bytes leave 0xE078, none leave 0.
@@ -31,30 +31,37 @@ TEST_F(LineTrust, AShortAnswerIsReportedAndNeverWrittenBack) {
     sim.Start();
     const CliResult r = Zalctl({"--json", "--trace", "set", "Aux=3", "-p", sim.path()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(sim.Received(34), Concat({kReadSession, SessionAround({"0B 01 01 03 10"}), kReadSession}))
+    EXPECT_EQ(sim.Received(34),
+              Concat({kReadSession, SessionAround({"0B 01 01 03 10"}), kReadSession}))
         << "Aux alone is written";
     const auto state = sim.state();
     EXPECT_EQ(state.at("BootTime"), "123000");
     EXPECT_EQ(state.at("Aux"), "3");
 
-    const std::string shortLine = std::string(" < ") + c.answer + "  ok, a short answer: " +
-                                  std::to_string(c.payloadBytes) +
+    const std::string shortLine = std::string(" < ") + c.answer +
+                                  "  ok, a short answer: " + std::to_string(c.payloadBytes) +
                                   " of BootTime's 4 bytes, the missing high bytes taken as zero";
     std::size_t told = 0;
     for (const std::string& line : Lines(r.err)) told += line.find(shortLine) != std::string::npos;
     EXPECT_EQ(told, 2u) << "in the read and in the read-back\n" << r.err;
 
     const std::string bytes = std::to_string(c.payloadBytes);
-    EXPECT_NE(r.out.find("\"shortAnswers\":[{\"name\":\"BootTime\",\"payloadBytes\":" + bytes +
-                         ",\"width\":4,\"readBack\":false},{\"name\":\"BootTime\",\"payloadBytes\":" +
-                         bytes + ",\"width\":4,\"readBack\":true}]"),
-              std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(std::string("{\"name\":\"BootTime\",\"before\":") + c.readAs + ",\"target\":" +
-                         c.readAs + ",\"after\":" + c.readAs + ",\"result\":\"unchanged\"}"),
-              std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("BootTime: the device's answer carried " + bytes + " of its 4 bytes; taken as " +
-                         c.readAs),
-              std::string::npos) << "a note says so\n" << r.out;
+    EXPECT_NE(
+        r.out.find("\"shortAnswers\":[{\"name\":\"BootTime\",\"payloadBytes\":" + bytes +
+                   ",\"width\":4,\"readBack\":false},{\"name\":\"BootTime\",\"payloadBytes\":" +
+                   bytes + ",\"width\":4,\"readBack\":true}]"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(std::string("{\"name\":\"BootTime\",\"before\":") + c.readAs +
+                         ",\"target\":" + c.readAs + ",\"after\":" + c.readAs +
+                         ",\"result\":\"unchanged\"}"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("BootTime: the device's answer carried " + bytes +
+                         " of its 4 bytes; taken as " + c.readAs),
+              std::string::npos)
+        << "a note says so\n"
+        << r.out;
   }
 }
 
@@ -68,7 +75,8 @@ TEST_F(LineTrust, AValueNamedAsTheDeviceHoldsItIsNotWritten) {
     SCOPED_TRACE(args[0]);
     const CliResult r = Zalctl(Concat({args, {"-p", sim.path()}}));
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(Squeezed(r.out).find("0 changed and verified, 12 unchanged"), std::string::npos) << r.out;
+    EXPECT_NE(Squeezed(r.out).find("0 changed and verified, 12 unchanged"), std::string::npos)
+        << r.out;
   }
   EXPECT_EQ(sim.Received(30), Concat({kReadSession, kReadSession})) << "two reads, no write";
 }
@@ -86,7 +94,8 @@ TEST_F(LineTrust, ALineThatEchoesIsNoDevice) {
       {{"set", "Aux=2"}, kReadSession, ""},
       {{"write", file}, kReadSession, ""},
       {{"verify", file}, kReadSession, ""},
-      {{"probe"}, {zal::test::kBeginFrame, zal::test::kFirmwareQueryFrame, zal::test::kEndFrame},
+      {{"probe"},
+       {zal::test::kBeginFrame, zal::test::kFirmwareQueryFrame, zal::test::kEndFrame},
        "the line echoes what it sends (a loopback or a modem): no ZAL device answers\n"},
   };
   for (const EchoCase& c : cases) {
@@ -97,9 +106,12 @@ TEST_F(LineTrust, ALineThatEchoesIsNoDevice) {
     EXPECT_EQ(r.status, 1) << r.err;
     if (c.out.empty()) {
       EXPECT_EQ(r.out, "");
-      EXPECT_NE(r.err.find("zalctl: " + sim.path() +
-                           ": the line echoes what it sends (a loopback or a modem): no ZAL device answers"),
-                std::string::npos) << r.err;
+      EXPECT_NE(
+          r.err.find(
+              "zalctl: " + sim.path() +
+              ": the line echoes what it sends (a loopback or a modem): no ZAL device answers"),
+          std::string::npos)
+          << r.err;
     } else {
       EXPECT_EQ(Squeezed(r.out), sim.path() + " " + c.out);
     }

@@ -152,7 +152,8 @@ class FullFileSystem : public OutputFailure {
     std::ofstream(file, std::ios::binary) << head;
     std::ofstream filler(mountPoint / "filler", std::ios::binary);
     const std::string block(4096, 'x');
-    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+           filler.flush()) {
     }
     return file.string();
   }
@@ -183,7 +184,8 @@ TEST_F(FullFileSystem, ReadIntoAFileFailsAndLeavesItShort) {
     EXPECT_NE(r.err.find(kNoSpace), std::string::npos) << label << r.err;
     const std::string text = zal::test::ReadFile(path);
     EXPECT_TRUE(text.starts_with(c.head)) << label;
-    EXPECT_FALSE(text.ends_with("BootTime=240000\n")) << label << ": " << text.substr(c.head.size());
+    EXPECT_FALSE(text.ends_with("BootTime=240000\n"))
+        << label << ": " << text.substr(c.head.size());
     ExpectDeviceAfter(command, r, label);
     fs::remove(mountPoint / "filler");
     fs::remove(path);

@@ -23,11 +23,13 @@ constexpr std::size_t kReadBack = kFirstWrite + 12 + 1;
 
 // Every value one above its default: all twelve are written.
 const std::vector<std::pair<std::string, std::string>> kTarget = {
-    {"ShutdownDelay", "120001"}, {"TurnOnSettle", "1001"},  {"TurnOffSettle", "10001"},
-    {"ShortPress", "1001"},      {"LongPress", "4001"},     {"LowBattSettle", "10001"},
-    {"LowBattLevel", "71"},      {"Aux", "2"},              {"BeepTime", "10001"},
-    {"OnTimeLimit", "900001"},   {"MinOffTime", "5001"},    {"BootTime", "240001"}};
-const std::vector<std::string> kDefaults = {"120000", "1000", "10000", "1000", "4000", "10000",
+    {"ShutdownDelay", "120001"}, {"TurnOnSettle", "1001"},
+    {"TurnOffSettle", "10001"},  {"ShortPress", "1001"},
+    {"LongPress", "4001"},       {"LowBattSettle", "10001"},
+    {"LowBattLevel", "71"},      {"Aux", "2"},
+    {"BeepTime", "10001"},       {"OnTimeLimit", "900001"},
+    {"MinOffTime", "5001"},      {"BootTime", "240001"}};
+const std::vector<std::string> kDefaults = {"120000", "1000", "10000", "1000",   "4000", "10000",
                                             "70",     "1",    "10000", "900000", "5000", "240000"};
 
 std::string Names(std::size_t from, std::size_t to) {
@@ -76,7 +78,8 @@ TEST_P(StopSignal, TheExchangeFinishesTheSessionEndsAndTheReportSaysWhatWasWritt
 
   EXPECT_EQ(r.status, 128 + c.signal) << r.err;
   const Frames frames = sim.Received(c.onFrame + 1);
-  ASSERT_EQ(frames.size(), c.onFrame + 1) << "the frame on the line, then the end of the session only";
+  ASSERT_EQ(frames.size(), c.onFrame + 1)
+      << "the frame on the line, then the end of the session only";
   EXPECT_EQ(frames.back(), kEndFrame);
   // Let a stray frame after the end show itself.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -88,20 +91,31 @@ TEST_P(StopSignal, TheExchangeFinishesTheSessionEndsAndTheReportSaysWhatWasWritt
               i < c.written ? kTarget[i].second : kDefaults[i])
         << kTarget[i].first;
 
-  const std::string name = c.signal == SIGINT ? "SIGINT" : c.signal == SIGTERM ? "SIGTERM" : "SIGHUP";
-  EXPECT_NE(r.err.find("zalctl: " + sim.path() + ": stopped by " + name + c.stopped), std::string::npos) << r.err;
+  const std::string name = c.signal == SIGINT    ? "SIGINT"
+                           : c.signal == SIGTERM ? "SIGTERM"
+                                                 : "SIGHUP";
+  EXPECT_NE(r.err.find("zalctl: " + sim.path() + ": stopped by " + name + c.stopped),
+            std::string::npos)
+      << r.err;
   if (c.onFrame >= kFirstWrite) {
     // The backup taken before the write, and the command that puts it back.
-    const std::string lead = "zalctl: " + sim.path() + ": to put back the values it held before: zalctl -p " +
-                             sim.path() + " undo ";
+    const std::string lead = "zalctl: " + sim.path() +
+                             ": to put back the values it held before: zalctl -p " + sim.path() +
+                             " undo ";
     const std::size_t at = r.err.find(lead);
     ASSERT_NE(at, std::string::npos) << r.err;
     const std::size_t from = at + lead.size();
     const std::string backup = r.err.substr(from, r.err.find_first_of("\r\n", from) - from);
-    EXPECT_EQ(r.out, sim.path() + ": stopped by " + name + c.stopped + "\n"
-              "  written and confirmed: " + Names(0, c.written) + "\n"
-              "  not written: " + Names(c.written, kTarget.size()) + "\n"
-              "  backup of the values before: " + backup + "\n");
+    EXPECT_EQ(r.out, sim.path() + ": stopped by " + name + c.stopped +
+                         "\n"
+                         "  written and confirmed: " +
+                         Names(0, c.written) +
+                         "\n"
+                         "  not written: " +
+                         Names(c.written, kTarget.size()) +
+                         "\n"
+                         "  backup of the values before: " +
+                         backup + "\n");
     undoFile = backup;
   } else {
     EXPECT_EQ(r.out, "") << "nothing was written, and the values read are not all there";
@@ -152,7 +166,8 @@ TEST_F(CliTest, TheFirstStopSignalIsTheOneReported) {
   ASSERT_EQ(frames.size(), kOnFrame + 1);
   EXPECT_EQ(frames.back(), kEndFrame);
   EXPECT_NE(r.out.find(sim.path() + ": stopped by SIGINT before the write was complete\n"),
-            std::string::npos) << r.out;
+            std::string::npos)
+      << r.out;
   EXPECT_EQ(r.out.find("SIGTERM"), std::string::npos) << r.out;
   EXPECT_EQ(r.err.find("SIGTERM"), std::string::npos) << r.err;
 }
@@ -170,18 +185,21 @@ TEST_F(CliTest, AStoppedWritesJsonAccountIsItsCutOffMember) {
     sim.process().waitForLogLines(kOnFrame, std::chrono::seconds(20));
     ::kill(pid, SIGINT);
   };
-  const CliResult r = Zalctl({"--json", "write", WriteFile("all.ini", file), "-p", sim.path()}, settings);
+  const CliResult r =
+      Zalctl({"--json", "write", WriteFile("all.ini", file), "-p", sim.path()}, settings);
 
   EXPECT_EQ(r.status, 128 + SIGINT) << r.err;
   auto names = [](std::size_t from, std::size_t to) {
     std::string s;
-    for (std::size_t i = from; i < to; ++i) s += std::string(s.empty() ? "" : ",") + "\"" + kTarget[i].first + "\"";
+    for (std::size_t i = from; i < to; ++i)
+      s += std::string(s.empty() ? "" : ",") + "\"" + kTarget[i].first + "\"";
     return "[" + s + "]";
   };
-  EXPECT_NE(r.out.find("\"result\":\"stopped by SIGINT before the write was complete\""), std::string::npos)
+  EXPECT_NE(r.out.find("\"result\":\"stopped by SIGINT before the write was complete\""),
+            std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("\"cutOff\":{\"confirmed\":" + names(0, kWritten) + ",\"unconfirmed\":[],\"notSent\":" +
-                       names(kWritten, kTarget.size()) + "}"),
+  EXPECT_NE(r.out.find("\"cutOff\":{\"confirmed\":" + names(0, kWritten) +
+                       ",\"unconfirmed\":[],\"notSent\":" + names(kWritten, kTarget.size()) + "}"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("\"stopped\""), std::string::npos) << "told once, in cutOff: " << r.out;
@@ -189,7 +207,8 @@ TEST_F(CliTest, AStoppedWritesJsonAccountIsItsCutOffMember) {
 
 INSTANTIATE_TEST_SUITE_P(
     AtPointsOfAWrite, StopSignal,
-    testing::Values(StopCase{"SigintDuringTheFirstRead", SIGINT, 5, 0, " before anything was written"},
+    testing::Values(StopCase{"SigintDuringTheFirstRead", SIGINT, 5, 0,
+                             " before anything was written"},
                     StopCase{"SigtermOnTheFirstWrite", SIGTERM, kFirstWrite + 1, 1,
                              " before the write was complete"},
                     StopCase{"SighupOnTheSixthWrite", SIGHUP, kFirstWrite + 6, 6,

@@ -9,8 +9,8 @@ namespace {
 // The device's own values, none of them the default, Aux (which the program never shows)
 // included.
 const std::map<std::string, std::string> kDeviceState = {
-    {"ShutdownDelay", "90000"}, {"TurnOnSettle", "1234"}, {"LowBattLevel", "65"},
-    {"Aux", "3"},               {"OnTimeLimit", "4294967295"},
+    {"ShutdownDelay", "90000"},    {"TurnOnSettle", "1234"}, {"LowBattLevel", "65"}, {"Aux", "3"},
+    {"OnTimeLimit", "4294967295"},
 };
 
 // The write session after `set ShutdownDelay=60s LowBattLevel=7.2V` on kDeviceState: the
@@ -62,8 +62,9 @@ TEST_F(Transfer, APartialFileChangesOnlyWhatItNames) {
   const CliResult r = Zalctl({"write", "-", "-p", sim.path()},
                              WithInput("; only the beep\n[ZAL]\nBeepTime=20000\n"));
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(sim.Received(34), Concat({kReadSession, zal::test::SessionAround({"0C 01 04 20 4E 00 00 7F"}),
-                                       kReadSession}))
+  EXPECT_EQ(
+      sim.Received(34),
+      Concat({kReadSession, zal::test::SessionAround({"0C 01 04 20 4E 00 00 7F"}), kReadSession}))
       << "BeepTime=20000 alone is written";
 
   auto state = sim.state();
@@ -77,19 +78,23 @@ TEST_F(Transfer, FirmwareRevInAFileIsReportedNeverWritten) {
   const std::string file = WriteFile("fw.ini", "[ZAL]\nFirmwareRev=3\nBeepTime=20000\n");
   const CliResult r = Zalctl({"write", file, "-p", sim.path()});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("FirmwareRev: the file says 3, the device has 9; it is the device's own and is not written"),
-            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("FirmwareRev: the file says 3, the device has 9; it is the device's own and "
+                       "is not written"),
+            std::string::npos)
+      << r.out;
   for (const std::string& f : sim.Received(34)) EXPECT_NE(f.substr(0, 5), "01 01") << f;
 }
 
 TEST_F(Transfer, DryRunShowsTheDifferencesAndFramesAndSendsOnlyTheReads) {
-  const CliResult r = Zalctl({"set", "--dry-run", "ShutdownDelay=60s", "LowBattLevel=72", "-p", sim.path()});
+  const CliResult r =
+      Zalctl({"set", "--dry-run", "ShutdownDelay=60s", "LowBattLevel=72", "-p", sim.path()});
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string out = Squeezed(r.out);
   EXPECT_NE(out.find("ShutdownDelay 90000 -> 60000\n"), std::string::npos) << r.out;
   EXPECT_NE(out.find("LowBattLevel 65 -> 72\n"), std::string::npos) << r.out;
   const std::string differences = out.substr(0, out.find("a write would send:"));
-  EXPECT_EQ(differences.find("TurnOnSettle"), std::string::npos) << "only differences are listed\n" << r.out;
+  EXPECT_EQ(differences.find("TurnOnSettle"), std::string::npos) << "only differences are listed\n"
+                                                                 << r.out;
   for (const std::string& frame : kWriteSession)
     EXPECT_NE(r.out.find(frame), std::string::npos) << frame;
   EXPECT_EQ(sim.Received(15), kReadSession);
@@ -97,7 +102,8 @@ TEST_F(Transfer, DryRunShowsTheDifferencesAndFramesAndSendsOnlyTheReads) {
 }
 
 TEST_F(Transfer, DryRunPrintsByteForByteTheFramesTheWriteThenSends) {
-  const std::vector<std::string> write = {"set", "ShutdownDelay=60s", "LowBattLevel=72", "-p", sim.path()};
+  const std::vector<std::string> write = {"set", "ShutdownDelay=60s", "LowBattLevel=72", "-p",
+                                          sim.path()};
   std::vector<std::string> dryRun = write;
   dryRun.insert(dryRun.begin() + 1, "--dry-run");
   const CliResult preview = Zalctl(dryRun);
@@ -117,12 +123,15 @@ TEST_F(Transfer, DryRunPrintsByteForByteTheFramesTheWriteThenSends) {
 }
 
 TEST_F(Transfer, VerifyListsTheDifferencesAndExitsWithThree) {
-  const std::string same = WriteFile("same.ini", "[ZAL]\nFirmwareRev=1\nShutdownDelay=90000\nAux=3\n");
+  const std::string same =
+      WriteFile("same.ini", "[ZAL]\nFirmwareRev=1\nShutdownDelay=90000\nAux=3\n");
   const CliResult match = Zalctl({"verify", same, "-p", sim.path()});
   EXPECT_EQ(match.status, 0) << match.err;
-  EXPECT_NE(match.out.find(sim.path() + ": the device matches the file"), std::string::npos) << match.out;
+  EXPECT_NE(match.out.find(sim.path() + ": the device matches the file"), std::string::npos)
+      << match.out;
 
-  const std::string other = WriteFile("other.ini", "[ZAL]\nShutdownDelay=90000\nAux=1\nBootTime=1\n");
+  const std::string other =
+      WriteFile("other.ini", "[ZAL]\nShutdownDelay=90000\nAux=1\nBootTime=1\n");
   const CliResult differ = Zalctl({"verify", other, "-p", sim.path()});
   EXPECT_EQ(differ.status, 3) << differ.err;
   const std::string out = Squeezed(differ.out);
@@ -134,7 +143,9 @@ TEST_F(Transfer, VerifyListsTheDifferencesAndExitsWithThree) {
 }
 
 TEST_F(Transfer, WithoutAPortTheProgramsProfileChoosesAndStaysUntouched) {
-  const std::string profileText = "; chosen in Communication Setup\r\n[Com]\r\nComNum=3\r\n[Ports]\r\nCOM4=" + sim.path() + "\r\n";
+  const std::string profileText =
+      "; chosen in Communication Setup\r\n[Com]\r\nComNum=3\r\n[Ports]\r\nCOM4=" + sim.path() +
+      "\r\n";
   const std::string profile = WriteFile("ZalConfig.INI", profileText);
   const CliResult r = Zalctl({"read"});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -175,9 +186,11 @@ TEST_F(Transfer, OnATerminalEachTransferShowsItsSteps) {
     for (int step = 0; step <= steps; ++step) {
       const std::string done(static_cast<std::size_t>(step), '#');
       const std::string left(static_cast<std::size_t>(steps - step), '.');
-      EXPECT_NE(r.err.find(bar + " [" + done + left + "] " + std::to_string(step) + "/" + std::to_string(steps)),
+      EXPECT_NE(r.err.find(bar + " [" + done + left + "] " + std::to_string(step) + "/" +
+                           std::to_string(steps)),
                 std::string::npos)
-          << bar << " at " << step << "\n" << r.err;
+          << bar << " at " << step << "\n"
+          << r.err;
     }
   }
   EXPECT_EQ(r.err.find("13/12"), std::string::npos);
@@ -196,13 +209,18 @@ TEST_F(Transfer, JsonGivesTheValuesBeforeAndAfterAndEachResult) {
   const std::string& j = lines[0];
   EXPECT_NE(j.find("{\"version\":2,\"port\":\"" + sim.path() + "\",\"device\":\"" + sim.path() +
                    "\",\"command\":\"set\",\"status\":0,\"result\":\"ok\",\"firmware\":9,"),
-            std::string::npos) << j;
+            std::string::npos)
+      << j;
   EXPECT_NE(j.find("\"before\":{\"ShutdownDelay\":90000,"), std::string::npos) << j;
   EXPECT_NE(j.find("\"after\":{\"ShutdownDelay\":90000,"), std::string::npos) << j;
-  EXPECT_NE(j.find("{\"name\":\"BeepTime\",\"before\":10000,\"target\":20000,\"after\":20000,\"result\":\"changed\"}"),
-            std::string::npos) << j;
-  EXPECT_NE(j.find("{\"name\":\"Aux\",\"before\":3,\"target\":3,\"after\":3,\"result\":\"unchanged\"}"),
-            std::string::npos) << j;
+  EXPECT_NE(j.find("{\"name\":\"BeepTime\",\"before\":10000,\"target\":20000,\"after\":20000,"
+                   "\"result\":\"changed\"}"),
+            std::string::npos)
+      << j;
+  EXPECT_NE(
+      j.find("{\"name\":\"Aux\",\"before\":3,\"target\":3,\"after\":3,\"result\":\"unchanged\"}"),
+      std::string::npos)
+      << j;
   EXPECT_NE(j.find(",\"shortAnswers\":[],"), std::string::npos) << j;
   EXPECT_TRUE(j.ends_with(",\"errors\":[],\"notes\":[]}")) << j;
 }
@@ -217,12 +235,15 @@ TEST_F(Transfer, AValueOutsideTheProgramsRangeIsRefusedAndNothingIsWritten) {
     std::string message;
   };
   const Case cases[] = {
-      {{"set", "ShutdownDelay=90"}, "",
+      {{"set", "ShutdownDelay=90"},
+       "",
        "ShutdownDelay=90 is 90 ms (a bare number is in milliseconds); the delay must be 10 s to "
        "6000 s: did you mean 90s?"},
-      {{"set", "BeepTime=20s", "LowBattSettle=65.5s"}, "",
+      {{"set", "BeepTime=20s", "LowBattSettle=65.5s"},
+       "",
        "LowBattSettle=65.5s is 65500 ms; the low-battery settling time must be 0 s to 65 s"},
-      {{"write", "-"}, "[ZAL]\nShutdownDelay=90\n",
+      {{"write", "-"},
+       "[ZAL]\nShutdownDelay=90\n",
        "standard input: ShutdownDelay=90 is 90 ms (a configuration file gives milliseconds); the "
        "delay must be 10 s to 6000 s: did you mean 90000?"},
   };

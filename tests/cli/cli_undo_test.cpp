@@ -14,17 +14,21 @@ using State = std::map<std::string, std::string>;
 // The device before every case: no value its default, so that a value put back is told
 // from one never written.
 const State kBefore = {
-    {"ShutdownDelay", "90000"}, {"TurnOnSettle", "1500"}, {"TurnOffSettle", "12000"},
-    {"ShortPress", "800"},      {"LongPress", "5000"},    {"LowBattSettle", "15000"},
-    {"LowBattLevel", "115"},    {"Aux", "3"},             {"BeepTime", "20000"},
-    {"OnTimeLimit", "1800000"}, {"MinOffTime", "7000"},   {"BootTime", "180000"},
+    {"ShutdownDelay", "90000"}, {"TurnOnSettle", "1500"},
+    {"TurnOffSettle", "12000"}, {"ShortPress", "800"},
+    {"LongPress", "5000"},      {"LowBattSettle", "15000"},
+    {"LowBattLevel", "115"},    {"Aux", "3"},
+    {"BeepTime", "20000"},      {"OnTimeLimit", "1800000"},
+    {"MinOffTime", "7000"},     {"BootTime", "180000"},
 };
 // The file written: every value changed.
 const State kWritten = {
-    {"ShutdownDelay", "60000"}, {"TurnOnSettle", "500"},  {"TurnOffSettle", "2000"},
-    {"ShortPress", "250"},      {"LongPress", "3000"},    {"LowBattSettle", "20000"},
-    {"LowBattLevel", "72"},     {"Aux", "1"},             {"BeepTime", "30000"},
-    {"OnTimeLimit", "1200000"}, {"MinOffTime", "8000"},   {"BootTime", "300000"},
+    {"ShutdownDelay", "60000"}, {"TurnOnSettle", "500"},
+    {"TurnOffSettle", "2000"},  {"ShortPress", "250"},
+    {"LongPress", "3000"},      {"LowBattSettle", "20000"},
+    {"LowBattLevel", "72"},     {"Aux", "1"},
+    {"BeepTime", "30000"},      {"OnTimeLimit", "1200000"},
+    {"MinOffTime", "8000"},     {"BootTime", "300000"},
 };
 constexpr const char* kFirmware = "9";
 
@@ -47,7 +51,8 @@ State Parameters(State s) {
 
 std::string Joined(const std::vector<std::string>& names, std::size_t from, std::size_t to) {
   std::string s;
-  for (std::size_t i = from; i < to && i < names.size(); ++i) s += (s.empty() ? "" : ", ") + names[i];
+  for (std::size_t i = from; i < to && i < names.size(); ++i)
+    s += (s.empty() ? "" : ", ") + names[i];
   return s;
 }
 
@@ -74,7 +79,8 @@ class Backups : public CliTest {
     if (shortBootTime) h.shortReads[11] = zal::ShortRead{shortBootTime};
     zal::ParameterValues v{};
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
-      v[i] = static_cast<std::uint32_t>(std::stoul(values.at(std::string(zal::Parameters()[i].key))));
+      v[i] =
+          static_cast<std::uint32_t>(std::stoul(values.at(std::string(zal::Parameters()[i].key))));
     const zal::SavedBackup saved = store.Save(h, v);
     EXPECT_EQ(saved.problem, "");
     return saved.path;
@@ -113,9 +119,9 @@ class Backups : public CliTest {
 struct CutOff {
   const char* name;
   std::vector<std::string> sim;  ///< zalsim's faults
-  std::size_t confirmed;          ///< the writes the device confirmed, in transfer order
-  std::size_t unconfirmed;        ///< then the writes that went out unanswered
-  std::size_t held;               ///< the new values the device holds afterwards
+  std::size_t confirmed;         ///< the writes the device confirmed, in transfer order
+  std::size_t unconfirmed;       ///< then the writes that went out unanswered
+  std::size_t held;              ///< the new values the device holds afterwards
 };
 
 void PrintTo(const CutOff& c, std::ostream* os) { *os << c.name; }
@@ -145,8 +151,9 @@ TEST_P(WriteCutOff, TheReportNamesWhatTookAndItsCommandPutsTheDeviceBack) {
   // The report on standard output counts them.
   std::string account = "  written and confirmed: " + confirmed + "\n";
   if (!unconfirmed.empty())
-    account += "  sent, not confirmed (the device may hold the old or the new value): " +
-               unconfirmed + "\n";
+    account +=
+        "  sent, not confirmed (the device may hold the old or the new value): " + unconfirmed +
+        "\n";
   account += "  not written: " + (notSent.empty() ? std::string("none") : notSent) + "\n";
   EXPECT_NE(cut.out.find(account), std::string::npos) << cut.out;
 
@@ -195,7 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
         CutOff{"silent_after_eleven_writes", {"--silent-after-writes", "11"}, 11, 1, 11},
         // The device takes the third value and hangs up half-way through its answer.
         CutOff{"hung_up_in_the_third_answer",
-               {"--fault", "hangup:0x105", "--silent-after-writes", "3"}, 2, 3, 3}),
+               {"--fault", "hangup:0x105", "--silent-after-writes", "3"},
+               2,
+               3,
+               3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Backups, AWriteWhoseBackupCannotBeSavedSendsNothing) {
@@ -208,12 +218,14 @@ TEST_F(Backups, AWriteWhoseBackupCannotBeSavedSendsNothing) {
 
   const CliResult refused = Run({"set", "BeepTime=1s", "-p", sim.path()});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("zalctl: " + sim.path() + ": no backup could be saved (cannot create " +
-                             folder + ": "),
-            std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("zalctl: " + sim.path() +
+                             ": no backup could be saved (cannot create " + folder + ": "),
+            std::string::npos)
+      << refused.err;
   EXPECT_NE(refused.err.find("nothing was written, since the write could not be undone "
                              "(--no-backup writes without one)"),
-            std::string::npos) << refused.err;
+            std::string::npos)
+      << refused.err;
   EXPECT_EQ(sim.Received(15), kReadSession) << "only the read went out";
   EXPECT_EQ(Parameters(sim.state()), kBefore);
 
@@ -233,12 +245,14 @@ TEST_F(Backups, AFullOrReadOnlyStateFolderIsRefusedToo) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("no backup could be saved (cannot write the backup in " +
                        store.PortFolder(Identity(sim.path()))),
-            std::string::npos) << r.err;
+            std::string::npos)
+      << r.err;
   EXPECT_EQ(sim.state().at("BeepTime"), "20000");
 
   std::optional<CliSettings> nobody = AsNobody();
   if (!nobody) GTEST_SKIP() << "read-only case: needs root and setpriv to run as nobody";
-  fs::permissions(stateHome.path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+  fs::permissions(stateHome.path(),
+                  fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
   // The device is open to nobody too.
   fs::permissions(fs::canonical(sim.path()), fs::perms::all);
   const CliResult ro = Run({"set", "BeepTime=1s", "-p", sim.path()}, *nobody);
@@ -247,7 +261,8 @@ TEST_F(Backups, AFullOrReadOnlyStateFolderIsRefusedToo) {
   // not use a folder of another user's.
   EXPECT_NE(ro.err.find("no backup could be saved (" + store.PortFolder(Identity(sim.path())) +
                         " belongs to another user (uid 0))"),
-            std::string::npos) << ro.err;
+            std::string::npos)
+      << ro.err;
   EXPECT_EQ(sim.state().at("BeepTime"), "20000");
 }
 
@@ -267,7 +282,8 @@ TEST_F(Backups, OnlyARealWriteKeepsOneAndBackupsListsThemNewestFirst) {
   const zal::Result<zal::StoredBackup> newestFound = store.Newest(Identity(two.path()));
   ASSERT_TRUE(newestFound.ok()) << newestFound.error().words;
   const zal::StoredBackup& newest = newestFound.value();
-  EXPECT_NE(w.out.find("  backup of the values before: " + newest.path + "\n"), std::string::npos) << w.out;
+  EXPECT_NE(w.out.find("  backup of the values before: " + newest.path + "\n"), std::string::npos)
+      << w.out;
 
   const std::vector<zal::StoredBackup> ofOne = BackupsOf(one.path());
   ASSERT_EQ(ofOne.size(), 2u);
@@ -276,22 +292,26 @@ TEST_F(Backups, OnlyARealWriteKeepsOneAndBackupsListsThemNewestFirst) {
 
   const CliResult text = Run({"backups"});
   EXPECT_EQ(text.status, 0);
-  EXPECT_TRUE(text.out.starts_with("backups in " + store.directory() + ", newest first:\n")) << text.out;
-  const std::string section = "\n" + Identity(one.path()) + "\n  " + ofOne[0].header.taken + "  firmware 9  " +
-                              ofOne[0].path + "\n  " + ofOne[1].header.taken + "  firmware 9  " +
-                              ofOne[1].path + "\n";
+  EXPECT_TRUE(text.out.starts_with("backups in " + store.directory() + ", newest first:\n"))
+      << text.out;
+  const std::string section = "\n" + Identity(one.path()) + "\n  " + ofOne[0].header.taken +
+                              "  firmware 9  " + ofOne[0].path + "\n  " + ofOne[1].header.taken +
+                              "  firmware 9  " + ofOne[1].path + "\n";
   EXPECT_NE(text.out.find(section), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("\n" + Identity(two.path()) + "\n  "), std::string::npos) << text.out;
 
   const CliResult json = Run({"--json", "backups"});
   EXPECT_EQ(json.status, 0);
-  EXPECT_NE(json.out.find("{\"port\":\"" + one.path() + "\",\"identity\":\"" + Identity(one.path()) +
-                          "\",\"problem\":null,\"backups\":[{\"file\":\"" + ofOne[0].path +
-                          "\",\"taken\":\"" + ofOne[0].header.taken + "\",\"sequence\":2,\"device\":\"" +
-                          one.path() + "\",\"stableName\":null,\"identity\":\"" + Identity(one.path()) +
-                          "\",\"firmware\":9,\"beforeUndoOf\":null,\"shortAnswers\":[],"
-                          "\"problem\":null},{\"file\":\"" + ofOne[1].path),
-            std::string::npos) << json.out;
+  EXPECT_NE(
+      json.out.find("{\"port\":\"" + one.path() + "\",\"identity\":\"" + Identity(one.path()) +
+                    "\",\"problem\":null,\"backups\":[{\"file\":\"" + ofOne[0].path +
+                    "\",\"taken\":\"" + ofOne[0].header.taken + "\",\"sequence\":2,\"device\":\"" +
+                    one.path() + "\",\"stableName\":null,\"identity\":\"" + Identity(one.path()) +
+                    "\",\"firmware\":9,\"beforeUndoOf\":null,\"shortAnswers\":[],"
+                    "\"problem\":null},{\"file\":\"" +
+                    ofOne[1].path),
+      std::string::npos)
+      << json.out;
 }
 
 TEST_F(Backups, UndoRefusesAnotherFirmwareRevisionUnlessForced) {
@@ -304,7 +324,8 @@ TEST_F(Backups, UndoRefusesAnotherFirmwareRevisionUnlessForced) {
   const CliResult refused = Run({"undo", file, "-p", sim.path()});
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("the backup is of firmware revision 7, the device reports 9"),
-            std::string::npos) << refused.err;
+            std::string::npos)
+      << refused.err;
   EXPECT_EQ(sim.Received(15), kReadSession) << "only the read went out";
   EXPECT_EQ(BackupsOf(sim.path()).size(), 1u) << "a backup of a write that never was";
 
@@ -328,7 +349,8 @@ TEST_F(Backups, UndoLeavesAValueReadShortAloneUnlessItIsNamed) {
   const CliResult undo = Run({"undo", file, "-p", sim.path()});
   EXPECT_EQ(undo.status, 0) << undo.err;
   EXPECT_NE(undo.out.find("note: BootTime: the backup read it from an answer of 2 of its 4 bytes"),
-            std::string::npos) << undo.out;
+            std::string::npos)
+      << undo.out;
   EXPECT_EQ(sim.state().at("BeepTime"), "20000");
   EXPECT_EQ(sim.state().at("BootTime"), "123000");
 
@@ -341,8 +363,9 @@ TEST_F(Backups, UndoWithoutABackupOfThePortSendsNothing) {
   sim.Start();
   const CliResult r = Run({"undo", "-p", sim.path()});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "zalctl: there is no backup of " + sim.path() + " in " + store.directory() +
-                       " (zalctl backups lists the backups there are; undo FILE puts back another)\n");
+  EXPECT_EQ(r.err,
+            "zalctl: there is no backup of " + sim.path() + " in " + store.directory() +
+                " (zalctl backups lists the backups there are; undo FILE puts back another)\n");
   EXPECT_TRUE(sim.Received(0).empty());
 }
 
@@ -360,9 +383,11 @@ TEST_F(Backups, UndoPutsBackAValueOutsideTheRangeThatSetRefuses) {
 
   const CliResult refused = Run({"set", "ShutdownDelay=60", "-p", sim.path()});
   EXPECT_EQ(refused.status, 2);
-  EXPECT_NE(refused.err.find("ShutdownDelay=60 is 60 ms (a bare number is in milliseconds); the delay "
-                             "must be 10 s to 6000 s: did you mean 60s?"),
-            std::string::npos) << refused.err;
+  EXPECT_NE(
+      refused.err.find("ShutdownDelay=60 is 60 ms (a bare number is in milliseconds); the delay "
+                       "must be 10 s to 6000 s: did you mean 60s?"),
+      std::string::npos)
+      << refused.err;
   EXPECT_EQ(sim.state().at("ShutdownDelay"), "5000");
 
   const CliResult changed = Run({"set", "ShutdownDelay=60s", "-p", sim.path()});

@@ -34,10 +34,12 @@ TEST(CommandTable, EachCommandHasItsHelpAndAnExampleThatParses) {
   for (const CommandInfo& c : Commands()) {
     SCOPED_TRACE(std::string(c.name));
     const std::string help = CommandHelpText(c);
-    const std::string usage = "zalctl " + std::string(c.command == Command::Help ? "" : "[OPTIONS] ") +
-                              std::string(c.name) + (c.synopsis.empty() ? "" : " " + std::string(c.synopsis));
+    const std::string usage =
+        "zalctl " + std::string(c.command == Command::Help ? "" : "[OPTIONS] ") +
+        std::string(c.name) + (c.synopsis.empty() ? "" : " " + std::string(c.synopsis));
     EXPECT_EQ(help.substr(0, help.find('\n')), "Usage: " + usage);
-    EXPECT_NE(help.find("\nExample:\n  zalctl " + std::string(c.example) + "\n"), std::string::npos) << help;
+    EXPECT_NE(help.find("\nExample:\n  zalctl " + std::string(c.example) + "\n"), std::string::npos)
+        << help;
     // The example is a command line that zalctl takes, up to a redirection.
     std::string example(c.example);
     example = example.substr(0, example.find('>'));
@@ -73,11 +75,15 @@ TEST(CommandTable, OptionsACommandDoesNotTakeAreRefusedNamingThoseThatDo) {
       ASSERT_TRUE(std::holds_alternative<zal::Error>(parsed));
       const std::string& message = std::get<zal::Error>(parsed).words;
       if (o.only == kPortOption)
-        EXPECT_NE(message.find(std::string(c.name) + " " + std::string(c.withoutPort) + ": --port does not apply"),
-                  std::string::npos) << message;
+        EXPECT_NE(message.find(std::string(c.name) + " " + std::string(c.withoutPort) +
+                               ": --port does not apply"),
+                  std::string::npos)
+            << message;
       else
-        EXPECT_NE(message.find(std::string(o.longName) + " applies to " + CommandsTaking(o.only) + " only"),
-                  std::string::npos) << message;
+        EXPECT_NE(message.find(std::string(o.longName) + " applies to " + CommandsTaking(o.only) +
+                               " only"),
+                  std::string::npos)
+            << message;
     }
   }
 }
@@ -86,19 +92,20 @@ TEST(CommandTable, OptionsACommandDoesNotTakeAreRefusedNamingThoseThatDo) {
 std::vector<std::string> Completions(const std::string& line) {
   const zal::test::TempDir dir;
   const std::string script = (dir / "complete.sh").string();
-  std::ofstream(script)
-      << "source /usr/share/bash-completion/bash_completion\n"
-         "source '" ZAL_SOURCE_DIR "/tools/zalctl/completion/zalctl'\n"
-         "compopt() { :; }\n"
-         "read -ra COMP_WORDS <<<\"$1\"\n"
-         "[[ $1 == *' ' ]] && COMP_WORDS+=('')\n"
-         "COMP_WORDS[0]=" ZALCTL_PATH "\n"
-         "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
-         "COMP_LINE=\"${COMP_WORDS[0]} ${1#zalctl }\"\n"
-         "COMP_POINT=${#COMP_LINE}\n"
-         "COMPREPLY=()\n"
-         "_zalctl\n"
-         "printf '%s\\n' \"${COMPREPLY[@]}\" | sort\n";
+  std::ofstream(script) << "source /usr/share/bash-completion/bash_completion\n"
+                           "source '" ZAL_SOURCE_DIR
+                           "/tools/zalctl/completion/zalctl'\n"
+                           "compopt() { :; }\n"
+                           "read -ra COMP_WORDS <<<\"$1\"\n"
+                           "[[ $1 == *' ' ]] && COMP_WORDS+=('')\n"
+                           "COMP_WORDS[0]=" ZALCTL_PATH
+                           "\n"
+                           "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+                           "COMP_LINE=\"${COMP_WORDS[0]} ${1#zalctl }\"\n"
+                           "COMP_POINT=${#COMP_LINE}\n"
+                           "COMPREPLY=()\n"
+                           "_zalctl\n"
+                           "printf '%s\\n' \"${COMPREPLY[@]}\" | sort\n";
   FILE* pipe = ::popen(("bash '" + script + "' '" + line + "'").c_str(), "r");
   EXPECT_NE(pipe, nullptr);
   std::vector<std::string> got;
@@ -148,14 +155,16 @@ TEST(CommandTable, TheManPagesSynopsisIsTheTables) {
     const std::vector<std::string> words = Words(line);
     std::string rendered;
     for (std::size_t i = 1; i < words.size(); ++i) rendered += words[i];
-    for (std::size_t at; (at = rendered.find("\\-")) != std::string::npos;) rendered.replace(at, 2, "-");
+    for (std::size_t at; (at = rendered.find("\\-")) != std::string::npos;)
+      rendered.replace(at, 2, "-");
     entry += (entry.empty() ? "" : " ") + rendered;
   }
   if (!entry.empty()) entries.push_back(entry);
   std::vector<std::string> expected;
   for (const CommandInfo& c : Commands())
     expected.push_back("zalctl " + std::string(c.command == Command::Help ? "" : "[options] ") +
-                       std::string(c.name) + (c.synopsis.empty() ? "" : " " + std::string(c.synopsis)));
+                       std::string(c.name) +
+                       (c.synopsis.empty() ? "" : " " + std::string(c.synopsis)));
   EXPECT_EQ(entries, expected);
 }
 

@@ -49,14 +49,18 @@ TEST(ConfigFile, APartialFileNamesOnlyItsValues) {
   for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
     const std::string_view key = zal::Parameters()[i].key;
     SCOPED_TRACE(key);
-    if (key == "ShutdownDelay") EXPECT_EQ(f.values[i], 60000u);
-    else if (key == "LowBattLevel") EXPECT_EQ(f.values[i], 72u);
-    else EXPECT_FALSE(f.values[i]);
+    if (key == "ShutdownDelay")
+      EXPECT_EQ(f.values[i], 60000u);
+    else if (key == "LowBattLevel")
+      EXPECT_EQ(f.values[i], 72u);
+    else
+      EXPECT_FALSE(f.values[i]);
   }
   EXPECT_TRUE(Parsed("[ZAL]\n").Empty());
   EXPECT_TRUE(Parsed("").Empty());
   EXPECT_TRUE(f.NamesParameter());
-  EXPECT_FALSE(Parsed("[ZAL]\nFirmwareRev=3\n").NamesParameter()) << "the revision is never written";
+  EXPECT_FALSE(Parsed("[ZAL]\nFirmwareRev=3\n").NamesParameter())
+      << "the revision is never written";
   EXPECT_FALSE(Parsed("; nothing\n").NamesParameter());
 }
 
@@ -90,11 +94,14 @@ TEST(ConfigFile, RefusesWithTheLineAndTheAllowedRange) {
        "f.ini, line 2: BootTime=: no value; BootTime takes 0 to 4294967295 ms"},
       {"[ZAL]\nFirmwareRev=256\n",
        "f.ini, line 2: FirmwareRev=256: too large; FirmwareRev takes 0 to 255, without a unit"},
-      {"ShutdownDelay=100\n", "f.ini, line 1: 'ShutdownDelay=100' comes before the [ZAL] section header"},
-      {"[Com]\nComNum=2\n", "f.ini, line 1: unknown section [Com]; the file has one section, [ZAL]"},
+      {"ShutdownDelay=100\n",
+       "f.ini, line 1: 'ShutdownDelay=100' comes before the [ZAL] section header"},
+      {"[Com]\nComNum=2\n",
+       "f.ini, line 1: unknown section [Com]; the file has one section, [ZAL]"},
       {"[ZAL\n", "f.ini, line 1: '[ZAL': a section header ends with ']'"},
       {"[ZAL]\nAux=1\n\n [ ZAL ] \nBootTime=1\n",
-       "f.ini, line 4: a second [ZAL] header (the first is on line 1); the file has one section, [ZAL]"},
+       "f.ini, line 4: a second [ZAL] header (the first is on line 1); the file has one section, "
+       "[ZAL]"},
   };
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.text);

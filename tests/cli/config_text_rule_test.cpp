@@ -22,7 +22,8 @@ TEST_F(CliTest, ZalctlFilesFollowTheConfigurationTextRule) {
     } else {
       EXPECT_EQ(r.status, 2) << r.out;
       EXPECT_NE(r.err.find("zalctl: " + file + ", line " + std::to_string(c.line) + ": "),
-                std::string::npos) << r.err;
+                std::string::npos)
+          << r.err;
       EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
   }

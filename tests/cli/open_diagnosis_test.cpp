@@ -27,7 +27,8 @@ TEST(ExplainOpenError, NoSuchDeviceListsTheSerialDevicesThatExist) {
   DeviceFacts f;
   f.profilePath = "/home/ann/.config/ZalConfig.INI";
   f.serialDevices = {"/dev/ttyUSB1", "/dev/serial/by-id/usb-FTDI_FT232R-if00 -> ../../ttyUSB1"};
-  EXPECT_EQ(ExplainOpenError(Path("/dev/ttyUSB0"), {OpenFailure::NoSuchDevice, "/dev/ttyUSB0", ENOENT}, f),
+  EXPECT_EQ(ExplainOpenError(Path("/dev/ttyUSB0"),
+                             {OpenFailure::NoSuchDevice, "/dev/ttyUSB0", ENOENT}, f),
             "/dev/ttyUSB0: no such device /dev/ttyUSB0\n"
             "  Serial devices on this system:\n"
             "    /dev/ttyUSB1\n"
@@ -35,12 +36,18 @@ TEST(ExplainOpenError, NoSuchDeviceListsTheSerialDevicesThatExist) {
             "  Give one of them with --port");
 
   f.serialDevices.clear();
-  const std::string named =
-      ExplainOpenError(Named("COM3", "/dev/ttyS2"), {OpenFailure::NoSuchDevice, "/dev/ttyS2", ENOENT}, f);
-  EXPECT_NE(named.find("No serial devices found (/dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS*, /dev/serial/by-id/*)"),
-            std::string::npos) << named;
-  EXPECT_NE(named.find("add COM3=/dev/ttyUSB0 (say) to the section [Ports] of /home/ann/.config/ZalConfig.INI"),
-            std::string::npos) << named;
+  const std::string named = ExplainOpenError(Named("COM3", "/dev/ttyS2"),
+                                             {OpenFailure::NoSuchDevice, "/dev/ttyS2", ENOENT}, f);
+  EXPECT_NE(
+      named.find(
+          "No serial devices found (/dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS*, /dev/serial/by-id/*)"),
+      std::string::npos)
+      << named;
+  EXPECT_NE(
+      named.find(
+          "add COM3=/dev/ttyUSB0 (say) to the section [Ports] of /home/ann/.config/ZalConfig.INI"),
+      std::string::npos)
+      << named;
 }
 
 TEST(ExplainOpenError, APortNameWithoutADeviceSaysWhereItCameFrom) {
@@ -68,12 +75,14 @@ TEST(ExplainOpenError, PermissionDeniedNamesTheGroupAndTheFix) {
 
   f.memberOfGroup = true;  // added to the group, but this session started before
   EXPECT_NE(ExplainOpenError(Path("/dev/ttyUSB0"), denied, f)
-                .find("ann is in the group dialout, but this login session is not yet: log out and in again"),
+                .find("ann is in the group dialout, but this login session is not yet: log out and "
+                      "in again"),
             std::string::npos);
 
   f.groupGrantsAccess = false;
-  EXPECT_NE(ExplainOpenError(Path("/dev/ttyUSB0"), denied, f).find("Its group may not use it either"),
-            std::string::npos);
+  EXPECT_NE(
+      ExplainOpenError(Path("/dev/ttyUSB0"), denied, f).find("Its group may not use it either"),
+      std::string::npos);
 }
 
 // Whatever the system tells of the holder, the words end in one instruction, a sentence.
@@ -104,12 +113,17 @@ TEST(ExplainOpenError, BusyNamesTheProcessThatHoldsThePort) {
   // ModemManager keeps a newly plugged adapter busy while it probes it.
   f.modemManager = true;
   const std::string probed = ExplainOpenError(Path("/dev/ttyUSB0"), busy, f);
-  EXPECT_NE(probed.find("\n  ModemManager is running: it opens newly plugged adapters to probe them"),
-            std::string::npos) << probed;
-  EXPECT_NE(probed.find("\n  Close that program, or wait a few seconds while ModemManager probes the "
-                        "adapter, then try again."),
-            std::string::npos) << probed;
-  EXPECT_EQ(probed.find("again", probed.find("again") + 1), std::string::npos) << "two instructions: " << probed;
+  EXPECT_NE(
+      probed.find("\n  ModemManager is running: it opens newly plugged adapters to probe them"),
+      std::string::npos)
+      << probed;
+  EXPECT_NE(
+      probed.find("\n  Close that program, or wait a few seconds while ModemManager probes the "
+                  "adapter, then try again."),
+      std::string::npos)
+      << probed;
+  EXPECT_EQ(probed.find("again", probed.find("again") + 1), std::string::npos)
+      << "two instructions: " << probed;
 }
 
 TEST(ExplainOpenError, OnWindowsBusySaysWhatAccessDeniedMeans) {
@@ -130,14 +144,16 @@ TEST(ExplainOpenError, OnWindowsAMissingOrRefusedPortIsToldInWindowsTerms) {
   DeviceFacts f;
   f.windows = true;
   f.profilePath = R"(C:\users\ann\AppData\Roaming\ZalConfig.INI)";
-  EXPECT_EQ(ExplainOpenError(Named("COM9", R"(\\.\COM9)"),
-                             {OpenFailure::NoSuchDevice, R"(\\.\COM9)", 2}, f),  // ERROR_FILE_NOT_FOUND
-            "COM9 (\\\\.\\COM9): no such device \\\\.\\COM9\n"
-            "  Windows knows no COM ports: is the adapter plugged in, and its driver installed?\n"
-            "  COM9 can stand for any device: add COM9=COM7 (say) to the section [Ports] of "
-            "C:\\users\\ann\\AppData\\Roaming\\ZalConfig.INI");
+  EXPECT_EQ(
+      ExplainOpenError(Named("COM9", R"(\\.\COM9)"), {OpenFailure::NoSuchDevice, R"(\\.\COM9)", 2},
+                       f),  // ERROR_FILE_NOT_FOUND
+      "COM9 (\\\\.\\COM9): no such device \\\\.\\COM9\n"
+      "  Windows knows no COM ports: is the adapter plugged in, and its driver installed?\n"
+      "  COM9 can stand for any device: add COM9=COM7 (say) to the section [Ports] of "
+      "C:\\users\\ann\\AppData\\Roaming\\ZalConfig.INI");
   EXPECT_EQ(ExplainOpenError(Named("COM4", R"(\\.\COM4)"),
-                             {OpenFailure::PermissionDenied, R"(\\.\COM4)", 5}, f),  // ERROR_ACCESS_DENIED
+                             {OpenFailure::PermissionDenied, R"(\\.\COM4)", 5},
+                             f),  // ERROR_ACCESS_DENIED
             "COM4 (\\\\.\\COM4): permission denied\n"
             "  Windows does not let this user use the port: ask the administrator");
 }

@@ -61,7 +61,8 @@ TEST(CommandLine, HelpNamesEveryCauseOfExitStatusOne) {
   const std::size_t one = help.find("; 1 ");
   ASSERT_NE(one, std::string::npos) << help;
   const std::string causes = help.substr(one, help.find("; 2 ", one) - one);
-  for (const char* cause : {"a port did not open", "did not answer", "an exchange failed", "did not take"})
+  for (const char* cause :
+       {"a port did not open", "did not answer", "an exchange failed", "did not take"})
     EXPECT_NE(causes.find(cause), std::string::npos) << cause << " in: " << causes;
 }
 
@@ -105,7 +106,8 @@ class Targets : public ::testing::Test {
   std::string profile = (dir / "ZalConfig.INI").string();
   void Profile(const std::string& text) { std::ofstream(profile) << text; }
 
-  std::vector<PortTarget> Resolve(const std::vector<std::string>& given, Command c = Command::Read) {
+  std::vector<PortTarget> Resolve(const std::vector<std::string>& given,
+                                  Command c = Command::Read) {
     auto r = ResolveTargets(given, c, profile);
     if (!r.ok()) ADD_FAILURE() << r.error().words;
     return r.ok() ? r.value() : std::vector<PortTarget>{};
@@ -150,13 +152,17 @@ TEST_F(Targets, ProbeLooksAtTheFirstFourPorts) {
 }
 
 TEST_F(Targets, RefusesNamesThatAreNoPortAndOneDeviceTwice) {
-  EXPECT_EQ(Refused({"COM0"}), "--port COM0: expected COM1, COM2, ... or a device path such as /dev/ttyUSB0");
-  EXPECT_EQ(Refused({"usb"}), "--port usb: expected COM1, COM2, ... or a device path such as /dev/ttyUSB0");
+  EXPECT_EQ(Refused({"COM0"}),
+            "--port COM0: expected COM1, COM2, ... or a device path such as /dev/ttyUSB0");
+  EXPECT_EQ(Refused({"usb"}),
+            "--port usb: expected COM1, COM2, ... or a device path such as /dev/ttyUSB0");
   EXPECT_EQ(Refused({"null"}),
-            "--port null: expected COM1, COM2, ... or a device path such as /dev/ttyUSB0; did you mean /dev/null?");
+            "--port null: expected COM1, COM2, ... or a device path such as /dev/ttyUSB0; did you "
+            "mean /dev/null?");
   EXPECT_EQ(Refused({"COM1", "/dev/ttyS0"}),
             "--port COM1 and --port /dev/ttyS0 are the same device: give each port once");
-  EXPECT_EQ(Refused({"com2", "COM2"}), "--port com2 and --port COM2 are the same device: give each port once");
+  EXPECT_EQ(Refused({"com2", "COM2"}),
+            "--port com2 and --port COM2 are the same device: give each port once");
 }
 
 // A slip of a letter or two, or two letters swapped, gets the name meant; a word that is
@@ -185,7 +191,8 @@ TEST(CommandLine, UnknownCommandsAndOptionsGetTheNearestName) {
 
 TEST(ParameterNames, AnUnknownNameGetsTheNearestParameter) {
   EXPECT_EQ(UnknownParameter("BeepTim"), "'BeepTim': no such parameter; did you mean BeepTime?");
-  EXPECT_EQ(UnknownParameter("shutdowndelya"), "'shutdowndelya': no such parameter; did you mean ShutdownDelay?");
+  EXPECT_EQ(UnknownParameter("shutdowndelya"),
+            "'shutdowndelya': no such parameter; did you mean ShutdownDelay?");
   EXPECT_EQ(UnknownParameter("Aux2"), "'Aux2': no such parameter; did you mean Aux?");
 }
 
@@ -214,8 +221,10 @@ TEST_F(Targets, ProbeAddsUnmappedDevicesAndNamesAComNameForOneThatAnswers) {
   reports[0].firmware = reports[2].firmware = reports[4].firmware = reports[5].firmware = 7;
   SuggestComNames(reports, profile);
   EXPECT_EQ(reports[4].mapAs, "COM2");
-  EXPECT_EQ(reports[4].mapHint, "no COM name stands for it: add COM2=/dev/serial/by-id/usb-FTDI-A10K under [Ports] in " +
-                                    profile + ", then choose COM2 in ZalConfig's Communication Setup");
+  EXPECT_EQ(
+      reports[4].mapHint,
+      "no COM name stands for it: add COM2=/dev/serial/by-id/usb-FTDI-A10K under [Ports] in " +
+          profile + ", then choose COM2 in ZalConfig's Communication Setup");
   EXPECT_EQ(reports[5].mapAs, "COM4");
   EXPECT_EQ(reports[0].mapAs, "") << "a COM name needs no mapping";
 }

@@ -19,7 +19,8 @@ TEST(JsonWriter, EscapesWhatJsonCannotHoldAsItIs) {
   // Bytes that are no UTF-8 (a stray continuation, a cut sequence, an overlong '/', a
   // surrogate) would make the whole document invalid.
   EXPECT_EQ(JsonWriter::Quote("\x80|\xE2\x82|\xC0\xAF|\xED\xA0\x80"),
-            "\"\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"");
+            "\"\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD|"
+            "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"");
 }
 
 TEST(JsonWriter, SeparatesMembersAndElements) {
@@ -33,18 +34,21 @@ TEST(JsonWriter, SeparatesMembersAndElements) {
 TEST(Trace, ShowsBothFramesAndHowTheExchangeEnded) {
   const std::uint8_t request[] = {0x02, 0x00, 0x04, 0, 0, 0, 0, 0x06};
   const std::uint8_t response[] = {0x02, 0x00, 0x04};
-  zal::ExchangeRecord r{0, 2, request, response, zal::ExchangeOutcome::ReadError, {},
-                        zal::ReadEnd::IntervalTimeout};
+  zal::ExchangeRecord r{
+      0, 2, request, response, zal::ExchangeOutcome::ReadError, {}, zal::ReadEnd::IntervalTimeout};
   const auto t = std::chrono::system_clock::now();
   const std::string lines = TraceLines("COM1", r, t, t);
   const std::string stamp = TimeOfDay(t);
-  EXPECT_EQ(lines, stamp + " COM1 > 02 00 04 00 00 00 00 06  read ShutdownDelay\n" + stamp +
-                       " COM1 < 02 00 04  Read Error: the answer stopped after 3 bytes, then silence");
+  EXPECT_EQ(lines,
+            stamp + " COM1 > 02 00 04 00 00 00 00 06  read ShutdownDelay\n" + stamp +
+                " COM1 < 02 00 04  Read Error: the answer stopped after 3 bytes, then silence");
 
   r.response = {};
   r.outcome = zal::ExchangeOutcome::OpenFailed;
-  EXPECT_EQ(TraceLines("COM1", r, t, t),
-            stamp + " COM1 > 02 00 04 00 00 00 00 06  read ShutdownDelay  (not sent: the port did not open)");
+  EXPECT_EQ(
+      TraceLines("COM1", r, t, t),
+      stamp +
+          " COM1 > 02 00 04 00 00 00 00 06  read ShutdownDelay  (not sent: the port did not open)");
 }
 
 TEST(Trace, NamesEveryCommandTheProgramSends) {
@@ -59,10 +63,12 @@ TEST(Trace, NamesEveryCommandTheProgramSends) {
 TEST(Progress, OneBarForOnePortACountForEach) {
   EXPECT_EQ(RenderProgress({{"COM1", "read", 5, 12}}, 80), "COM1 read [#####.......] 5/12");
   EXPECT_EQ(RenderProgress({{"COM1", "write", 12, 12}}, 80), "COM1 write [############] 12/12");
-  EXPECT_EQ(RenderProgress({{"/dev/ttyUSB0", "read", 3, 12}, {"/dev/ttyUSB1", "verify", 0, 12}}, 80),
-            "/dev/ttyUSB0 read 3/12  /dev/ttyUSB1 verify 0/12");
+  EXPECT_EQ(
+      RenderProgress({{"/dev/ttyUSB0", "read", 3, 12}, {"/dev/ttyUSB1", "verify", 0, 12}}, 80),
+      "/dev/ttyUSB0 read 3/12  /dev/ttyUSB1 verify 0/12");
   // A line that would wrap could not be redrawn in place.
-  const std::string narrow = RenderProgress({{"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "read", 1, 12}}, 40);
+  const std::string narrow = RenderProgress(
+      {{"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "read", 1, 12}}, 40);
   EXPECT_EQ(narrow.size(), 39u);
   EXPECT_TRUE(narrow.ends_with("..."));
 }

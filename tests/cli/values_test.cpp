@@ -50,35 +50,54 @@ TEST(ParseAssignment, RefusesWithTheArgumentAndTheAllowedRange) {
   const Bad cases[] = {
       {"ShutdownDelay", "'ShutdownDelay': expected NAME=VALUE, such as ShutdownDelay=120s"},
       {"=5", "'=5': no name before '='"},
-      {"FirmwareRev=7", "FirmwareRev: the firmware revision is read from the device, never written"},
-      {"ShutdownDelay=", "ShutdownDelay=: no value; ShutdownDelay takes 0 to 4294967295 ms (or in s, min)"},
-      {"ShutdownDelay=-1", "ShutdownDelay=-1: negative; ShutdownDelay takes 0 to 4294967295 ms (or in s, min)"},
+      {"FirmwareRev=7",
+       "FirmwareRev: the firmware revision is read from the device, never written"},
+      {"ShutdownDelay=",
+       "ShutdownDelay=: no value; ShutdownDelay takes 0 to 4294967295 ms (or in s, min)"},
+      {"ShutdownDelay=-1",
+       "ShutdownDelay=-1: negative; ShutdownDelay takes 0 to 4294967295 ms (or in s, min)"},
       {"ShutdownDelay=4294967296",
-       "ShutdownDelay=4294967296: too large; ShutdownDelay takes 0 to 4294967295 ms (or in s, min)"},
+       "ShutdownDelay=4294967296: too large; ShutdownDelay takes 0 to 4294967295 ms (or in s, "
+       "min)"},
       {"ShutdownDelay=99999999999999999999s",
-       "ShutdownDelay=99999999999999999999s: too large; ShutdownDelay takes 0 to 4294967295 ms (or in s, min)"},
+       "ShutdownDelay=99999999999999999999s: too large; ShutdownDelay takes 0 to 4294967295 ms (or "
+       "in s, min)"},
       {"ShutdownDelay=71583min",
        "ShutdownDelay=71583min: too large; ShutdownDelay takes 0 to 4294967295 ms (or in s, min)"},
-      {"TurnOnSettle=65536", "TurnOnSettle=65536: too large; TurnOnSettle takes 0 to 65535 ms (or in s, min)"},
-      {"TurnOnSettle=66s", "TurnOnSettle=66s: too large; TurnOnSettle takes 0 to 65535 ms (or in s, min)"},
+      {"TurnOnSettle=65536",
+       "TurnOnSettle=65536: too large; TurnOnSettle takes 0 to 65535 ms (or in s, min)"},
+      {"TurnOnSettle=66s",
+       "TurnOnSettle=66s: too large; TurnOnSettle takes 0 to 65535 ms (or in s, min)"},
       {"ShutdownDelay=7.2V",
-       "ShutdownDelay=7.2V: the unit 'V' does not fit ShutdownDelay; ShutdownDelay takes 0 to 4294967295 ms (or in s, min)"},
+       "ShutdownDelay=7.2V: the unit 'V' does not fit ShutdownDelay; ShutdownDelay takes 0 to "
+       "4294967295 ms (or in s, min)"},
       {"LowBattLevel=7s",
-       "LowBattLevel=7s: the unit 's' does not fit LowBattLevel; LowBattLevel takes 0 to 65535 tenths of a volt (or volts with V, as in 7.2V)"},
+       "LowBattLevel=7s: the unit 's' does not fit LowBattLevel; LowBattLevel takes 0 to 65535 "
+       "tenths of a volt (or volts with V, as in 7.2V)"},
       {"LowBattLevel=7.25V",
-       "LowBattLevel=7.25V: not a whole number of tenths of a volt; LowBattLevel takes 0 to 65535 tenths of a volt (or volts with V, as in 7.2V)"},
+       "LowBattLevel=7.25V: not a whole number of tenths of a volt; LowBattLevel takes 0 to 65535 "
+       "tenths of a volt (or volts with V, as in 7.2V)"},
       {"TurnOnSettle=1.0005s",
-       "TurnOnSettle=1.0005s: not a whole number of ms; TurnOnSettle takes 0 to 65535 ms (or in s, min)"},
-      {"TurnOnSettle=1.5", "TurnOnSettle=1.5: not a whole number of ms; TurnOnSettle takes 0 to 65535 ms (or in s, min)"},
+       "TurnOnSettle=1.0005s: not a whole number of ms; TurnOnSettle takes 0 to 65535 ms (or in s, "
+       "min)"},
+      {"TurnOnSettle=1.5",
+       "TurnOnSettle=1.5: not a whole number of ms; TurnOnSettle takes 0 to 65535 ms (or in s, "
+       "min)"},
       {"Aux=256", "Aux=256: too large; Aux takes 0 to 255, without a unit"},
       {"Aux=1s", "Aux=1s: the unit 's' does not fit Aux; Aux takes 0 to 255, without a unit"},
       {"Aux=0.5", "Aux=0.5: not a whole number; Aux takes 0 to 255, without a unit"},
-      {"BeepTime=abc", "BeepTime=abc: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
-      {"BeepTime=1.2.3s", "BeepTime=1.2.3s: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
-      {"BeepTime=1e3", "BeepTime=1e3: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
-      {"BeepTime=0x10", "BeepTime=0x10: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
-      {"BeepTime=+5", "BeepTime=+5: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
-      {"BeepTime=.s", "BeepTime=.s: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
+      {"BeepTime=abc",
+       "BeepTime=abc: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
+      {"BeepTime=1.2.3s",
+       "BeepTime=1.2.3s: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
+      {"BeepTime=1e3",
+       "BeepTime=1e3: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
+      {"BeepTime=0x10",
+       "BeepTime=0x10: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
+      {"BeepTime=+5",
+       "BeepTime=+5: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
+      {"BeepTime=.s",
+       "BeepTime=.s: not a number; BeepTime takes 0 to 4294967295 ms (or in s, min)"},
   };
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -113,15 +132,19 @@ TEST(OutOfRange, JudgesTheValueByTheRangeTheProgramAccepts) {
       {"ShutdownDelay=10s", "", ""},
       {"ShutdownDelay=10000", "", ""},
       {"ShutdownDelay=9999", "",
-       "ShutdownDelay=9999 is 9999 ms (a bare number is in milliseconds); the delay must be 10 s to "
+       "ShutdownDelay=9999 is 9999 ms (a bare number is in milliseconds); the delay must be 10 s "
+       "to "
        "6000 s"},
-      {"ShutdownDelay=9.999s", "", "ShutdownDelay=9.999s is 9999 ms; the delay must be 10 s to 6000 s"},
+      {"ShutdownDelay=9.999s", "",
+       "ShutdownDelay=9.999s is 9999 ms; the delay must be 10 s to 6000 s"},
       {"ShutdownDelay=6000s", "", ""},
       {"ShutdownDelay=6000.001s", "",
        "ShutdownDelay=6000.001s is 6000001 ms; the delay must be 10 s to 6000 s"},
-      {"ShutdownDelay=101min", "", "ShutdownDelay=101min is 6060000 ms; the delay must be 10 s to 6000 s"},
+      {"ShutdownDelay=101min", "",
+       "ShutdownDelay=101min is 6060000 ms; the delay must be 10 s to 6000 s"},
       {"ShutdownDelay=0", "",
-       "ShutdownDelay=0 is 0 ms (a bare number is in milliseconds); the delay must be 10 s to 6000 s"},
+       "ShutdownDelay=0 is 0 ms (a bare number is in milliseconds); the delay must be 10 s to 6000 "
+       "s"},
       {"ShutdownDelay=90", "rack3.ini",
        "rack3.ini: ShutdownDelay=90 is 90 ms (a configuration file gives milliseconds); the delay "
        "must be 10 s to 6000 s: did you mean 90000?"},
@@ -138,7 +161,8 @@ TEST(OutOfRange, JudgesTheValueByTheRangeTheProgramAccepts) {
        "limit must be 0 min to 71582 min"},
       {"BootTime=4294967s", "", ""},
       {"BootTime=4294967001", "",
-       "BootTime=4294967001 is 4294967001 ms (a bare number is in milliseconds); the boot time must "
+       "BootTime=4294967001 is 4294967001 ms (a bare number is in milliseconds); the boot time "
+       "must "
        "be 0 s to 4294967 s"},
       {"LowBattLevel=6553.5V", "", ""},
       {"Aux=255", "", ""},
@@ -149,7 +173,8 @@ TEST(OutOfRange, JudgesTheValueByTheRangeTheProgramAccepts) {
     ASSERT_TRUE(r.ok()) << r.error().words;
     const Assignment& a = r.value();
     const std::string_view argument = c.argument;
-    const auto why = OutOfRange(*a.parameter, a.value, argument.substr(argument.find('=') + 1), c.file);
+    const auto why =
+        OutOfRange(*a.parameter, a.value, argument.substr(argument.find('=') + 1), c.file);
     EXPECT_EQ(why.value_or(""), c.message);
   }
 }

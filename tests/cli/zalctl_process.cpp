@@ -63,12 +63,14 @@ CliResult RunZalctl(const std::vector<std::string>& args, const CliSettings& giv
   if (settings.stdoutFile.empty())
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   else
-    posix_spawn_file_actions_addopen(&actions, 1, settings.stdoutFile.c_str(),
-                                     O_WRONLY | O_CREAT | (settings.stdoutAppend ? O_APPEND : O_TRUNC), 0644);
+    posix_spawn_file_actions_addopen(
+        &actions, 1, settings.stdoutFile.c_str(),
+        O_WRONLY | O_CREAT | (settings.stdoutAppend ? O_APPEND : O_TRUNC), 0644);
   if (settings.stderrFile.empty() || settings.stderrOnTerminal)
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   else
-    posix_spawn_file_actions_addopen(&actions, 2, settings.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, settings.stderrFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
   // SIGPIPE as a shell leaves it, not ignored as this process has it.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -121,19 +123,21 @@ CliResult RunZalctl(const std::vector<std::string>& args, const CliSettings& giv
       ::kill(pid, SIGKILL);
       break;
     }
-    pollfd fds[3] = {{outOpen ? out[0] : -1, POLLIN, 0},
-                     {errOpen ? err[0] : -1, POLLIN, 0},
-                     {inFd, POLLOUT, 0}};
+    pollfd fds[3] = {
+        {outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}, {inFd, POLLOUT, 0}};
     if (::poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
     char buf[4096];
     for (int k = 0; k < 2; ++k) {
       if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       const ssize_t n = ::read(fds[k].fd, buf, sizeof buf);
-      if (n > 0) (k == 0 ? result.out : result.err).append(buf, static_cast<std::size_t>(n));
-      else if (n == 0 || errno != EINTR) (k == 0 ? outOpen : errOpen) = false;  // a master: EIO
+      if (n > 0)
+        (k == 0 ? result.out : result.err).append(buf, static_cast<std::size_t>(n));
+      else if (n == 0 || errno != EINTR)
+        (k == 0 ? outOpen : errOpen) = false;  // a master: EIO
     }
     if (inFd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      const ssize_t n = ::write(inFd, settings.input.data() + written, settings.input.size() - written);
+      const ssize_t n =
+          ::write(inFd, settings.input.data() + written, settings.input.size() - written);
       if (n > 0) written += static_cast<std::size_t>(n);
       if (n < 0 || written == settings.input.size()) ::close(inFd), inFd = -1;
     }

@@ -20,12 +20,12 @@ struct CliResult {
 };
 
 struct CliSettings {
-  std::string input;                         ///< standard input
-  std::map<std::string, std::string> env;    ///< added to (or replacing in) the environment
-  std::vector<std::string> runAs;            ///< a command that runs zalctl, e.g. setpriv ...
-  std::chrono::seconds timeout{90};          ///< an upper bound only: a run that hangs is killed
-  std::string executable = ZALCTL_PATH;      ///< which zalctl
-  bool stderrOnTerminal = false;             ///< standard error on a pseudo-terminal, not a pipe
+  std::string input;                       ///< standard input
+  std::map<std::string, std::string> env;  ///< added to (or replacing in) the environment
+  std::vector<std::string> runAs;          ///< a command that runs zalctl, e.g. setpriv ...
+  std::chrono::seconds timeout{90};        ///< an upper bound only: a run that hangs is killed
+  std::string executable = ZALCTL_PATH;    ///< which zalctl
+  bool stderrOnTerminal = false;           ///< standard error on a pseudo-terminal, not a pipe
   /// Standard output (error) into this file instead of a pipe, opened as the shell's `>`
   /// opens it, or its `>>` with `stdoutAppend`: /dev/full, a file on a full disk.
   std::string stdoutFile, stderrFile;

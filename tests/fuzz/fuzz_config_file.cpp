@@ -21,12 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < kParameterCount; ++i)
       FUZZ_CHECK(!file->values[i] || *file->values[i] <= Parameters()[i].maxValue());
     const ParameterValues values = file->Over(kDefaultValues);
-    const auto again = zal::ParseConfigText(zal::FormatConfigText(values, file->firmwareRev),
-                                               "again.ini");
+    const auto again =
+        zal::ParseConfigText(zal::FormatConfigText(values, file->firmwareRev), "again.ini");
     FUZZ_CHECK(again.ok());
     const ConfigText* back = &again.value();
-    for (std::size_t i = 0; i < kParameterCount; ++i)
-      FUZZ_CHECK(back->values[i] == values[i]);
+    for (std::size_t i = 0; i < kParameterCount; ++i) FUZZ_CHECK(back->values[i] == values[i]);
     FUZZ_CHECK(back->firmwareRev == file->firmwareRev);
   } else {
     FUZZ_CHECK(!parsed.error().words.empty());

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Half the inputs as UTF-8 text, the other half as raw UTF-16 code units (any QString).
   QString text;
   if (size > 0 && (data[0] & 1)) {
-    text = QString(reinterpret_cast<const QChar*>(data + 1), static_cast<qsizetype>((size - 1) / 2));
+    text =
+        QString(reinterpret_cast<const QChar*>(data + 1), static_cast<qsizetype>((size - 1) / 2));
   } else {
     text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   }

@@ -28,7 +28,8 @@ class ChunkedPort : public test::ScriptedPort {
     const std::size_t piece = 1 + chunks_[next_++ % chunks_.size()] % 8;
     ReadResult total;
     while (total.count < size) {
-      const ReadResult r = ScriptedPort::Read(data + total.count, std::min(piece, size - total.count));
+      const ReadResult r =
+          ScriptedPort::Read(data + total.count, std::min(piece, size - total.count));
       total.count += r.count;
       total.end = r.end;
       if (r.end != ReadEnd::Complete) break;
@@ -63,7 +64,8 @@ struct ScriptedLine {
 // checksum right.
 bool WellFormed(const Bytes& r) {
   const std::size_t length = FrameView(r).length();
-  if (!FrameView(r).hasLength() || length > kMaxResponsePayload || r.size() < kFrameOverhead + length)
+  if (!FrameView(r).hasLength() || length > kMaxResponsePayload ||
+      r.size() < kFrameOverhead + length)
     return false;
   return FrameView(std::span(r).first(kFrameOverhead + length)).checksumOk();
 }

@@ -59,7 +59,8 @@ void AccessibleNamesTest::fieldDescription() {
   const auto row = std::find_if(kConfigFields.begin(), kConfigFields.end(),
                                 [&](const ConfigField& f) { return f.nIDC == id; });
   QVERIFY(row != kConfigFields.end());
-  const auto* unit = m.window()->findChild<QLabel*>(field->objectName().replace("IDC_", "IDC_STATIC_") + "_UNIT");
+  const auto* unit =
+      m.window()->findChild<QLabel*>(field->objectName().replace("IDC_", "IDC_STATIC_") + "_UNIT");
   QVERIFY(unit);
   QCOMPARE(unit->text().toStdString(), UnitLabel(row->Unit()));
 }
@@ -67,7 +68,8 @@ void AccessibleNamesTest::fieldDescription() {
 void AccessibleNamesTest::fieldName_data() {
   QTest::addColumn<int>("id");
   QTest::addColumn<QString>("name");
-  QTest::newRow("a label that fits: the label") << 1002 << "Delay between shut-down command and power-off";
+  QTest::newRow("a label that fits: the label")
+      << 1002 << "Delay between shut-down command and power-off";
   QTest::newRow("ms on a field of minutes: not said") << 1010 << "Limited on-time";
 }
 

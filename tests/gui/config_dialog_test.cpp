@@ -82,9 +82,7 @@ class ConfigDialogTest : public QObject {
   void helpKey();
 };
 
-void ConfigDialogTest::cleanup() {
-  CheckNothingLeftOver();
-}
+void ConfigDialogTest::cleanup() { CheckNothingLeftOver(); }
 
 void ConfigDialogTest::startsWithTheDefaults() {
   MainDialog m;
@@ -115,7 +113,8 @@ void ConfigDialogTest::layoutAndKeyboard() {
                               "Limited on-time in ms",
                               "Minimum time between turning off and re-turning on",
                               "Time the OS needs to boot"};
-  const QStringList units = {"[s]", "[ms]", "[ms]", "[ms]", "[ms]", "[s]", "[V]", "[s]", "[min]", "[s]", "[s]"};
+  const QStringList units = {"[s]", "[ms]", "[ms]",  "[ms]", "[ms]", "[s]",
+                             "[V]", "[s]",  "[min]", "[s]",  "[s]"};
   for (int row = 0; row < kRowIds.size(); ++row) {
     const int id = kRowIds[row];
     auto* label = m.window()->findChild<QLabel*>("IDC_STATIC_" + kRowNames[row]);
@@ -137,7 +136,8 @@ void ConfigDialogTest::layoutAndKeyboard() {
   QLineEdit* firmware = m.field(1001);
   QVERIFY(!firmware->isEnabled());
   QVERIFY(firmware->alignment() & Qt::AlignRight);
-  QCOMPARE(m.window()->findChild<QLabel*>("IDC_STATIC_FIRMWARE_REV")->text(), QStringLiteral("Firmware Rev."));
+  QCOMPARE(m.window()->findChild<QLabel*>("IDC_STATIC_FIRMWARE_REV")->text(),
+           QStringLiteral("Firmware Rev."));
   QVERIFY(firmware->y() > m.field(1012)->y());
 
   // The buttons, left to right; none is the default or becomes it.
@@ -162,39 +162,50 @@ void ConfigDialogTest::layoutAndKeyboard() {
     order << QApplication::focusWidget()->objectName();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
-  QCOMPARE(order, (QStringList{"IDC_SHUTDOWN_DELAY", "IDC_TURN_ON_SETTLE", "IDC_TURN_OFF_SETTLE", "IDC_SHORT_PRESS", "IDC_LONG_PRESS", "IDC_LOW_BATT_SETTLE",
-                               "IDC_LOW_BATT_LEVEL", "IDC_BEEP_TIME", "IDC_ON_TIME_LIMIT", "IDC_MIN_OFF_TIME", "IDC_BOOT_TIME", "IDOK",
-                               "IDC_WRITE", "IDC_READ", "IDC_COM_SETUP", "IDC_SHUTDOWN_DELAY"}));
+  QCOMPARE(order, (QStringList{"IDC_SHUTDOWN_DELAY", "IDC_TURN_ON_SETTLE", "IDC_TURN_OFF_SETTLE",
+                               "IDC_SHORT_PRESS", "IDC_LONG_PRESS", "IDC_LOW_BATT_SETTLE",
+                               "IDC_LOW_BATT_LEVEL", "IDC_BEEP_TIME", "IDC_ON_TIME_LIMIT",
+                               "IDC_MIN_OFF_TIME", "IDC_BOOT_TIME", "IDOK", "IDC_WRITE", "IDC_READ",
+                               "IDC_COM_SETUP", "IDC_SHUTDOWN_DELAY"}));
   // Tabbing into a field selects its text.
   QCOMPARE(QApplication::focusWidget(), m.field(1003));
   QCOMPARE(m.field(1003)->selectedText(), QStringLiteral("1000"));
 }
 
 void ConfigDialogTest::readThenWriteRoundTrip() {
-  MainDialog m({"--firmware", "9"},
-               {{"ShutdownDelay", "90000"}, {"TurnOnSettle", "1500"}, {"TurnOffSettle", "12000"},
-                {"ShortPress", "800"}, {"LongPress", "5000"}, {"LowBattSettle", "15000"},
-                {"LowBattLevel", "115"}, {"Aux", "3"}, {"BeepTime", "20000"},
-                {"OnTimeLimit", "1800000"}, {"MinOffTime", "7000"}, {"BootTime", "180000"}});
+  MainDialog m({"--firmware", "9"}, {{"ShutdownDelay", "90000"},
+                                     {"TurnOnSettle", "1500"},
+                                     {"TurnOffSettle", "12000"},
+                                     {"ShortPress", "800"},
+                                     {"LongPress", "5000"},
+                                     {"LowBattSettle", "15000"},
+                                     {"LowBattLevel", "115"},
+                                     {"Aux", "3"},
+                                     {"BeepTime", "20000"},
+                                     {"OnTimeLimit", "1800000"},
+                                     {"MinOffTime", "7000"},
+                                     {"BootTime", "180000"}});
   MessageBoxRecorder boxes;
   QVERIFY(QTest::qWaitForWindowActive(m.window()));
 
   QVERIFY(m.read());
   QCOMPARE(m.sim.waitForFrames(15), ReadTransferFrames());
-  QCOMPARE(m.fieldTexts(),
-           (QStringList{"90", "1500", "12000", "800", "5000", "15", "11.5", "20", "30", "7", "180"}));
+  QCOMPARE(m.fieldTexts(), (QStringList{"90", "1500", "12000", "800", "5000", "15", "11.5", "20",
+                                        "30", "7", "180"}));
   QCOMPARE(m.field(1001)->text(), QStringLiteral("9"));
 
-  const QStringList typed = {"60", "500", "2000", "250", "3000", "20", "11.5", "30", "20", "8", "300"};
+  const QStringList typed = {"60",   "500", "2000", "250", "3000", "20",
+                             "11.5", "30",  "20",   "8",   "300"};
   for (int row = 0; row < kRowIds.size(); ++row) TypeInto(m.field(kRowIds[row]), typed[row]);
   QVERIFY(m.write());
   const QStringList frames = m.sim.waitForFrames(30).mid(15);
-  QCOMPARE(frames, (QStringList{BeginFrame(), FirmwareQueryFrame(), "02 01 04 60 EA 00 00 51",
-                                "04 01 02 F4 01 FC", "05 01 02 D0 07 DF", "06 01 02 FA 00 03",
-                                "07 01 02 B8 0B CD", "09 01 02 20 4E 7A", "0A 01 02 73 00 80",
-                                // the value the program never shows goes back as it was read
-                                "0B 01 01 03 10", "0C 01 04 30 75 00 00 B6", "0D 01 04 80 4F 12 00 F3",
-                                "0E 01 04 40 1F 00 00 72", "0F 01 04 E0 93 04 00 8B", EndFrame()}));
+  QCOMPARE(frames,
+           (QStringList{BeginFrame(), FirmwareQueryFrame(), "02 01 04 60 EA 00 00 51",
+                        "04 01 02 F4 01 FC", "05 01 02 D0 07 DF", "06 01 02 FA 00 03",
+                        "07 01 02 B8 0B CD", "09 01 02 20 4E 7A", "0A 01 02 73 00 80",
+                        // the value the program never shows goes back as it was read
+                        "0B 01 01 03 10", "0C 01 04 30 75 00 00 B6", "0D 01 04 80 4F 12 00 F3",
+                        "0E 01 04 40 1F 00 00 72", "0F 01 04 E0 93 04 00 8B", EndFrame()}));
   QCOMPARE(m.sim.sim().state().at("OnTimeLimit"), std::string("1200000"));
   QCOMPARE(m.fieldTexts(), typed);
   QVERIFY(boxes.boxes().empty());
@@ -221,9 +232,10 @@ void ConfigDialogTest::entry_data() {
                           bool pasted = false) {
     QTest::newRow(name) << id << text << pasted << prompt << QString() << QString() << QString();
   };
-  const auto taken = [](const char* name, int id, const QString& text, const char* key, const char* value,
-                        const char* shown, bool pasted = false) {
-    QTest::newRow(name) << id << text << pasted << QString() << QString(key) << QString(value) << QString(shown);
+  const auto taken = [](const char* name, int id, const QString& text, const char* key,
+                        const char* value, const char* shown, bool pasted = false) {
+    QTest::newRow(name) << id << text << pasted << QString() << QString(key) << QString(value)
+                        << QString(shown);
   };
   const bool paste = true;
 
@@ -245,14 +257,16 @@ void ConfigDialogTest::entry_data() {
   refused("threshold negative", 1008, "-0.1", "Please enter a number between 0 and 6553.5.");
   refused("9,999 zeros and a 5", 1002, QString(9999, '0') + "5",
           "Please enter an integer between 10 and 6000.", paste);
-  refused("a 1 and 9,999 zeros", 1008, "1" + QString(9999, '0'), "Please enter a number between 0 and 6553.5.",
-          paste);
-  refused("an exponent beyond the range", 1008, "1e4", "Please enter a number between 0 and 6553.5.", paste);
+  refused("a 1 and 9,999 zeros", 1008, "1" + QString(9999, '0'),
+          "Please enter a number between 0 and 6553.5.", paste);
+  refused("an exponent beyond the range", 1008, "1e4",
+          "Please enter a number between 0 and 6553.5.", paste);
 
   // Taken, in device units.
   taken("delay 10", 1002, "10", "ShutdownDelay", "10000", "10");
   taken("delay 6000", 1002, "6000", "ShutdownDelay", "6000000", "6000");
-  taken("delay blanks around", 1002, " \t60 ", "ShutdownDelay", "60000", "60", paste);  // a typed tab moves on
+  taken("delay blanks around", 1002, " \t60 ", "ShutdownDelay", "60000", "60",
+        paste);  // a typed tab moves on
   taken("delay plus", 1002, "+30", "ShutdownDelay", "30000", "30");
   taken("turn-on 65535", 1003, "65535", "TurnOnSettle", "65535", "65535");
   taken("turn-on leading zeros", 1003, "007", "TurnOnSettle", "7", "7");
@@ -267,13 +281,14 @@ void ConfigDialogTest::entry_data() {
   taken("on-time 71582", 1010, "71582", "OnTimeLimit", "4294920000", "71582");
   taken("min off zero", 1011, "0", "MinOffTime", "0", "0");
   taken("boot 4294967", 1012, "4294967", "BootTime", "4294967000", "4294967");
-  taken("a digit and 9,999 blanks", 1003, "7" + QString(9999, ' '), "TurnOnSettle", "7", "7", paste);
-  taken("letters past the 31st character", 1012, "120" + QString(40, ' ') + "x", "BootTime", "120000", "120",
+  taken("a digit and 9,999 blanks", 1003, "7" + QString(9999, ' '), "TurnOnSettle", "7", "7",
         paste);
-  taken("a fraction whose digit lies past the 31st", 1008, "0." + QString(9997, '0') + "1", "LowBattLevel", "0",
-        "0", paste);
-  taken("the largest threshold and 9,994 zeros", 1008, "6553.5" + QString(9994, '0'), "LowBattLevel", "65535",
-        "6553.5", paste);
+  taken("letters past the 31st character", 1012, "120" + QString(40, ' ') + "x", "BootTime",
+        "120000", "120", paste);
+  taken("a fraction whose digit lies past the 31st", 1008, "0." + QString(9997, '0') + "1",
+        "LowBattLevel", "0", "0", paste);
+  taken("the largest threshold and 9,994 zeros", 1008, "6553.5" + QString(9994, '0'),
+        "LowBattLevel", "65535", "6553.5", paste);
   taken("tabs around", 1002, "\t60\t", "ShutdownDelay", "60000", "60", paste);
   taken("an exponent that fits", 1008, "6.5535e3", "LowBattLevel", "65535", "6553.5", paste);
   taken("an exponent with a sign", 1008, "7.5E+0", "LowBattLevel", "75", "7.5", paste);
@@ -304,7 +319,8 @@ void ConfigDialogTest::entry() {
     if (QWidget* w = TransferWindow()) {
       windowDuringPrompt = true;
       barDuringPrompt = w->findChild<QProgressBar*>("IDC_PROGRESS")->value();
-      if (QTest::currentDataTag() == QLatin1String("delay 9")) SaveScreenshot(w, "transfer_window_prompt");
+      if (QTest::currentDataTag() == QLatin1String("delay 9"))
+        SaveScreenshot(w, "transfer_window_prompt");
     }
   });
   QVERIFY(m.write());
@@ -342,13 +358,15 @@ void ConfigDialogTest::firstRefusedFieldInExchangeOrder_data() {
   QTest::addColumn<QString>("secondPrompt");
   // The threshold (row 7) is read after the boot time (row 11).
   QTest::newRow("boot before threshold") << 1012 << "x" << 1008 << "y"
-                                         << "Please enter a positive integer." << "Please enter a number.";
+                                         << "Please enter a positive integer."
+                                         << "Please enter a number.";
   QTest::newRow("delay range before settle type") << 1002 << "5" << 1003 << "z"
                                                   << "Please enter an integer between 10 and 6000."
                                                   << "Please enter a positive integer.";
-  QTest::newRow("settle range before on-time range") << 1007 << "100" << 1010 << "80000"
-                                                     << "Please enter an integer between 0 and 65."
-                                                     << "Please enter an integer between 0 and 71582.";
+  QTest::newRow("settle range before on-time range")
+      << 1007 << "100" << 1010 << "80000"
+      << "Please enter an integer between 0 and 65."
+      << "Please enter an integer between 0 and 71582.";
 }
 
 void ConfigDialogTest::firstRefusedFieldInExchangeOrder() {
@@ -439,7 +457,9 @@ void ConfigDialogTest::everyStepIsOnScreenAsItHappens() {
     const double shown = watch.shares[exchange - 1];
     QVERIFY2(steps == 0 ? shown == 0.0 : std::abs(shown - steps / 12.0) < 0.06,
              qPrintable(QStringLiteral("exchange %1: %2 of the bar shown, %3 steps made")
-                            .arg(exchange).arg(shown).arg(steps)));
+                            .arg(exchange)
+                            .arg(shown)
+                            .arg(steps)));
   }
 }
 
@@ -500,23 +520,32 @@ void ConfigDialogTest::deviceValuesShownTruncatedAndUnchecked() {
 }
 
 void ConfigDialogTest::enterAndEscape_data() {
-  QTest::addColumn<QString>("entry");      // typed into the turn-on field first
+  QTest::addColumn<QString>("entry");  // typed into the turn-on field first
   QTest::addColumn<QString>("action");
-  QTest::addColumn<bool>("open");          // the dialog stays open
+  QTest::addColumn<bool>("open");  // the dialog stays open
   QTest::addColumn<int>("result");
   QTest::addColumn<QStringList>("prompts");
-  QTest::addColumn<int>("frames");          // what the device received
+  QTest::addColumn<int>("frames");  // what the device received
   const QStringList none;
   const QStringList refused{"Please enter a positive integer."};
-  QTest::newRow("Enter in a field") << "500" << "enter-field" << false << IDOK << none << 0;
-  QTest::newRow("keypad Enter in a field") << "500" << "keypad-enter" << false << IDOK << none << 0;
-  QTest::newRow("Enter in a field, refused") << "x" << "enter-field" << true << 0 << refused << 0;
-  QTest::newRow("Exit clicked, refused") << "x" << "click-exit" << true << 0 << refused << 0;
-  QTest::newRow("Exit clicked") << "500" << "click-exit" << false << IDOK << none << 0;
-  QTest::newRow("Esc, refused entry") << "x" << "escape" << false << IDCANCEL << none << 0;
-  QTest::newRow("close box, refused entry") << "x" << "close" << false << IDCANCEL << none << 0;
-  QTest::newRow("Enter on the focused Read button") << "x" << "enter-read" << true << 0 << none << 15;
-  QTest::newRow("Enter on the focused Exit button") << "500" << "enter-exit" << false << IDOK << none << 0;
+  QTest::newRow("Enter in a field") << "500"
+                                    << "enter-field" << false << IDOK << none << 0;
+  QTest::newRow("keypad Enter in a field") << "500"
+                                           << "keypad-enter" << false << IDOK << none << 0;
+  QTest::newRow("Enter in a field, refused") << "x"
+                                             << "enter-field" << true << 0 << refused << 0;
+  QTest::newRow("Exit clicked, refused") << "x"
+                                         << "click-exit" << true << 0 << refused << 0;
+  QTest::newRow("Exit clicked") << "500"
+                                << "click-exit" << false << IDOK << none << 0;
+  QTest::newRow("Esc, refused entry") << "x"
+                                      << "escape" << false << IDCANCEL << none << 0;
+  QTest::newRow("close box, refused entry") << "x"
+                                            << "close" << false << IDCANCEL << none << 0;
+  QTest::newRow("Enter on the focused Read button") << "x"
+                                                    << "enter-read" << true << 0 << none << 15;
+  QTest::newRow("Enter on the focused Exit button") << "500"
+                                                    << "enter-exit" << false << IDOK << none << 0;
 }
 
 // Closing never writes to the device; Exit and Enter validate first, Esc and the close box
@@ -610,17 +639,22 @@ void ConfigDialogTest::progressWindowStaysOnScreen() {
   QVERIFY(work.contains(transfer));
   if (where == "centre") {
     const QPoint offset = transfer.center() - m.window()->frameGeometry().center();
-    QVERIFY2(offset.manhattanLength() <= 3, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    QVERIFY2(offset.manhattanLength() <= 3,
+             qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
   }
 }
 
 void ConfigDialogTest::aboutFromContextMenu_data() {
   QTest::addColumn<QString>("open");
   QTest::addColumn<QString>("closeWith");
-  QTest::newRow("Shift+F10, OK") << "shift-f10" << "ok";
-  QTest::newRow("right button, Enter") << "right-button" << "enter";
-  QTest::newRow("Menu key on a button, Esc") << "menu-key" << "escape";
-  QTest::newRow("Shift+F10, close box") << "shift-f10" << "close";
+  QTest::newRow("Shift+F10, OK") << "shift-f10"
+                                 << "ok";
+  QTest::newRow("right button, Enter") << "right-button"
+                                       << "enter";
+  QTest::newRow("Menu key on a button, Esc") << "menu-key"
+                                             << "escape";
+  QTest::newRow("Shift+F10, close box") << "shift-f10"
+                                        << "close";
 }
 
 void ConfigDialogTest::aboutFromContextMenu() {
@@ -632,25 +666,30 @@ void ConfigDialogTest::aboutFromContextMenu() {
   QStringList entries;
   bool aboutShown = false, mainBlockedMeanwhile = false;
   QString aboutTitle, version;
-  WhenReady([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    for (QAction* a : menu->actions()) entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; }, [&] {
-      CAboutBox* about = ActiveModal<CAboutBox>();
-      aboutShown = true;
-      aboutTitle = W(about)->windowTitle();
-      version = W(about)->findChild<QLabel*>("IDC_STATIC_VERSION")->text();
-      SaveScreenshot(W(about), "about_box");
-      // The main dialog takes no input while the box is up.
-      QTest::keyClick(m.window()->windowHandle(), Qt::Key_Escape);
-      mainBlockedMeanwhile = m.window()->isVisible();
-      if (closeWith == "ok") QTest::mouseClick(W(about)->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
-      if (closeWith == "enter") QTest::keyClick(W(about), Qt::Key_Return);
-      if (closeWith == "escape") QTest::keyClick(W(about), Qt::Key_Escape);
-      if (closeWith == "close") W(about)->close();
-    });
-    QTest::keyClick(menu, Qt::Key_A);  // the mnemonic of "&About ZalConfig..."
-  });
+  WhenReady([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+            [&] {
+              auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+              for (QAction* a : menu->actions())
+                entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+              WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; },
+                        [&] {
+                          CAboutBox* about = ActiveModal<CAboutBox>();
+                          aboutShown = true;
+                          aboutTitle = W(about)->windowTitle();
+                          version = W(about)->findChild<QLabel*>("IDC_STATIC_VERSION")->text();
+                          SaveScreenshot(W(about), "about_box");
+                          // The main dialog takes no input while the box is up.
+                          QTest::keyClick(m.window()->windowHandle(), Qt::Key_Escape);
+                          mainBlockedMeanwhile = m.window()->isVisible();
+                          if (closeWith == "ok")
+                            QTest::mouseClick(W(about)->findChild<QPushButton*>("IDOK"),
+                                              Qt::LeftButton);
+                          if (closeWith == "enter") QTest::keyClick(W(about), Qt::Key_Return);
+                          if (closeWith == "escape") QTest::keyClick(W(about), Qt::Key_Escape);
+                          if (closeWith == "close") W(about)->close();
+                        });
+              QTest::keyClick(menu, Qt::Key_A);  // the mnemonic of "&About ZalConfig..."
+            });
   if (open == "shift-f10") QTest::keyClick(m.field(1002), Qt::Key_F10, Qt::ShiftModifier);
   if (open == "right-button") {
     QWidget* label = m.window()->findChild<QWidget*>("IDC_STATIC_SHORT_PRESS");
@@ -678,9 +717,10 @@ void ConfigDialogTest::contextMenuCloseCancels() {
   QVERIFY(QTest::qWaitForWindowActive(m.window()));
   TypeInto(m.field(1003), "not a number");
   MessageBoxRecorder boxes;
-  WhenReady([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, [] {
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);  // "&Close"
-  });
+  WhenReady([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+            [] {
+              QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);  // "&Close"
+            });
   QTest::keyClick(m.field(1002), Qt::Key_F10, Qt::ShiftModifier);
   QTRY_VERIFY_WITH_TIMEOUT(!m.window()->isVisible(), kWait);
   QCOMPARE(m.window()->result(), IDCANCEL);
@@ -706,28 +746,33 @@ void ConfigDialogTest::comSetupChoosesNextTransfersPort() {
 
   QString shownAtOpen, focusAtOpen;
   bool handled = false;
-  WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
-    CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-    auto* combo = W(setup)->findChild<QComboBox*>("IDC_COM_PORT");
-    shownAtOpen = combo->currentText();
-    (void)QTest::qWaitFor([&] {
-      return QApplication::focusWidget() && QApplication::focusWidget()->window() == W(setup);
-    });
-    focusAtOpen = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-    SaveScreenshot(W(setup), "com_setup");
-    // The main dialog takes no input meanwhile: a click on its Read button does nothing.
-    QPushButton* readButton = m.button("IDC_READ");
-    QTest::mouseClick(m.window()->windowHandle(), Qt::LeftButton, {},
-                      readButton->mapTo(m.window(), readButton->rect().center()));
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Down);  // COM4
-    if (closeWith == "ok") QTest::mouseClick(W(setup)->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
-    if (closeWith == "enter") QTest::keyClick(combo, Qt::Key_Return);
-    if (closeWith == "cancel") QTest::mouseClick(W(setup)->findChild<QPushButton*>("IDCANCEL"), Qt::LeftButton);
-    if (closeWith == "escape") QTest::keyClick(combo, Qt::Key_Escape);
-    if (closeWith == "close") W(setup)->close();
-    handled = true;
-  });
+  WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; },
+            [&] {
+              CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+              auto* combo = W(setup)->findChild<QComboBox*>("IDC_COM_PORT");
+              shownAtOpen = combo->currentText();
+              (void)QTest::qWaitFor([&] {
+                return QApplication::focusWidget() &&
+                       QApplication::focusWidget()->window() == W(setup);
+              });
+              focusAtOpen = QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                        : QString();
+              SaveScreenshot(W(setup), "com_setup");
+              // The main dialog takes no input meanwhile: a click on its Read button does nothing.
+              QPushButton* readButton = m.button("IDC_READ");
+              QTest::mouseClick(m.window()->windowHandle(), Qt::LeftButton, {},
+                                readButton->mapTo(m.window(), readButton->rect().center()));
+              combo->setFocus();
+              QTest::keyClick(combo, Qt::Key_Down);  // COM4
+              if (closeWith == "ok")
+                QTest::mouseClick(W(setup)->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+              if (closeWith == "enter") QTest::keyClick(combo, Qt::Key_Return);
+              if (closeWith == "cancel")
+                QTest::mouseClick(W(setup)->findChild<QPushButton*>("IDCANCEL"), Qt::LeftButton);
+              if (closeWith == "escape") QTest::keyClick(combo, Qt::Key_Escape);
+              if (closeWith == "close") W(setup)->close();
+              handled = true;
+            });
   QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_COM_SETUP"));
   QVERIFY(handled);
   QCOMPARE(shownAtOpen, QStringLiteral("COM3"));
@@ -750,10 +795,14 @@ void ConfigDialogTest::helpKey_data() {
   QTest::addColumn<bool>("manual");
   QTest::addColumn<QString>("topic");
   QTest::addColumn<QString>("heading");
-  QTest::newRow("main dialog") << "main" << true << "131174" << "The main window";
-  QTest::newRow("Communication Setup") << "setup" << true << "131201" << "Communication Setup";
-  QTest::newRow("main dialog, no manual") << "main" << false << "" << "";
-  QTest::newRow("Communication Setup, no manual") << "setup" << false << "" << "";
+  QTest::newRow("main dialog") << "main" << true << "131174"
+                               << "The main window";
+  QTest::newRow("Communication Setup") << "setup" << true << "131201"
+                                       << "Communication Setup";
+  QTest::newRow("main dialog, no manual") << "main" << false << ""
+                                          << "";
+  QTest::newRow("Communication Setup, no manual") << "setup" << false << ""
+                                                  << "";
 }
 
 void ConfigDialogTest::helpKey() {
@@ -772,21 +821,25 @@ void ConfigDialogTest::helpKey() {
   } else {
     bool pressed = false;
     int scrolledFrom = -1, scrolledTo = -1;
-    WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
-      CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-      QTest::keyClick(W(setup)->findChild<QWidget*>("IDC_COM_PORT"), Qt::Key_F1);
-      pressed = true;
-      // The help window takes input while Communication Setup is up.
-      if (QTextBrowser* help = AfxGetHelpWindow(); help && QTest::qWaitForWindowExposed(help)) {
-        scrolledFrom = help->verticalScrollBar()->value();
-        QTest::keyClick(help->window()->windowHandle(), Qt::Key_PageDown);
-        scrolledTo = help->verticalScrollBar()->value();
-      }
-      W(setup)->close();
-    });
+    WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; },
+              [&] {
+                CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+                QTest::keyClick(W(setup)->findChild<QWidget*>("IDC_COM_PORT"), Qt::Key_F1);
+                pressed = true;
+                // The help window takes input while Communication Setup is up.
+                if (QTextBrowser* help = AfxGetHelpWindow();
+                    help && QTest::qWaitForWindowExposed(help)) {
+                  scrolledFrom = help->verticalScrollBar()->value();
+                  QTest::keyClick(help->window()->windowHandle(), Qt::Key_PageDown);
+                  scrolledTo = help->verticalScrollBar()->value();
+                }
+                W(setup)->close();
+              });
     QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_COM_SETUP"));
     QVERIFY(pressed);
-    if (manual) QVERIFY2(scrolledTo > scrolledFrom, qPrintable(QStringLiteral("%1 -> %2").arg(scrolledFrom).arg(scrolledTo)));
+    if (manual)
+      QVERIFY2(scrolledTo > scrolledFrom,
+               qPrintable(QStringLiteral("%1 -> %2").arg(scrolledFrom).arg(scrolledTo)));
   }
   QTextBrowser* help = AfxGetHelpWindow();
   if (!manual) {

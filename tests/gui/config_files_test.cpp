@@ -83,16 +83,19 @@ QStringList BackupFiles(const MainDialog& m) {
   const std::string store = (m.app.stateHome() + "/zalconfig/backups").toStdString();
   const std::string folder =
       BackupStore(store).PortFolder(DeviceIdentity("COM3", m.sim.device().toStdString()));
-  QStringList files = QDir(QString::fromStdString(folder)).entryList({"*.ini"}, QDir::Files, QDir::Name);
+  QStringList files =
+      QDir(QString::fromStdString(folder)).entryList({"*.ini"}, QDir::Files, QDir::Name);
   for (QString& f : files) f = QString::fromStdString(folder) + "/" + f;
   return files;
 }
 
 const std::map<std::string, std::string> kDeviceState = {
-    {"ShutdownDelay", "90000"}, {"TurnOnSettle", "1500"}, {"TurnOffSettle", "12000"},
-    {"ShortPress", "800"},      {"LongPress", "5000"},    {"LowBattSettle", "15000"},
-    {"LowBattLevel", "115"},    {"Aux", "3"},             {"BeepTime", "20000"},
-    {"OnTimeLimit", "1800000"}, {"MinOffTime", "7000"},   {"BootTime", "180000"}};
+    {"ShutdownDelay", "90000"}, {"TurnOnSettle", "1500"},
+    {"TurnOffSettle", "12000"}, {"ShortPress", "800"},
+    {"LongPress", "5000"},      {"LowBattSettle", "15000"},
+    {"LowBattLevel", "115"},    {"Aux", "3"},
+    {"BeepTime", "20000"},      {"OnTimeLimit", "1800000"},
+    {"MinOffTime", "7000"},     {"BootTime", "180000"}};
 
 }  // namespace
 
@@ -158,7 +161,8 @@ void ConfigFilesTest::saveWritesTheValuesInDeviceUnitsWithComments() {
   const FileDialogRequest& r = answers.requests()[0];
   QVERIFY(!r.open);
   QCOMPARE(QString::fromStdString(r.filterName), QStringLiteral("ZAL configuration (*.ini)"));
-  QCOMPARE(QString::fromStdString(r.initialDir), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  QCOMPARE(QString::fromStdString(r.initialDir),
+           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
   QCOMPARE(QString::fromStdString(answers.requests()[1].initialDir), dir.path());
   QVERIFY(boxes.boxes().empty());
   // Nothing went to the device beyond the read.
@@ -198,12 +202,14 @@ void ConfigFilesTest::folderThatCannotBeWrittenLosesNothing() {
   m.dlg.OnSysCommand(IDM_SAVE_TO_FILE, 0);
   QCOMPARE(boxes.boxes().size(), std::size_t(1));
   const ShownBox& box = boxes.boxes().front();
-  QVERIFY2(box.text.startsWith("The configuration could not be saved to " + path + ": "), qPrintable(box.text));
+  QVERIFY2(box.text.startsWith("The configuration could not be saved to " + path + ": "),
+           qPrintable(box.text));
   QCOMPARE(box.caption, QStringLiteral("ZalConfig"));
   QCOMPARE(box.icon, QMessageBox::Warning);
   QCOMPARE(ReadAll(blocker), QByteArray("not a folder\n"));
   QCOMPARE(m.field(IDC_BEEP_TIME)->text(), QStringLiteral("30"));
-  QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"blocker"});
+  QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+           QStringList{"blocker"});
 }
 
 void ConfigFilesTest::openChangesOnlyTheNamedFields() {
@@ -239,7 +245,8 @@ void ConfigFilesTest::openOfARefusedFileChangesNoField_data() {
   QTest::addColumn<QByteArray>("text");
   QTest::addColumn<QString>("says");
   QTest::newRow("unknown key") << QByteArray("[ZAL]\nBeepTime=30000\nBeepTme=1\n") << "line 3: ";
-  QTest::newRow("beyond width") << QByteArray("[ZAL]\r\nBeepTime=30000\r\nAux=256\r\n") << "line 3: ";
+  QTest::newRow("beyond width") << QByteArray("[ZAL]\r\nBeepTime=30000\r\nAux=256\r\n")
+                                << "line 3: ";
   QTest::newRow("another section") << QByteArray("[ZAL]\nBeepTime=30000\n[Com]\n") << "line 3: ";
   QTest::newRow("negative") << QByteArray("[ZAL]\nShutdownDelay=-1\n") << "line 2: ";
 }
@@ -259,7 +266,8 @@ void ConfigFilesTest::openOfARefusedFileChangesNoField() {
 
   m.dlg.OnSysCommand(IDM_OPEN_FILE, 0);
   QCOMPARE(boxes.boxes().size(), std::size_t(1));
-  QVERIFY2(boxes.boxes().front().text.startsWith(path + ", " + says), qPrintable(boxes.boxes().front().text));
+  QVERIFY2(boxes.boxes().front().text.startsWith(path + ", " + says),
+           qPrintable(boxes.boxes().front().text));
   QCOMPARE(boxes.boxes().front().caption, QStringLiteral("ZalConfig"));
   QCOMPARE(m.fieldTexts(), before);
   // Aux too stayed as read: the next write sends it back as the device holds it.
@@ -272,10 +280,14 @@ void ConfigFilesTest::openTellsOfAnotherFirmwareRevision_data() {
   QTest::addColumn<bool>("readFirst");
   QTest::addColumn<QByteArray>("file");
   QTest::addColumn<bool>("told");
-  QTest::newRow("another revision") << true << QByteArray("[ZAL]\nFirmwareRev=7\nBeepTime=30000\n") << true;
-  QTest::newRow("the same revision") << true << QByteArray("[ZAL]\nFirmwareRev=9\nBeepTime=30000\n") << false;
-  QTest::newRow("no revision in the file") << true << QByteArray("[ZAL]\nBeepTime=30000\n") << false;
-  QTest::newRow("nothing read in this run") << false << QByteArray("[ZAL]\nFirmwareRev=7\nBeepTime=30000\n") << false;
+  QTest::newRow("another revision")
+      << true << QByteArray("[ZAL]\nFirmwareRev=7\nBeepTime=30000\n") << true;
+  QTest::newRow("the same revision")
+      << true << QByteArray("[ZAL]\nFirmwareRev=9\nBeepTime=30000\n") << false;
+  QTest::newRow("no revision in the file")
+      << true << QByteArray("[ZAL]\nBeepTime=30000\n") << false;
+  QTest::newRow("nothing read in this run")
+      << false << QByteArray("[ZAL]\nFirmwareRev=7\nBeepTime=30000\n") << false;
 }
 
 void ConfigFilesTest::openTellsOfAnotherFirmwareRevision() {
@@ -294,10 +306,11 @@ void ConfigFilesTest::openTellsOfAnotherFirmwareRevision() {
   m.dlg.OnSysCommand(IDM_OPEN_FILE, 0);
   QCOMPARE(m.field(IDC_BEEP_TIME)->text(), QStringLiteral("30"));  // loaded either way
   if (told) {
-    QCOMPARE(boxes.texts(), QStringList{path + " records firmware revision 7, but the controller read in "
-                                               "this run has revision 9. Its values are loaded; check "
-                                               "that they mean the same on this revision before you "
-                                               "write them."});
+    QCOMPARE(boxes.texts(),
+             QStringList{path + " records firmware revision 7, but the controller read in "
+                                "this run has revision 9. Its values are loaded; check "
+                                "that they mean the same on this revision before you "
+                                "write them."});
   } else {
     QVERIFY2(boxes.boxes().empty(), qPrintable(boxes.texts().join("\n")));
   }
@@ -351,7 +364,8 @@ void ConfigFilesTest::writeKeepsABackupThatZalctlPutsBack() {
   QCOMPARE(b.header.port, std::string("COM3"));
   QCOMPARE(b.header.firmware, std::optional<std::uint8_t>(9));
   for (std::size_t i = 0; i < kParameterCount; ++i)
-    QCOMPARE(std::to_string(*b.values.values[i]), kDeviceState.at(std::string(Parameters()[i].key)));
+    QCOMPARE(std::to_string(*b.values.values[i]),
+             kDeviceState.at(std::string(Parameters()[i].key)));
 
   const CtlResult listed = RunZalctl({"backups"});
   QVERIFY2(listed.status == 0, qPrintable(listed.err));
@@ -375,7 +389,8 @@ void ConfigFilesTest::writeWithoutKnownValuesKeepsNoBackup_data() {
 void ConfigFilesTest::writeWithoutKnownValuesKeepsNoBackup() {
   QFETCH(bool, failedRead);
   // The boot time's read gets no answer; its write does.
-  MainDialog m(failedRead ? std::vector<std::string>{"--fault", "silent:0x000F"} : std::vector<std::string>{});
+  MainDialog m(failedRead ? std::vector<std::string>{"--fault", "silent:0x000F"}
+                          : std::vector<std::string>{});
   QVERIFY(QTest::qWaitForWindowActive(m.window()));
   MessageBoxRecorder boxes;
   if (failedRead) {
@@ -401,7 +416,8 @@ void ConfigFilesTest::backupThatCannotBeKeptDoesNotStopTheWrite() {
   QTRY_COMPARE(m.sim.sim().state().at("BeepTime"), std::string("40000"));
   QCOMPARE(boxes.boxes().size(), std::size_t(1));
   const QString text = boxes.boxes().front().text;
-  QVERIFY2(text.startsWith("No backup of what the controller on COM3 held before this write could be kept: "),
+  QVERIFY2(text.startsWith(
+               "No backup of what the controller on COM3 held before this write could be kept: "),
            qPrintable(text));
   QVERIFY(text.endsWith("The write went ahead; to go back, write the old values yourself."));
   QVERIFY(progressGone);  // said once the transfer was over
@@ -417,7 +433,8 @@ void ConfigFilesTest::openBackupStartsInThePortsBackupsAndLoadsOne() {
     m.dlg.OnSysCommand(IDM_OPEN_BACKUP, 0);  // no backups yet: said, and no dialog
     QVERIFY(none.requests().empty());
     QCOMPARE(boxes.boxes().size(), std::size_t(1));
-    QVERIFY(boxes.boxes().front().text.startsWith("There are no backups of the controller on COM3 yet"));
+    QVERIFY(boxes.boxes().front().text.startsWith(
+        "There are no backups of the controller on COM3 yet"));
   }
   QVERIFY(m.read());
   TypeInto(m.field(IDC_BEEP_TIME), "40");

@@ -52,7 +52,8 @@ namespace {
 QString OwnerByRule() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QLatin1String("IDD_TRANSFER") && w->isVisible()) return w->objectName();
-  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal->objectName();
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+    return modal->objectName();
   QWidget* main = QtWidget(AfxGetMainWnd());
   return main && main->isVisible() ? main->objectName() : QString();
 }
@@ -140,7 +141,8 @@ SimDevice::SimDevice(const AppFixture& app, const QString& portName, std::vector
   // Keep whatever the profile holds already, and point the port at the simulator.
   QString text = app.profileText();
   if (!text.contains(QLatin1String("[Ports]"))) text += QStringLiteral("\n[Ports]\n");
-  text.replace(QLatin1String("[Ports]\n"), QStringLiteral("[Ports]\n%1=%2\n").arg(portName, m_device));
+  text.replace(QLatin1String("[Ports]\n"),
+               QStringLiteral("[Ports]\n%1=%2\n").arg(portName, m_device));
   app.writeProfile(text);
 }
 
@@ -158,13 +160,15 @@ QStringList SimDevice::waitForFrames(int count) const {
 }
 
 const QList<int> kRowIds = {1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012};
-const QStringList kRowNames = {"SHUTDOWN_DELAY", "TURN_ON_SETTLE", "TURN_OFF_SETTLE", "SHORT_PRESS",
-                               "LONG_PRESS",     "LOW_BATT_SETTLE", "LOW_BATT_LEVEL", "BEEP_TIME",
-                               "ON_TIME_LIMIT",  "MIN_OFF_TIME",   "BOOT_TIME"};
+const QStringList kRowNames = {"SHUTDOWN_DELAY", "TURN_ON_SETTLE", "TURN_OFF_SETTLE",
+                               "SHORT_PRESS",    "LONG_PRESS",     "LOW_BATT_SETTLE",
+                               "LOW_BATT_LEVEL", "BEEP_TIME",      "ON_TIME_LIMIT",
+                               "MIN_OFF_TIME",   "BOOT_TIME"};
 const QStringList kDefaultTexts = {"120", "1000", "10000", "1000", "4000", "10",
                                    "7",   "10",   "15",    "5",    "240"};
 
-MainDialog::MainDialog(std::vector<std::string> simArgs, const std::map<std::string, std::string>& state)
+MainDialog::MainDialog(std::vector<std::string> simArgs,
+                       const std::map<std::string, std::string>& state)
     : sim(app, "COM3", std::move(simArgs), state) {
   AfxSetMainWnd(&dlg);
   dlg.Create(CConfigDialog::IDD);
@@ -176,9 +180,13 @@ MainDialog::~MainDialog() {
   AfxSetMainWnd(nullptr);
 }
 
-QLineEdit* MainDialog::field(int id) { return qobject_cast<QLineEdit*>(QtWidget(dlg.GetDlgItem(id))); }
+QLineEdit* MainDialog::field(int id) {
+  return qobject_cast<QLineEdit*>(QtWidget(dlg.GetDlgItem(id)));
+}
 
-QPushButton* MainDialog::button(const QString& name) { return window()->findChild<QPushButton*>(name); }
+QPushButton* MainDialog::button(const QString& name) {
+  return window()->findChild<QPushButton*>(name);
+}
 
 QStringList MainDialog::fieldTexts() {
   QStringList texts;
@@ -229,7 +237,8 @@ void WhenReady(std::function<bool()> ready, std::function<void()> action, int ti
       // hanging in a modal loop nobody will close.
       qWarning("WhenReady: gave up waiting; closing the open dialogs");
       for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+          dialog->reject();
     }
   });
   timer->start(10);

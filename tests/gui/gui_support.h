@@ -55,9 +55,9 @@ QStringList& UnexpectedBoxes();
 /// progress window during a transfer, else the innermost modal dialog, else the main window).
 QStringList& WronglyOwnedBoxes();
 
-/// A scratch XDG_CONFIG_HOME and XDG_STATE_HOME (where backups go), and the application object set to run as `exeName` in the
-/// build's bin folder (where the manual lies), with the port index `port` and short
-/// time-outs for exchanges that get no answer.
+/// A scratch XDG_CONFIG_HOME and XDG_STATE_HOME (where backups go), and the application object set
+/// to run as `exeName` in the build's bin folder (where the manual lies), with the port index
+/// `port` and short time-outs for exchanges that get no answer.
 class AppFixture {
  public:
   explicit AppFixture(const QString& exePath = DefaultExePath(), int port = 2);

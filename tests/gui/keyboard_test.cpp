@@ -40,7 +40,8 @@ QStringList FocusRound(Qt::Key key, int count) {
 // that the key started, so once it has been, such a press has come through too.
 class Sentinel {
  public:
-  explicit Sentinel(QWidget* window) : m_button(new QPushButton(QStringLiteral("sentinel"), window)) {
+  explicit Sentinel(QWidget* window)
+      : m_button(new QPushButton(QStringLiteral("sentinel"), window)) {
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->show();
     QObject::connect(m_button, &QPushButton::clicked, [this] { m_arrived = true; });
@@ -93,26 +94,45 @@ class KeyboardTest : public QObject {
 void KeyboardTest::cleanup() { CheckNothingLeftOver(); }
 
 void KeyboardTest::mnemonicLetters_data() {
-  QTest::addColumn<QString>("focus");    // a button's name, or a field's id
-  QTest::addColumn<QString>("key");  // the character typed
+  QTest::addColumn<QString>("focus");  // a button's name, or a field's id
+  QTest::addColumn<QString>("key");    // the character typed
   QTest::addColumn<int>("modifiers");
-  QTest::addColumn<QString>("pressed");  // the button pressed; empty: none
+  QTest::addColumn<QString>("pressed");    // the button pressed; empty: none
   QTest::addColumn<QString>("fieldText");  // what field 1003 shows afterwards
   const int none = Qt::NoModifier;
-  QTest::newRow("W on Exit writes") << "IDOK" << "w" << none << "IDC_WRITE" << "1000";
-  QTest::newRow("shift+W on COM Setup writes") << "IDC_COM_SETUP" << "W" << int(Qt::ShiftModifier)
-                                               << "IDC_WRITE" << "1000";
-  QTest::newRow("R on Write reads") << "IDC_WRITE" << "r" << none << "IDC_READ" << "1000";
-  QTest::newRow("S on Read opens COM Setup") << "IDC_READ" << "s" << none << "IDC_COM_SETUP" << "1000";
-  QTest::newRow("X on Exit, no mnemonic") << "IDOK" << "x" << none << "" << "1000";
-  QTest::newRow("E on Exit, no mnemonic") << "IDOK" << "e" << none << "" << "1000";
-  QTest::newRow("w in a field types w") << "1003" << "w" << none << "" << "1000w";
-  QTest::newRow("r in a field types r") << "1003" << "r" << none << "" << "1000r";
-  QTest::newRow("S in a field types S") << "1003" << "S" << int(Qt::ShiftModifier) << "" << "1000S";
-  QTest::newRow("alt+W in a field writes") << "1003" << "w" << int(Qt::AltModifier)
-                                           << "IDC_WRITE" << "1000";
-  QTest::newRow("alt+S on Exit opens COM Setup") << "IDOK" << "s" << int(Qt::AltModifier)
-                                                 << "IDC_COM_SETUP" << "1000";
+  QTest::newRow("W on Exit writes") << "IDOK"
+                                    << "w" << none << "IDC_WRITE"
+                                    << "1000";
+  QTest::newRow("shift+W on COM Setup writes") << "IDC_COM_SETUP"
+                                               << "W" << int(Qt::ShiftModifier) << "IDC_WRITE"
+                                               << "1000";
+  QTest::newRow("R on Write reads") << "IDC_WRITE"
+                                    << "r" << none << "IDC_READ"
+                                    << "1000";
+  QTest::newRow("S on Read opens COM Setup") << "IDC_READ"
+                                             << "s" << none << "IDC_COM_SETUP"
+                                             << "1000";
+  QTest::newRow("X on Exit, no mnemonic") << "IDOK"
+                                          << "x" << none << ""
+                                          << "1000";
+  QTest::newRow("E on Exit, no mnemonic") << "IDOK"
+                                          << "e" << none << ""
+                                          << "1000";
+  QTest::newRow("w in a field types w") << "1003"
+                                        << "w" << none << ""
+                                        << "1000w";
+  QTest::newRow("r in a field types r") << "1003"
+                                        << "r" << none << ""
+                                        << "1000r";
+  QTest::newRow("S in a field types S") << "1003"
+                                        << "S" << int(Qt::ShiftModifier) << ""
+                                        << "1000S";
+  QTest::newRow("alt+W in a field writes") << "1003"
+                                           << "w" << int(Qt::AltModifier) << "IDC_WRITE"
+                                           << "1000";
+  QTest::newRow("alt+S on Exit opens COM Setup") << "IDOK"
+                                                 << "s" << int(Qt::AltModifier) << "IDC_COM_SETUP"
+                                                 << "1000";
 }
 
 void KeyboardTest::mnemonicLetters() {
@@ -131,12 +151,14 @@ void KeyboardTest::mnemonicLetters() {
   // Communication Setup, when it opens, is closed again.
   bool setupShown = false;
   if (pressed == "IDC_COM_SETUP")
-    WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
-      setupShown = true;
-      W(ActiveModal<CComSetupDialog>())->reject();
-    });
+    WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; },
+              [&] {
+                setupShown = true;
+                W(ActiveModal<CComSetupDialog>())->reject();
+              });
 
-  QWidget* target = focus.startsWith("ID") ? static_cast<QWidget*>(m.button(focus)) : m.field(focus.toInt());
+  QWidget* target =
+      focus.startsWith("ID") ? static_cast<QWidget*>(m.button(focus)) : m.field(focus.toInt());
   target->setFocus(Qt::TabFocusReason);
   if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->end(false);
   QTRY_COMPARE(QApplication::focusWidget(), target);
@@ -151,7 +173,8 @@ void KeyboardTest::mnemonicLetters() {
     QTRY_COMPARE_WITH_TIMEOUT(clicked, QStringList{pressed}, kWait);
   }
   // What each press did to the device: a write or a read of the whole set, or nothing.
-  if (pressed == "IDC_WRITE") QCOMPARE(m.sim.waitForFrames(15).value(2), QStringLiteral("02 01 04 C0 D4 01 00 9C"));
+  if (pressed == "IDC_WRITE")
+    QCOMPARE(m.sim.waitForFrames(15).value(2), QStringLiteral("02 01 04 C0 D4 01 00 9C"));
   if (pressed == "IDC_READ") QCOMPARE(m.sim.waitForFrames(15), ReadTransferFrames());
   if (pressed == "IDC_COM_SETUP") QTRY_VERIFY_WITH_TIMEOUT(setupShown, kWait);
   QCOMPARE(m.field(1003)->text(), fieldText);
@@ -166,14 +189,22 @@ void KeyboardTest::keysInCommunicationSetup_data() {
   QTest::addColumn<QString>("pressed");  // the button pressed; empty: none
   const int none = Qt::NoModifier;
   const int alt = Qt::AltModifier;
-  QTest::newRow("d on OK presses nothing") << "IDOK" << "d" << none << "";
-  QTest::newRow("a on OK presses nothing") << "IDOK" << "a" << none << "";
-  QTest::newRow("d on Cancel presses nothing") << "IDCANCEL" << "d" << none << "";
-  QTest::newRow("d on Assign presses nothing") << "IDC_ASSIGN" << "d" << none << "";
-  QTest::newRow("alt+D presses nothing") << "IDOK" << "d" << alt << "";
-  QTest::newRow("alt+A presses nothing") << "IDC_COM_PORT" << "a" << alt << "";
-  QTest::newRow("space on Default presses it") << "IDC_DEFAULT" << "space" << none << "IDC_DEFAULT";
-  QTest::newRow("space on Assign presses it") << "IDC_ASSIGN" << "space" << none << "IDC_ASSIGN";
+  QTest::newRow("d on OK presses nothing") << "IDOK"
+                                           << "d" << none << "";
+  QTest::newRow("a on OK presses nothing") << "IDOK"
+                                           << "a" << none << "";
+  QTest::newRow("d on Cancel presses nothing") << "IDCANCEL"
+                                               << "d" << none << "";
+  QTest::newRow("d on Assign presses nothing") << "IDC_ASSIGN"
+                                               << "d" << none << "";
+  QTest::newRow("alt+D presses nothing") << "IDOK"
+                                         << "d" << alt << "";
+  QTest::newRow("alt+A presses nothing") << "IDC_COM_PORT"
+                                         << "a" << alt << "";
+  QTest::newRow("space on Default presses it") << "IDC_DEFAULT"
+                                               << "space" << none << "IDC_DEFAULT";
+  QTest::newRow("space on Assign presses it") << "IDC_ASSIGN"
+                                              << "space" << none << "IDC_ASSIGN";
 }
 
 // COM3, selected, stands for the simulated device; an adapter is found, so Assign and
@@ -189,33 +220,35 @@ void KeyboardTest::keysInCommunicationSetup() {
   QStringList clicked;
   QString before, after;
   bool stillOpen = false, sentinelPassed = false;
-  WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
-    CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-    if (!QTest::qWaitForWindowActive(W(setup))) return W(setup)->reject();
-    for (const QString name : {"IDOK", "IDCANCEL", "IDC_ASSIGN", "IDC_DEFAULT"})
-      connect(W(setup)->findChild<QPushButton*>(name), &QPushButton::clicked, this,
-              [&clicked, name] { clicked << name; });
-    auto* device = W(setup)->findChild<QLineEdit*>("IDC_PORT_DEVICE");
-    before = device->text();
-    QWidget* target = W(setup)->findChild<QWidget*>(focus);
-    target->setFocus(Qt::TabFocusReason);
-    if (key == "space")
-      QTest::keyClick(target, Qt::Key_Space);
-    else
-      QTest::keyClick(target, key.at(0).toLatin1(), Qt::KeyboardModifiers(modifiers));
-    Sentinel sentinel(W(setup));
-    sentinelPassed = sentinel.Pass();
-    after = device->text();
-    stillOpen = W(setup)->isVisible();
-    if (stillOpen) W(setup)->reject();
-  });
+  WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; },
+            [&] {
+              CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+              if (!QTest::qWaitForWindowActive(W(setup))) return W(setup)->reject();
+              for (const QString name : {"IDOK", "IDCANCEL", "IDC_ASSIGN", "IDC_DEFAULT"})
+                connect(W(setup)->findChild<QPushButton*>(name), &QPushButton::clicked, this,
+                        [&clicked, name] { clicked << name; });
+              auto* device = W(setup)->findChild<QLineEdit*>("IDC_PORT_DEVICE");
+              before = device->text();
+              QWidget* target = W(setup)->findChild<QWidget*>(focus);
+              target->setFocus(Qt::TabFocusReason);
+              if (key == "space")
+                QTest::keyClick(target, Qt::Key_Space);
+              else
+                QTest::keyClick(target, key.at(0).toLatin1(), Qt::KeyboardModifiers(modifiers));
+              Sentinel sentinel(W(setup));
+              sentinelPassed = sentinel.Pass();
+              after = device->text();
+              stillOpen = W(setup)->isVisible();
+              if (stillOpen) W(setup)->reject();
+            });
   m.dlg.OnComSetup();
   QVERIFY(sentinelPassed);
   QCOMPARE(clicked, pressed.isEmpty() ? QStringList() : QStringList{pressed});
   QVERIFY2(stillOpen, "neither OK nor Cancel was pressed");
   QCOMPARE(before, m.sim.device() + ", present");
   if (pressed.isEmpty()) QCOMPARE(after, before);
-  if (pressed == "IDC_DEFAULT") QVERIFY2(after.startsWith("/dev/ttyS2 (the default), "), qPrintable(after));
+  if (pressed == "IDC_DEFAULT")
+    QVERIFY2(after.startsWith("/dev/ttyS2 (the default), "), qPrintable(after));
   if (pressed == "IDC_ASSIGN") QCOMPARE(after, adapter.byId() + ", present");
 }
 
@@ -223,19 +256,22 @@ void KeyboardTest::tabOrderOfCommunicationSetup() {
   MainDialog m;
   const OneAdapter adapter;
   QStringList forward, backward, wanted;
-  WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
-    CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-    if (QTest::qWaitForWindowActive(W(setup))) {
-      // The template's controls in its order, the focus starting on OK, then the device
-      // rows, Assign and Default included (all enabled: an adapter is found, and COM3
-      // stands for another device than its default).
-      wanted = QStringList{"IDOK", "IDCANCEL", "IDC_COM_PORT", "IDC_PORT_DEVICE",
-                           "IDC_FOUND_DEVICES", "IDC_ASSIGN", "IDC_DEFAULT"};
-      forward = FocusRound(Qt::Key_Tab, int(wanted.size()));
-      backward = FocusRound(Qt::Key_Backtab, int(wanted.size()));
-    }
-    W(setup)->reject();
-  });
+  WhenReady(
+      [] { return ActiveModal<CComSetupDialog>() != nullptr; },
+      [&] {
+        CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+        if (QTest::qWaitForWindowActive(W(setup))) {
+          // The template's controls in its order, the focus starting on OK, then the device
+          // rows, Assign and Default included (all enabled: an adapter is found, and COM3
+          // stands for another device than its default).
+          wanted = QStringList{
+              "IDOK",       "IDCANCEL",   "IDC_COM_PORT", "IDC_PORT_DEVICE", "IDC_FOUND_DEVICES",
+              "IDC_ASSIGN", "IDC_DEFAULT"};
+          forward = FocusRound(Qt::Key_Tab, int(wanted.size()));
+          backward = FocusRound(Qt::Key_Backtab, int(wanted.size()));
+        }
+        W(setup)->reject();
+      });
   m.dlg.OnComSetup();
   QVERIFY(!wanted.isEmpty());
   QCOMPARE(forward, wanted + QStringList{"IDOK"});
@@ -247,11 +283,12 @@ void KeyboardTest::tabOrderOfCommunicationSetup() {
 void KeyboardTest::tabOrderOfAboutBox() {
   MainDialog m;
   QStringList order;
-  WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; }, [&] {
-    CAboutBox* about = ActiveModal<CAboutBox>();
-    if (QTest::qWaitForWindowActive(W(about))) order = FocusRound(Qt::Key_Tab, 2);
-    W(about)->reject();
-  });
+  WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; },
+            [&] {
+              CAboutBox* about = ActiveModal<CAboutBox>();
+              if (QTest::qWaitForWindowActive(W(about))) order = FocusRound(Qt::Key_Tab, 2);
+              W(about)->reject();
+            });
   m.dlg.OnSysCommand(IDM_ABOUTBOX, 0);
   QCOMPARE(order, (QStringList{"IDOK", "IDOK", "IDOK"}));
 }

@@ -48,8 +48,8 @@ QString Drawn(const QString& text) {
 }
 
 QString Where(const QWidget* w) {
-  return QStringLiteral("%1 %2 \"%3\"").arg(w->window()->objectName(), w->objectName(),
-                                            w->property("text").toString());
+  return QStringLiteral("%1 %2 \"%3\"")
+      .arg(w->window()->objectName(), w->objectName(), w->property("text").toString());
 }
 
 // What does not fit in `window`, one line each; empty when everything does.
@@ -59,11 +59,12 @@ QStringList LayoutProblems(QWidget* window) {
     if (!label->isVisible() || label->text().isEmpty()) continue;
     const QFontMetrics fm(label->font());
     const QRect room = label->contentsRect();
-    const QString text = label->textFormat() == Qt::PlainText ? label->text() : Drawn(label->text());
+    const QString text =
+        label->textFormat() == Qt::PlainText ? label->text() : Drawn(label->text());
     // A wrapped label needs the height of its lines at its width; any other its one line.
-    const QRect need = label->wordWrap()
-                           ? fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text)
-                           : QRect(0, 0, fm.horizontalAdvance(text), fm.height());
+    const QRect need = label->wordWrap() ? fm.boundingRect(QRect(0, 0, room.width(), 100000),
+                                                           Qt::TextWordWrap, text)
+                                         : QRect(0, 0, fm.horizontalAdvance(text), fm.height());
     if (need.width() > room.width() || need.height() > room.height())
       problems << QStringLiteral("%1: the text needs %2x%3, the label has %4x%5")
                       .arg(Where(label))
@@ -131,7 +132,8 @@ QString RunLanguage() { return qEnvironmentVariable("ZAL_TEST_LANGUAGE"); }
 QSizeF TemplatePixels(const QWidget* window, double dluWidth, double dluHeight) {
   const QFontMetricsF fm(window->font());
   const double baseX =
-      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
+      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+      52.0;
   return {dluWidth * baseX / 4.0, dluHeight * fm.height() / 8.0};
 }
 
@@ -168,20 +170,23 @@ void CheckScaledDrawing(QWidget* window, QSizeF& units) {
   const QSizeF base = DialogBaseUnits(font);
   const QSizeF deviceBase = DialogBaseUnits(rendered);
   const double tolerance = 0.5 / base.height() + 0.5 / deviceBase.height();
-  const QSizeF logicalUnits(window->width() * 4 / base.width(), window->height() * 8 / base.height());
-  const QSizeF deviceUnits(shot.width() * 4 / deviceBase.width(), shot.height() * 8 / deviceBase.height());
+  const QSizeF logicalUnits(window->width() * 4 / base.width(),
+                            window->height() * 8 / base.height());
+  const QSizeF deviceUnits(shot.width() * 4 / deviceBase.width(),
+                           shot.height() * 8 / deviceBase.height());
   qInfo("%s: %.1fx%.1f dialog units, %.1fx%.1f in device pixels at %.2f (tolerance %.1f %%)",
-        qPrintable(window->objectName()), logicalUnits.width(), logicalUnits.height(), deviceUnits.width(),
-        deviceUnits.height(), scale, tolerance * 100);
-  QVERIFY2(std::abs(deviceUnits.width() / logicalUnits.width() - 1) <= tolerance &&
-               std::abs(deviceUnits.height() / logicalUnits.height() - 1) <= tolerance,
-           qPrintable(QStringLiteral("%1 is %2x%3 dialog units in device pixels at %4, %5x%6 at 100 %")
-                          .arg(window->objectName())
-                          .arg(deviceUnits.width())
-                          .arg(deviceUnits.height())
-                          .arg(scale)
-                          .arg(logicalUnits.width())
-                          .arg(logicalUnits.height())));
+        qPrintable(window->objectName()), logicalUnits.width(), logicalUnits.height(),
+        deviceUnits.width(), deviceUnits.height(), scale, tolerance * 100);
+  QVERIFY2(
+      std::abs(deviceUnits.width() / logicalUnits.width() - 1) <= tolerance &&
+          std::abs(deviceUnits.height() / logicalUnits.height() - 1) <= tolerance,
+      qPrintable(QStringLiteral("%1 is %2x%3 dialog units in device pixels at %4, %5x%6 at 100 %")
+                     .arg(window->objectName())
+                     .arg(deviceUnits.width())
+                     .arg(deviceUnits.height())
+                     .arg(scale)
+                     .arg(logicalUnits.width())
+                     .arg(logicalUnits.height())));
   units = deviceUnits;
 }
 
@@ -212,7 +217,8 @@ void CheckWindow(QWidget* window, double dluWidth, double dluHeight) {
   // The size itself, which a proportion cannot tell: Qt's controls take their heights from
   // the style rather than from dialog units, so a window is within a fifth of its template;
   // one drawn at double size is far outside.
-  QVERIFY2(std::abs(units.width() / dluWidth - 1) < 0.2 && std::abs(units.height() / dluHeight - 1) < 0.2,
+  QVERIFY2(std::abs(units.width() / dluWidth - 1) < 0.2 &&
+               std::abs(units.height() / dluHeight - 1) < 0.2,
            qPrintable(QStringLiteral("%1 is %2x%3 dialog units; its template %4x%5")
                           .arg(window->objectName())
                           .arg(units.width())
@@ -247,7 +253,8 @@ void LayoutScaleTest::initTestCase() {
   if (language.isEmpty()) return;
   const std::optional<std::string> path =
       FindCatalogue(ZAL_BIN_DIR "/ZalConfig", "zalconfig", {language.toStdString()});
-  std::optional<MessageCatalogue> catalogue = path ? MessageCatalogue::FromFile(*path) : std::nullopt;
+  std::optional<MessageCatalogue> catalogue =
+      path ? MessageCatalogue::FromFile(*path) : std::nullopt;
   QVERIFY2(catalogue, qPrintable("no catalogue for " + language + " beside the program"));
   UseCatalogue(std::move(*catalogue));
 }
@@ -262,9 +269,11 @@ void LayoutScaleTest::init() {
   QFETCH_GLOBAL(int, pointSize);
   m_defaultFont = QApplication::font();
   const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
-  g_caseName = (RunLanguage().isEmpty() ? QString() : RunLanguage() + "_") + QStringLiteral("scale%1_%2").arg(scale.isEmpty() ? QByteArray("1") : scale,
-                                                pointSize > 0 ? QStringLiteral("font%1pt").arg(pointSize)
-                                                              : QStringLiteral("default_font"));
+  g_caseName = (RunLanguage().isEmpty() ? QString() : RunLanguage() + "_") +
+               QStringLiteral("scale%1_%2")
+                   .arg(scale.isEmpty() ? QByteArray("1") : scale,
+                        pointSize > 0 ? QStringLiteral("font%1pt").arg(pointSize)
+                                      : QStringLiteral("default_font"));
   if (pointSize > 0) {
     QFont font = m_defaultFont;
     font.setPointSize(pointSize);
@@ -286,14 +295,15 @@ void LayoutScaleTest::mainDialog() {
 void LayoutScaleTest::comSetup() {
   MainDialog m;
   bool checked = false;
-  WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
-    CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-    // The template of 123 x 63 units has grown by the rows of the device behind the port:
-    // 261 x 97 units in all.
-    CheckWindow(W(setup), 261, 97);
-    checked = true;
-    W(setup)->reject();
-  });
+  WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; },
+            [&] {
+              CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+              // The template of 123 x 63 units has grown by the rows of the device behind the port:
+              // 261 x 97 units in all.
+              CheckWindow(W(setup), 261, 97);
+              checked = true;
+              W(setup)->reject();
+            });
   m.dlg.OnComSetup();
   QVERIFY(checked);
 }
@@ -311,12 +321,13 @@ void LayoutScaleTest::progressWindow() {
 void LayoutScaleTest::aboutBox() {
   MainDialog m;
   bool checked = false;
-  WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; }, [&] {
-    CAboutBox* about = ActiveModal<CAboutBox>();
-    CheckWindow(W(about), 235, 55);
-    checked = true;
-    W(about)->reject();
-  });
+  WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; },
+            [&] {
+              CAboutBox* about = ActiveModal<CAboutBox>();
+              CheckWindow(W(about), 235, 55);
+              checked = true;
+              W(about)->reject();
+            });
   m.dlg.OnSysCommand(IDM_ABOUTBOX, 0);
   QVERIFY(checked);
 }

@@ -124,8 +124,12 @@ class RefusingPort : public ISerialPort {
       : port_(std::move(port)), refuse_(refuse) {}
   bool Open(const std::string& name) override { return port_->Open(name); }
   bool ApplyLineSettings() override { return port_->ApplyLineSettings() && !refuse_.line; }
-  bool ApplyTimeouts(const PortTimeouts& t) override { return port_->ApplyTimeouts(t) && !refuse_.timeouts; }
-  std::size_t Write(const std::uint8_t* data, std::size_t size) override { return port_->Write(data, size); }
+  bool ApplyTimeouts(const PortTimeouts& t) override {
+    return port_->ApplyTimeouts(t) && !refuse_.timeouts;
+  }
+  std::size_t Write(const std::uint8_t* data, std::size_t size) override {
+    return port_->Write(data, size);
+  }
   ReadResult Read(std::uint8_t* data, std::size_t size) override { return port_->Read(data, size); }
   void Close(bool discardPendingOutput) override { port_->Close(discardPendingOutput); }
   void DiscardInput() override { port_->DiscardInput(); }
@@ -141,7 +145,8 @@ class RefusingLine {
  public:
   RefusingLine(RefusedSettings refuse, int from) : program_(theApp.m_services.link.makePort) {
     theApp.m_services.link.makePort = [this, refuse, from] {
-      return std::make_unique<RefusingPort>(program_(), exchanges_++ >= from ? refuse : RefusedSettings{});
+      return std::make_unique<RefusingPort>(program_(),
+                                            exchanges_++ >= from ? refuse : RefusedSettings{});
     };
   }
   ~RefusingLine() { theApp.m_services.link.makePort = program_; }
@@ -156,22 +161,30 @@ class RefusingLine {
 // each with whether the main dialog had gone when it came.
 QStringList RunTheProgram(const std::function<void(CComSetupDialog*)>& inSetup, bool* done) {
   QStringList shown;
-  WhenReady([] {
-    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
-    return dlg && QApplication::activeWindow() == W(dlg);
-  }, [&] {
-    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
-    WhenReady(SetupActive, [&] {
-      CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-      inSetup(setup);
-      W(setup)->findChild<QPushButton*>("IDOK")->click();
-      WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr && !ActiveModal<CComSetupDialog>(); }, [&] {
-        QTest::keyClick(W(ActiveModal<CConfigDialog>())->findChild<QWidget*>("IDC_SHORT_PRESS"), Qt::Key_Escape);
-        *done = true;
+  WhenReady(
+      [] {
+        CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+        return dlg && QApplication::activeWindow() == W(dlg);
+      },
+      [&] {
+        CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+        WhenReady(SetupActive, [&] {
+          CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+          inSetup(setup);
+          W(setup)->findChild<QPushButton*>("IDOK")->click();
+          WhenReady(
+              [] {
+                return ActiveModal<CConfigDialog>() != nullptr && !ActiveModal<CComSetupDialog>();
+              },
+              [&] {
+                QTest::keyClick(
+                    W(ActiveModal<CConfigDialog>())->findChild<QWidget*>("IDC_SHORT_PRESS"),
+                    Qt::Key_Escape);
+                *done = true;
+              });
+        });
+        QTest::keyClick(W(dlg), Qt::Key_S, Qt::AltModifier);
       });
-    });
-    QTest::keyClick(W(dlg), Qt::Key_S, Qt::AltModifier);
-  });
   MessageBoxRecorder boxes([&](const ShownBox& b) {
     bool mainGone = true;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -263,25 +276,30 @@ void PortChoiceTest::openFailureSaidOnceAfterTheTransfer() {
   QVERIFY(t.afterTheTransfer);
   const QString text = t.boxes.front();
   if (target == "missing") {
-    QVERIFY2(text.startsWith(head + "no such device " + device + "." + nothing + "\n"), qPrintable(text));
-    // Which serial devices exist differs from machine to machine; the list or its absence is said.
-    QVERIFY2(text.contains("\nSerial devices on this system:\n  ") || text.contains("\nNo serial devices found"),
+    QVERIFY2(text.startsWith(head + "no such device " + device + "." + nothing + "\n"),
              qPrintable(text));
-    QVERIFY2(text.endsWith("\nPlug the adapter in, or choose the device for COM3 in COM Setup..., then " + verb +
-                           " again."),
+    // Which serial devices exist differs from machine to machine; the list or its absence is said.
+    QVERIFY2(text.contains("\nSerial devices on this system:\n  ") ||
+                 text.contains("\nNo serial devices found"),
+             qPrintable(text));
+    QVERIFY2(text.endsWith(
+                 "\nPlug the adapter in, or choose the device for COM3 in COM Setup..., then " +
+                 verb + " again."),
              qPrintable(text));
   }
   if (target == "file")
-    QCOMPARE(text, head + device + " is not a serial device (-rw-r--r--); nothing was sent to it." + nothing +
+    QCOMPARE(text, head + device + " is not a serial device (-rw-r--r--); nothing was sent to it." +
+                       nothing +
                        "\nChoose a serial device for COM3 in COM Setup..., then read again.");
   if (target == "busy") {
-    QVERIFY2(text.startsWith(head + "busy: another program has the port open." + nothing + "\nLocked by:\n  process " +
-                             QString::number(holder->pid()) + " ("),
+    QVERIFY2(text.startsWith(head + "busy: another program has the port open." + nothing +
+                             "\nLocked by:\n  process " + QString::number(holder->pid()) + " ("),
              qPrintable(text));
     // One instruction, the last sentence, that names the transfer to run again.
     // (Where ModemManager runs, the same sentence also offers to wait for it.)
-    QVERIFY2(text.contains(")\nClose that program, ") && text.endsWith(", then " + verb + " again."),
-             qPrintable(text));
+    QVERIFY2(
+        text.contains(")\nClose that program, ") && text.endsWith(", then " + verb + " again."),
+        qPrintable(text));
     QCOMPARE(text.count("again"), 1);
   }
   QCOMPARE(m.sim.frames(), QStringList());
@@ -314,18 +332,24 @@ void PortChoiceTest::refusedSettingsSaidOnceAfterTheTransfer() {
     t = Run(m, write);
   }
   const QString verb = write ? "write" : "read";
-  const QString what = line && timeouts ? "the line settings 9600 bit/s, 8 data bits, no parity, 1 stop bit and "
-                                          "the read and write time-outs"
-                       : line           ? "the line settings 9600 bit/s, 8 data bits, no parity, 1 stop bit"
-                                        : "the read and write time-outs";
-  const QString requests = from == 0 ? "Every request of this " + verb
-                                     : QString("%1 of the 15 requests of this %2").arg(15 - from).arg(verb);
+  const QString what = line && timeouts
+                           ? "the line settings 9600 bit/s, 8 data bits, no parity, 1 stop bit and "
+                             "the read and write time-outs"
+                       : line ? "the line settings 9600 bit/s, 8 data bits, no parity, 1 stop bit"
+                              : "the read and write time-outs";
+  const QString requests =
+      from == 0 ? "Every request of this " + verb
+                : QString("%1 of the 15 requests of this %2").arg(15 - from).arg(verb);
   const QString outcome = write ? ": whether the controller took those values is not known."
                                 : ", so those values were not read.";
-  QCOMPARE(t.boxes, QStringList{"COM3 (" + m.sim.device() + ") opened but refused " + what + ".\n" + requests +
-                                " went out on a line not set up for the controller, and no answer was read" +
-                                outcome + "\nThis device may not be a serial port for the controller: choose its "
-                                "adapter for COM3 in COM Setup..., then " + verb + " again."});
+  QCOMPARE(
+      t.boxes,
+      QStringList{"COM3 (" + m.sim.device() + ") opened but refused " + what + ".\n" + requests +
+                  " went out on a line not set up for the controller, and no answer was read" +
+                  outcome +
+                  "\nThis device may not be a serial port for the controller: choose its "
+                  "adapter for COM3 in COM Setup..., then " +
+                  verb + " again."});
   QVERIFY(t.afterTheTransfer);
   QCOMPARE(m.sim.waitForFrames(15).size(), 15);  // each request went out all the same
   if (!write) QCOMPARE(m.fieldTexts(), kDefaultTexts);
@@ -345,7 +369,8 @@ void PortChoiceTest::permissionDeniedAsNobody() {
   const QString copy = bin.filePath("port_choice_test");
   QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
   const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+                    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                    QFileDevice::ExeOther;
   QVERIFY(QFile::setPermissions(bin.path(), open));
   QVERIFY(QFile::setPermissions(copy, open));
   QCOMPARE(::chown(xdg.path().toLocal8Bit().constData(), nobody->pw_uid, nobody->pw_gid), 0);
@@ -360,12 +385,13 @@ void PortChoiceTest::permissionDeniedAsNobody() {
   QCOMPARE(child.exitCode(), 0);
   const QString d = QString::fromStdString(device);
   QCOMPARE(QString::fromLocal8Bit(child.readAllStandardOutput()),
-           "COM3 (" + d + ") could not be opened: permission denied (" + d + " is crw-rw----, group dialout).\n"
-           "Nothing was sent to the controller, so nothing was read.\n"
-           "Members of the group dialout may use it. Join it with\n"
-           "  sudo usermod -aG dialout nobody\n"
-           "then log out and in again\n"
-           "When that is done, read again.");
+           "COM3 (" + d + ") could not be opened: permission denied (" + d +
+               " is crw-rw----, group dialout).\n"
+               "Nothing was sent to the controller, so nothing was read.\n"
+               "Members of the group dialout may use it. Join it with\n"
+               "  sudo usermod -aG dialout nobody\n"
+               "then log out and in again\n"
+               "When that is done, read again.");
   QVERIFY(sim.logLines().empty());
 }
 
@@ -385,8 +411,9 @@ void PortChoiceTest::adapterPulledDuringARead() {
   QCOMPARE(t.boxes[0], QStringLiteral("Read Error"));
   // Begin, the firmware query and four reads went through; LongPress got its Read Error;
   // the other seven reads and the end found no device.
-  QVERIFY2(t.boxes[1].startsWith("COM3 (" + node + ") could not be opened: no such device " + node +
-                                 ".\n8 of the 15 exchanges of this read could not open the port and sent nothing.\n"),
+  QVERIFY2(t.boxes[1].startsWith(
+               "COM3 (" + node + ") could not be opened: no such device " + node +
+               ".\n8 of the 15 exchanges of this read could not open the port and sent nothing.\n"),
            qPrintable(t.boxes[1]));
   QVERIFY(t.afterTheTransfer);
   QCOMPARE(m.fieldTexts(), kDefaultTexts);
@@ -399,8 +426,8 @@ void PortChoiceTest::comSetupAssignsAFoundDevice_data() {
 }
 
 // Keyboard only: COM4 in the list, Alt+F to the devices found, Tab to Assign and Space to
-// press it, Shift+Tab back, Enter for OK or Esc for Cancel. The device found is an FTDI adapter whose node leads to the
-// simulated controller.
+// press it, Shift+Tab back, Enter for OK or Esc for Cancel. The device found is an FTDI adapter
+// whose node leads to the simulated controller.
 void PortChoiceTest::comSetupAssignsAFoundDevice() {
   QFETCH(bool, confirm);
   MainDialog m;  // its device is on COM3
@@ -424,9 +451,10 @@ void PortChoiceTest::comSetupAssignsAFoundDevice() {
     QTest::keyClick(list, Qt::Key_Down);  // COM4
     before = shown->text();
     QTest::keyClick(W(setup), Qt::Key_F, Qt::AltModifier);
-    found = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() + ": " +
-                                              W(setup)->findChild<QComboBox*>("IDC_FOUND_DEVICES")->currentText()
-                                        : QString();
+    found = QApplication::focusWidget()
+                ? QApplication::focusWidget()->objectName() + ": " +
+                      W(setup)->findChild<QComboBox*>("IDC_FOUND_DEVICES")->currentText()
+                : QString();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     if (QApplication::focusWidget() == W(setup)->findChild<QPushButton*>("IDC_ASSIGN"))
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -440,10 +468,12 @@ void PortChoiceTest::comSetupAssignsAFoundDevice() {
   QVERIFY(m.pressMnemonic(Qt::Key_S, "IDC_COM_SETUP"));
   QVERIFY(handled);
   QCOMPARE(before, QStringLiteral("/dev/ttyS3 (the default), not present"));
-  QCOMPARE(found, "IDC_FOUND_DEVICES: " + node + ": FTDI FT232R USB UART, serial A10K5B3C (0403:6001, ftdi_sio)");
+  QCOMPARE(found, "IDC_FOUND_DEVICES: " + node +
+                      ": FTDI FT232R USB UART, serial A10K5B3C (0403:6001, ftdi_sio)");
   QCOMPARE(after, byId + ", present");
   QCOMPARE(theApp.m_portSetting.m_nPort, confirm ? 3 : 2);
-  QCOMPARE(theApp.m_services.portAssignments.Assigned("COM4"), confirm ? std::optional(byId.toStdString()) : std::nullopt);
+  QCOMPARE(theApp.m_services.portAssignments.Assigned("COM4"),
+           confirm ? std::optional(byId.toStdString()) : std::nullopt);
   QCOMPARE(m.sim.frames(), QStringList());  // choosing sends nothing
 
   // The next transfer goes to COM4, which now stands for the adapter: the same controller.
@@ -497,7 +527,8 @@ void PortChoiceTest::comSetupFollowsAdaptersPluggedAndPulled() {
   system.UsbSerial("ttyUSB0", "ftdi_sio", kFtdiA, kFtdiAId);
   system.UsbSerial("ttyUSB1", "ftdi_sio", kFtdiB, kFtdiBId);
   theApp.m_services.systemRoots = system.Roots();
-  const FakeSystem::Usb uno{"1-3", "2341", "0043", "Arduino (www.arduino.cc)", "Arduino Uno", "75735353"};
+  const FakeSystem::Usb uno{"1-3",         "2341",    "0043", "Arduino (www.arduino.cc)",
+                            "Arduino Uno", "75735353"};
   const char* const unoId = "usb-Arduino__www.arduino.cc__0043_75735353-if00";
   QVERIFY(QTest::qWaitForWindowActive(m.window()));
 
@@ -508,13 +539,15 @@ void PortChoiceTest::comSetupFollowsAdaptersPluggedAndPulled() {
   };
   const QString a = "FTDI FT232R USB UART, serial A10K5B3C (0403:6001, ftdi_sio)";
   const QString b = "FTDI FT232R USB UART, serial A10K9Z7Q (0403:6001, ftdi_sio)";
-  const QString unoText = "Arduino (www.arduino.cc) Arduino Uno, serial 75735353 (2341:0043, cdc_acm)";
+  const QString unoText =
+      "Arduino (www.arduino.cc) Arduino Uno, serial 75735353 (2341:0043, cdc_acm)";
   const QString byIdB = root.filePath(QString("dev/serial/by-id/") + kFtdiBId);
   bool handled = false;
   WhenReady(SetupActive, [&] {
     CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
     // Closed however the checks end, so that a failed one is reported instead of waited on.
-    const std::unique_ptr<QDialog, void (*)(QDialog*)> closer(W(setup), [](QDialog* d) { d->reject(); });
+    const std::unique_ptr<QDialog, void (*)(QDialog*)> closer(W(setup),
+                                                              [](QDialog* d) { d->reject(); });
     auto* found = W(setup)->findChild<QComboBox*>("IDC_FOUND_DEVICES");
     auto* shown = W(setup)->findChild<QLineEdit*>("IDC_PORT_DEVICE");
     auto* assign = W(setup)->findChild<QPushButton*>("IDC_ASSIGN");
@@ -538,7 +571,8 @@ void PortChoiceTest::comSetupFollowsAdaptersPluggedAndPulled() {
     // Every adapter pulled, and one plugged in again.
     system.Unplug("ttyACM0", unoId);
     system.Unplug("ttyUSB0", kFtdiAId);
-    QTRY_COMPARE_WITH_TIMEOUT(found->currentText(), QStringLiteral("No serial devices found: is the adapter plugged in?"),
+    QTRY_COMPARE_WITH_TIMEOUT(found->currentText(),
+                              QStringLiteral("No serial devices found: is the adapter plugged in?"),
                               10000);
     QVERIFY(!assign->isEnabled());
     QVERIFY(!found->isEnabled());
@@ -556,8 +590,9 @@ void PortChoiceTest::comSetupFollowsAdaptersPluggedAndPulled() {
 // and every other byte of the profile stays as it was.
 void PortChoiceTest::assignmentReachesTheProfileAtShutdown() {
   AppFixture app(AppFixture::DefaultExePath(), 1);
-  const QString original = "; my settings\r\n[Com]\r\nComNum=2\r\n\r\n[Ports]\r\nCOM1=/dev/ttyS0  ; built in\r\n"
-                           "COM4=/dev/ttyUSB3\r\n[Other]\r\nKey=Value\r\n";
+  const QString original =
+      "; my settings\r\n[Com]\r\nComNum=2\r\n\r\n[Ports]\r\nCOM1=/dev/ttyS0  ; built in\r\n"
+      "COM4=/dev/ttyUSB3\r\n[Other]\r\nKey=Value\r\n";
   app.writeProfile(original);
   QTemporaryDir root;
   FakeSystem system(root.path().toStdString());
@@ -566,10 +601,12 @@ void PortChoiceTest::assignmentReachesTheProfileAtShutdown() {
   const QString byId = root.filePath(QString("dev/serial/by-id/") + kFtdiAId);
 
   bool done = false;
-  const QStringList boxes = RunTheProgram([](CComSetupDialog* setup) {
-    ChoosePort(setup, 4);
-    W(setup)->findChild<QPushButton*>("IDC_ASSIGN")->click();
-  }, &done);
+  const QStringList boxes = RunTheProgram(
+      [](CComSetupDialog* setup) {
+        ChoosePort(setup, 4);
+        W(setup)->findChild<QPushButton*>("IDC_ASSIGN")->click();
+      },
+      &done);
   QVERIFY(done);
   QCOMPARE(boxes, QStringList());
   QString expected = original;
@@ -582,11 +619,12 @@ void PortChoiceTest::failedSaveAtShutdownSaidOnce_data() {
   QTest::addColumn<int>("port");          // chosen in Communication Setup, 1 to 4
   QTest::addColumn<bool>("assign");       // the adapter assigned to that port too
   QTest::addColumn<QString>("lost");      // what the message says is not kept; empty: no message
-  QTest::newRow("port chosen, the profile a directory") << "directory" << 1 << false << "COM1 as the port chosen";
+  QTest::newRow("port chosen, the profile a directory")
+      << "directory" << 1 << false << "COM1 as the port chosen";
   QTest::newRow("device assigned, the folder a file")
       << "file" << 3 << true << "$ADAPTER as the device of COM3";
-  QTest::newRow("both, the folder a file") << "file" << 4 << true
-                                           << "COM4 as the port chosen, $ADAPTER as the device of COM4";
+  QTest::newRow("both, the folder a file")
+      << "file" << 4 << true << "COM4 as the port chosen, $ADAPTER as the device of COM4";
   // Nothing chosen, nothing lost: a profile that cannot be written is no news at every end.
   QTest::newRow("nothing chosen, the profile a directory") << "directory" << 3 << false << "";
 }
@@ -618,19 +656,25 @@ void PortChoiceTest::failedSaveAtShutdownSaidOnce() {
   }
 
   bool done = false;
-  const QStringList boxes = RunTheProgram([&](CComSetupDialog* setup) {
-    ChoosePort(setup, port);
-    if (assign) W(setup)->findChild<QPushButton*>("IDC_ASSIGN")->click();
-  }, &done);
+  const QStringList boxes = RunTheProgram(
+      [&](CComSetupDialog* setup) {
+        ChoosePort(setup, port);
+        if (assign) W(setup)->findChild<QPushButton*>("IDC_ASSIGN")->click();
+      },
+      &done);
   QVERIFY(done);
   if (lost.isEmpty()) {
     QCOMPARE(boxes, QStringList());
   } else {
-    QCOMPARE(boxes, QStringList{"The settings could not be saved in " + app.profilePath() + ": " + reason + ".\n"
-                                "Not kept: " + lost + ".\n"
-                                "The next start uses what that file holds. Make the file and its folder "
-                                "writable; then choose them again in COM Setup..., and they are saved when "
-                                "the program ends."});
+    QCOMPARE(boxes, QStringList{
+                        "The settings could not be saved in " + app.profilePath() + ": " + reason +
+                        ".\n"
+                        "Not kept: " +
+                        lost +
+                        ".\n"
+                        "The next start uses what that file holds. Make the file and its folder "
+                        "writable; then choose them again in COM Setup..., and they are saved when "
+                        "the program ends."});
   }
   QCOMPARE(theApp.m_portSetting.m_nPort, port - 1);
   if (inTheWay == "directory") QVERIFY(QFileInfo(app.profilePath()).isDir());

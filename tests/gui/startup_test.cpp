@@ -66,23 +66,78 @@ void StartupTest::cleanup() {
 }
 
 void StartupTest::portSettingAroundTheMainDialog_data() {
-  QTest::addColumn<QString>("stored");       // ComNum in the profile; empty: no profile at all
-  QTest::addColumn<QString>("choose");       // empty: Communication Setup is not opened
+  QTest::addColumn<QString>("stored");  // ComNum in the profile; empty: no profile at all
+  QTest::addColumn<QString>("choose");  // empty: Communication Setup is not opened
   QTest::addColumn<QString>("closeSetup");
   QTest::addColumn<QString>("closeMain");
   QTest::addColumn<QString>("shownInSetup");
   QTest::addColumn<QString>("saved");
-  QTest::newRow("no profile, closed at once") << "" << "" << "" << "escape" << "" << "2";
-  QTest::newRow("no profile, Exit") << "" << "" << "" << "enter" << "" << "2";
-  QTest::newRow("COM1 stored, Cancel") << "0" << "-" << "cancel" << "escape" << "COM1" << "0";
-  QTest::newRow("COM4 stored, OK") << "3" << "-" << "ok" << "escape" << "COM4" << "3";
-  QTest::newRow("COM3 stored, COM1 chosen, Esc in main") << "2" << "COM1" << "ok" << "escape" << "COM3" << "0";
-  QTest::newRow("COM3 stored, COM4 chosen then Cancel") << "2" << "COM4" << "cancel" << "escape" << "COM3" << "2";
-  QTest::newRow("COM3 stored, COM4 chosen then Esc") << "2" << "COM4" << "escape" << "enter" << "COM3" << "2";
-  QTest::newRow("out of range shown as COM2, OK") << "7" << "-" << "ok" << "escape" << "COM2" << "1";
-  QTest::newRow("out of range kept on Cancel") << "7" << "-" << "cancel" << "escape" << "COM2" << "7";
-  QTest::newRow("negative kept on close box") << "-1" << "-" << "close" << "escape" << "COM2" << "-1";
-  QTest::newRow("out of range kept without Setup") << "12" << "" << "" << "escape" << "" << "12";
+  QTest::newRow("no profile, closed at once") << ""
+                                              << ""
+                                              << ""
+                                              << "escape"
+                                              << ""
+                                              << "2";
+  QTest::newRow("no profile, Exit") << ""
+                                    << ""
+                                    << ""
+                                    << "enter"
+                                    << ""
+                                    << "2";
+  QTest::newRow("COM1 stored, Cancel") << "0"
+                                       << "-"
+                                       << "cancel"
+                                       << "escape"
+                                       << "COM1"
+                                       << "0";
+  QTest::newRow("COM4 stored, OK") << "3"
+                                   << "-"
+                                   << "ok"
+                                   << "escape"
+                                   << "COM4"
+                                   << "3";
+  QTest::newRow("COM3 stored, COM1 chosen, Esc in main") << "2"
+                                                         << "COM1"
+                                                         << "ok"
+                                                         << "escape"
+                                                         << "COM3"
+                                                         << "0";
+  QTest::newRow("COM3 stored, COM4 chosen then Cancel") << "2"
+                                                        << "COM4"
+                                                        << "cancel"
+                                                        << "escape"
+                                                        << "COM3"
+                                                        << "2";
+  QTest::newRow("COM3 stored, COM4 chosen then Esc") << "2"
+                                                     << "COM4"
+                                                     << "escape"
+                                                     << "enter"
+                                                     << "COM3"
+                                                     << "2";
+  QTest::newRow("out of range shown as COM2, OK") << "7"
+                                                  << "-"
+                                                  << "ok"
+                                                  << "escape"
+                                                  << "COM2"
+                                                  << "1";
+  QTest::newRow("out of range kept on Cancel") << "7"
+                                               << "-"
+                                               << "cancel"
+                                               << "escape"
+                                               << "COM2"
+                                               << "7";
+  QTest::newRow("negative kept on close box") << "-1"
+                                              << "-"
+                                              << "close"
+                                              << "escape"
+                                              << "COM2"
+                                              << "-1";
+  QTest::newRow("out of range kept without Setup") << "12"
+                                                   << ""
+                                                   << ""
+                                                   << "escape"
+                                                   << ""
+                                                   << "12";
 }
 
 void StartupTest::portSettingAroundTheMainDialog() {
@@ -101,52 +156,64 @@ void StartupTest::portSettingAroundTheMainDialog() {
   int portWhileOpen = -100;
   bool mainClosed = false;
   auto closeTheMainDialog = [&](CConfigDialog* dlg) {
-    if (closeMain == "escape") QTest::keyClick(W(dlg)->findChild<QWidget*>("IDC_SHORT_PRESS"), Qt::Key_Escape);
-    if (closeMain == "enter") QTest::keyClick(W(dlg)->findChild<QWidget*>("IDC_SHORT_PRESS"), Qt::Key_Return);
+    if (closeMain == "escape")
+      QTest::keyClick(W(dlg)->findChild<QWidget*>("IDC_SHORT_PRESS"), Qt::Key_Escape);
+    if (closeMain == "enter")
+      QTest::keyClick(W(dlg)->findChild<QWidget*>("IDC_SHORT_PRESS"), Qt::Key_Return);
     mainClosed = true;
   };
   // Mnemonics reach only the active window: wait until the window system has activated
   // the dialog, which on a slow machine comes well after it is shown.
-  WhenReady([] {
-    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
-    return dlg && QApplication::activeWindow() == W(dlg);
-  }, [&] {
-    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
-    for (int id = 1002; id <= 1012; ++id)
-      firstTexts << qobject_cast<QLineEdit*>(QtWidget(dlg->GetDlgItem(id)))->text();
-    portWhileOpen = theApp.m_portSetting.m_nPort;
-    if (choose.isEmpty()) {
-      closeTheMainDialog(dlg);
-      return;
-    }
-    WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
-      CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
-      auto* combo = W(setup)->findChild<QComboBox*>("IDC_COM_PORT");
-      shown = combo->currentText();
-      focusInSetup = W(setup)->focusWidget() ? W(setup)->focusWidget()->objectName() : QString();
-      if (choose != "-") {
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Home);
-        while (combo->currentText() != choose && combo->currentIndex() < combo->count() - 1)
-          QTest::keyClick(combo, Qt::Key_Down);
-      }
-      // Pressed through the buttons themselves and the dialog's own key handling, so that
-      // where the pointer or the focus happens to be on a slow machine does not matter.
-      if (closeSetup == "ok") W(setup)->findChild<QPushButton*>("IDOK")->click();
-      if (closeSetup == "cancel") W(setup)->findChild<QPushButton*>("IDCANCEL")->click();
-      if (closeSetup == "escape") QTest::keyClick(W(setup), Qt::Key_Escape);
-      if (closeSetup == "close") W(setup)->close();
-      WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr && !ActiveModal<CComSetupDialog>(); },
-                [&] { closeTheMainDialog(ActiveModal<CConfigDialog>()); });
-    });
-    QTest::keyClick(W(dlg), Qt::Key_S, Qt::AltModifier);
-  });
+  WhenReady(
+      [] {
+        CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+        return dlg && QApplication::activeWindow() == W(dlg);
+      },
+      [&] {
+        CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+        for (int id = 1002; id <= 1012; ++id)
+          firstTexts << qobject_cast<QLineEdit*>(QtWidget(dlg->GetDlgItem(id)))->text();
+        portWhileOpen = theApp.m_portSetting.m_nPort;
+        if (choose.isEmpty()) {
+          closeTheMainDialog(dlg);
+          return;
+        }
+        WhenReady(
+            [] { return ActiveModal<CComSetupDialog>() != nullptr; },
+            [&] {
+              CComSetupDialog* setup = ActiveModal<CComSetupDialog>();
+              auto* combo = W(setup)->findChild<QComboBox*>("IDC_COM_PORT");
+              shown = combo->currentText();
+              focusInSetup =
+                  W(setup)->focusWidget() ? W(setup)->focusWidget()->objectName() : QString();
+              if (choose != "-") {
+                combo->setFocus();
+                QTest::keyClick(combo, Qt::Key_Home);
+                while (combo->currentText() != choose && combo->currentIndex() < combo->count() - 1)
+                  QTest::keyClick(combo, Qt::Key_Down);
+              }
+              // Pressed through the buttons themselves and the dialog's own key handling, so that
+              // where the pointer or the focus happens to be on a slow machine does not matter.
+              if (closeSetup == "ok") W(setup)->findChild<QPushButton*>("IDOK")->click();
+              if (closeSetup == "cancel") W(setup)->findChild<QPushButton*>("IDCANCEL")->click();
+              if (closeSetup == "escape") QTest::keyClick(W(setup), Qt::Key_Escape);
+              if (closeSetup == "close") W(setup)->close();
+              WhenReady(
+                  [] {
+                    return ActiveModal<CConfigDialog>() != nullptr &&
+                           !ActiveModal<CComSetupDialog>();
+                  },
+                  [&] { closeTheMainDialog(ActiveModal<CConfigDialog>()); });
+            });
+        QTest::keyClick(W(dlg), Qt::Key_S, Qt::AltModifier);
+      });
 
   MessageBoxRecorder boxes;
   QCOMPARE(theApp.InitInstance(), false);
   QVERIFY(mainClosed);
   QCOMPARE(boxes.texts(), QStringList());
-  QCOMPARE(firstTexts, (QStringList{"120", "1000", "10000", "1000", "4000", "10", "7", "10", "15", "5", "240"}));
+  QCOMPARE(firstTexts, (QStringList{"120", "1000", "10000", "1000", "4000", "10", "7", "10", "15",
+                                    "5", "240"}));
   // Loaded before the dialog took input; the default for a missing entry is 2.
   QCOMPARE(portWhileOpen, stored.isEmpty() ? 2 : stored.toInt());
   QCOMPARE(shown, shownInSetup);
@@ -160,9 +227,8 @@ void StartupTest::otherSectionsOfTheProfileKept() {
   const QString before =
       "; ZalConfig\n[Ports]\nCOM1=/dev/ttyUSB0\n\n[com]\ncomnum=0\nOther=x\n[Extra]\nKey=Value\n";
   app.writeProfile(before);
-  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; }, [] {
-    QTest::keyClick(W(ActiveModal<CConfigDialog>()), Qt::Key_Escape);
-  });
+  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; },
+            [] { QTest::keyClick(W(ActiveModal<CConfigDialog>()), Qt::Key_Escape); });
   QCOMPARE(theApp.InitInstance(), false);
   QCOMPARE(theApp.m_portSetting.m_nPort, 0);
   QCOMPARE(app.profileText(), before);  // the index saved is the one loaded: nothing changes
@@ -174,16 +240,18 @@ void StartupTest::executableNameNamesProfileAndCaption() {
   QCOMPARE(QFileInfo(app.profilePath()).fileName(), QStringLiteral("OtherName.INI"));
   QStringList captions;
   MessageBoxRecorder boxes([&](const ShownBox& box) { captions << box.caption; });
-  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; }, [] {
-    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
-    auto* edit = W(dlg)->findChild<QLineEdit*>("IDC_SHUTDOWN_DELAY");
-    TypeInto(edit, "5");
-    QTest::keyClick(edit, Qt::Key_Return);  // refused: the dialog stays
-    QTest::keyClick(edit, Qt::Key_F1);      // no manual beside OtherName
-    QTest::keyClick(edit, Qt::Key_Escape);
-  });
+  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; },
+            [] {
+              CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+              auto* edit = W(dlg)->findChild<QLineEdit*>("IDC_SHUTDOWN_DELAY");
+              TypeInto(edit, "5");
+              QTest::keyClick(edit, Qt::Key_Return);  // refused: the dialog stays
+              QTest::keyClick(edit, Qt::Key_F1);      // no manual beside OtherName
+              QTest::keyClick(edit, Qt::Key_Escape);
+            });
   QCOMPARE(theApp.InitInstance(), false);
-  QCOMPARE(boxes.texts(), (QStringList{"Please enter an integer between 10 and 6000.", "Failed to launch help."}));
+  QCOMPARE(boxes.texts(),
+           (QStringList{"Please enter an integer between 10 and 6000.", "Failed to launch help."}));
   QCOMPARE(captions, (QStringList{"OtherName", "OtherName"}));
   QCOMPARE(boxes.boxes().front().owner, QStringLiteral("IDD_ZALCONFIG_DIALOG"));
   QCOMPARE(app.profileText().trimmed(), QStringLiteral("[Com]\nComNum=2"));
@@ -193,14 +261,22 @@ void StartupTest::executableNameNamesProfileAndCaption() {
 void StartupTest::aStartNameThatIsNoFileTakesTheExecutables_data() {
   QTest::addColumn<QString>("startedAs");
   QTest::addColumn<QString>("name");
-  QTest::newRow("dot") << "." << "ZalConfig";
-  QTest::newRow("dot dot") << ".." << "ZalConfig";
-  QTest::newRow("a folder's dot") << "/usr/local/bin/." << "ZalConfig";
-  QTest::newRow("a folder's dot dot") << "bin/.." << "ZalConfig";
-  QTest::newRow("a folder") << "bin/" << "ZalConfig";
-  QTest::newRow("empty") << "" << "ZalConfig";
-  QTest::newRow("a name of its own") << "/opt/zal/OtherName" << "OtherName";
-  QTest::newRow("a name beginning with a dot") << "./.hidden" << ".hidden";
+  QTest::newRow("dot") << "."
+                       << "ZalConfig";
+  QTest::newRow("dot dot") << ".."
+                           << "ZalConfig";
+  QTest::newRow("a folder's dot") << "/usr/local/bin/."
+                                  << "ZalConfig";
+  QTest::newRow("a folder's dot dot") << "bin/.."
+                                      << "ZalConfig";
+  QTest::newRow("a folder") << "bin/"
+                            << "ZalConfig";
+  QTest::newRow("empty") << ""
+                         << "ZalConfig";
+  QTest::newRow("a name of its own") << "/opt/zal/OtherName"
+                                     << "OtherName";
+  QTest::newRow("a name beginning with a dot") << "./.hidden"
+                                               << ".hidden";
 }
 
 void StartupTest::aStartNameThatIsNoFileTakesTheExecutables() {
@@ -236,16 +312,18 @@ void StartupTest::startedThroughASymbolicLink() {
   QStringList captions;
   bool helpShown = false;
   MessageBoxRecorder boxes([&](const ShownBox& box) { captions << box.caption; });
-  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; }, [&] {
-    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
-    auto* edit = W(dlg)->findChild<QLineEdit*>("IDC_SHUTDOWN_DELAY");
-    W(dlg)->findChild<QPushButton*>("IDC_READ")->click();  // Read from ZAL, within the handler
-    TypeInto(edit, "5");
-    QTest::keyClick(edit, Qt::Key_Return);  // refused: the dialog stays
-    QTest::keyClick(edit, Qt::Key_F1);
-    helpShown = AfxGetHelpWindow() && AfxGetHelpWindow()->isVisible();
-    QTest::keyClick(edit, Qt::Key_Escape);
-  });
+  WhenReady(
+      [] { return ActiveModal<CConfigDialog>() != nullptr; },
+      [&] {
+        CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+        auto* edit = W(dlg)->findChild<QLineEdit*>("IDC_SHUTDOWN_DELAY");
+        W(dlg)->findChild<QPushButton*>("IDC_READ")->click();  // Read from ZAL, within the handler
+        TypeInto(edit, "5");
+        QTest::keyClick(edit, Qt::Key_Return);  // refused: the dialog stays
+        QTest::keyClick(edit, Qt::Key_F1);
+        helpShown = AfxGetHelpWindow() && AfxGetHelpWindow()->isVisible();
+        QTest::keyClick(edit, Qt::Key_Escape);
+      });
   QCOMPARE(theApp.InitInstance(), false);
   QCOMPARE(boxes.texts(), QStringList{"Please enter an integer between 10 and 6000."});
   QCOMPARE(captions, QStringList{"OtherName"});
@@ -256,7 +334,7 @@ void StartupTest::startedThroughASymbolicLink() {
 }
 
 void StartupTest::framesCentred_data() {
-  QTest::addColumn<QString>("popup");  // "setup" or "about"
+  QTest::addColumn<QString>("popup");   // "setup" or "about"
   QTest::addColumn<QString>("mainAt");  // where the main dialog is moved first
   for (const char* popup : {"setup", "about"}) {
     QTest::addRow("%s over the main dialog where it opened", popup) << popup << "";
@@ -274,33 +352,38 @@ void StartupTest::framesCentred() {
   AppFixture app;
   QRect work, mainOpened, mainFrame, popupFrame;
   auto closeTheMainDialog = [] {
-    WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr && !ActiveModal<CComSetupDialog>() &&
-                          !ActiveModal<CAboutBox>(); },
-              [] { W(ActiveModal<CConfigDialog>())->close(); });
+    WhenReady(
+        [] {
+          return ActiveModal<CConfigDialog>() != nullptr && !ActiveModal<CComSetupDialog>() &&
+                 !ActiveModal<CAboutBox>();
+        },
+        [] { W(ActiveModal<CConfigDialog>())->close(); });
   };
-  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; }, [&] {
-    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
-    QDialog* main = W(dlg);
-    work = main->screen()->availableGeometry();
-    mainOpened = main->frameGeometry();
-    if (mainAt == "top-left") main->move(work.topLeft() + QPoint(20, 30));
-    if (mainAt == "right") main->move(work.right() - mainOpened.width() / 2, work.top() + 100);
-    mainFrame = main->frameGeometry();
-    auto takeAndClose = [&](QDialog* w) {
-      popupFrame = w->frameGeometry();
-      w->close();
-      closeTheMainDialog();
-    };
-    if (popup == "setup") {
-      WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; },
-                [&] { takeAndClose(W(ActiveModal<CComSetupDialog>())); });
-      main->findChild<QPushButton*>("IDC_COM_SETUP")->click();  // returns when Setup has closed
-    } else {
-      WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; },
-                [&] { takeAndClose(W(ActiveModal<CAboutBox>())); });
-      dlg->OnSysCommand(IDM_ABOUTBOX, 0);
-    }
-  });
+  WhenReady(
+      [] { return ActiveModal<CConfigDialog>() != nullptr; },
+      [&] {
+        CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+        QDialog* main = W(dlg);
+        work = main->screen()->availableGeometry();
+        mainOpened = main->frameGeometry();
+        if (mainAt == "top-left") main->move(work.topLeft() + QPoint(20, 30));
+        if (mainAt == "right") main->move(work.right() - mainOpened.width() / 2, work.top() + 100);
+        mainFrame = main->frameGeometry();
+        auto takeAndClose = [&](QDialog* w) {
+          popupFrame = w->frameGeometry();
+          w->close();
+          closeTheMainDialog();
+        };
+        if (popup == "setup") {
+          WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; },
+                    [&] { takeAndClose(W(ActiveModal<CComSetupDialog>())); });
+          main->findChild<QPushButton*>("IDC_COM_SETUP")->click();  // returns when Setup has closed
+        } else {
+          WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; },
+                    [&] { takeAndClose(W(ActiveModal<CAboutBox>())); });
+          dlg->OnSysCommand(IDM_ABOUTBOX, 0);
+        }
+      });
   QCOMPARE(theApp.InitInstance(), false);
   QVERIFY(popupFrame.isValid());
   const auto off = [](const QRect& frame, const QPoint& centre) {
@@ -311,35 +394,67 @@ void StartupTest::framesCentred() {
   auto centredOn = [](const QRect& frame, const QPoint& centre) {
     return (frame.center() - centre).manhattanLength() <= 1;
   };
-  QVERIFY2(centredOn(mainOpened, work.center()), qPrintable("main dialog off by " + off(mainOpened, work.center())));
-  QVERIFY2(work.contains(popupFrame), qPrintable(QStringLiteral("%1 outside the work area").arg(popup)));
+  QVERIFY2(centredOn(mainOpened, work.center()),
+           qPrintable("main dialog off by " + off(mainOpened, work.center())));
+  QVERIFY2(work.contains(popupFrame),
+           qPrintable(QStringLiteral("%1 outside the work area").arg(popup)));
   if (mainAt == "right") {
     QCOMPARE(popupFrame.right(), work.right());
-    QVERIFY2(qAbs(popupFrame.center().y() - mainFrame.center().y()) <= 1, qPrintable(off(popupFrame, mainFrame.center())));
+    QVERIFY2(qAbs(popupFrame.center().y() - mainFrame.center().y()) <= 1,
+             qPrintable(off(popupFrame, mainFrame.center())));
   } else {
-    QVERIFY2(centredOn(popupFrame, mainFrame.center()), qPrintable(popup + " off by " + off(popupFrame, mainFrame.center())));
+    QVERIFY2(centredOn(popupFrame, mainFrame.center()),
+             qPrintable(popup + " off by " + off(popupFrame, mainFrame.center())));
   }
 }
 
 void StartupTest::aDisplayIsLookedForBeforeQtStarts_data() {
   QTest::addColumn<QString>("display");
   QTest::addColumn<QString>("wayland");
-  QTest::addColumn<QString>("platform");      // QT_QPA_PLATFORM
+  QTest::addColumn<QString>("platform");       // QT_QPA_PLATFORM
   QTest::addColumn<QStringList>("arguments");  // after the program's name
   QTest::addColumn<bool>("available");
-  QTest::newRow("nothing") << "" << "" << "" << QStringList() << false;
-  QTest::newRow("X11") << ":0" << "" << "" << QStringList() << true;
-  QTest::newRow("Wayland") << "" << "wayland-0" << "" << QStringList() << true;
-  QTest::newRow("offscreen") << "" << "" << "offscreen" << QStringList() << true;
-  QTest::newRow("offscreen with options") << "" << "" << "offscreen:fontengine=freetype" << QStringList() << true;
-  QTest::newRow("vnc") << "" << "" << "vnc" << QStringList() << true;
-  QTest::newRow("xcb without DISPLAY") << "" << "wayland-0" << "xcb" << QStringList() << false;
-  QTest::newRow("wayland without WAYLAND_DISPLAY") << ":0" << "" << "wayland" << QStringList() << false;
-  QTest::newRow("a list, the second there") << ":0" << "" << "wayland;xcb" << QStringList() << true;
-  QTest::newRow("a list, none there") << "" << "" << "wayland-egl;xcb" << QStringList() << false;
-  QTest::newRow("-platform offscreen") << "" << "" << "" << QStringList{"-platform", "offscreen"} << true;
-  QTest::newRow("--platform over the environment") << "" << "" << "offscreen" << QStringList{"--platform", "xcb"} << false;
-  QTest::newRow("-platform with no name") << "" << "" << "" << QStringList{"-platform"} << false;
+  QTest::newRow("nothing") << ""
+                           << ""
+                           << "" << QStringList() << false;
+  QTest::newRow("X11") << ":0"
+                       << ""
+                       << "" << QStringList() << true;
+  QTest::newRow("Wayland") << ""
+                           << "wayland-0"
+                           << "" << QStringList() << true;
+  QTest::newRow("offscreen") << ""
+                             << ""
+                             << "offscreen" << QStringList() << true;
+  QTest::newRow("offscreen with options")
+      << ""
+      << ""
+      << "offscreen:fontengine=freetype" << QStringList() << true;
+  QTest::newRow("vnc") << ""
+                       << ""
+                       << "vnc" << QStringList() << true;
+  QTest::newRow("xcb without DISPLAY") << ""
+                                       << "wayland-0"
+                                       << "xcb" << QStringList() << false;
+  QTest::newRow("wayland without WAYLAND_DISPLAY") << ":0"
+                                                   << ""
+                                                   << "wayland" << QStringList() << false;
+  QTest::newRow("a list, the second there") << ":0"
+                                            << ""
+                                            << "wayland;xcb" << QStringList() << true;
+  QTest::newRow("a list, none there") << ""
+                                      << ""
+                                      << "wayland-egl;xcb" << QStringList() << false;
+  QTest::newRow("-platform offscreen") << ""
+                                       << ""
+                                       << "" << QStringList{"-platform", "offscreen"} << true;
+  QTest::newRow("--platform over the environment")
+      << ""
+      << ""
+      << "offscreen" << QStringList{"--platform", "xcb"} << false;
+  QTest::newRow("-platform with no name") << ""
+                                          << ""
+                                          << "" << QStringList{"-platform"} << false;
 }
 
 // The test's own environment, changed for one case and put back however the case ends.
@@ -373,7 +488,8 @@ void StartupTest::aDisplayIsLookedForBeforeQtStarts() {
   QFETCH(QString, platform);
   QFETCH(QStringList, arguments);
   QFETCH(bool, available);
-  const ScopedEnvironment env{{"DISPLAY", display}, {"WAYLAND_DISPLAY", wayland}, {"QT_QPA_PLATFORM", platform}};
+  const ScopedEnvironment env{
+      {"DISPLAY", display}, {"WAYLAND_DISPLAY", wayland}, {"QT_QPA_PLATFORM", platform}};
   std::vector<QByteArray> bytes{"ZalConfig"};
   for (const QString& a : arguments) bytes.push_back(a.toLocal8Bit());
   std::vector<char*> argv;
@@ -398,8 +514,9 @@ void StartupTest::withNoDisplayTheProgramSaysSoAndExits2() {
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);
   QCOMPARE(program.exitCode(), 2);
   const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-  QVERIFY2(err.startsWith("OtherName: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"),
-           qPrintable(err));
+  QVERIFY2(
+      err.startsWith("OtherName: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"),
+      qPrintable(err));
   QVERIFY2(err.contains("xvfb-run -a OtherName\n"), qPrintable(err));
   QCOMPARE(program.readAllStandardOutput(), QByteArray());
   QVERIFY2(QDir(xdg.path()).isEmpty(), "a start with no display wrote a profile");

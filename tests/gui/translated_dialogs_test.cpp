@@ -32,7 +32,8 @@ bool UseLanguage(const QString& language) {
   }
   const std::optional<std::string> path =
       FindCatalogue(ZAL_BIN_DIR "/ZalConfig", "zalconfig", {language.toStdString()});
-  std::optional<MessageCatalogue> catalogue = path ? MessageCatalogue::FromFile(*path) : std::nullopt;
+  std::optional<MessageCatalogue> catalogue =
+      path ? MessageCatalogue::FromFile(*path) : std::nullopt;
   if (!catalogue) return false;
   UseCatalogue(std::move(*catalogue));
   return true;
@@ -43,14 +44,17 @@ QList<QPair<QString, QString>> TextsOf(QWidget* window) {
   QList<QPair<QString, QString>> texts{{window->objectName() + " caption", window->windowTitle()}};
   for (QWidget* w : window->findChildren<QWidget*>()) {
     const QString where = window->objectName() + " " + w->objectName();
-    if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) texts.append({where, label->text()});
+    if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty())
+      texts.append({where, label->text()});
     if (auto* button = qobject_cast<QAbstractButton*>(w)) texts.append({where, button->text()});
     if (!w->accessibleName().isEmpty()) texts.append({where + " name", w->accessibleName()});
-    if (!w->accessibleDescription().isEmpty()) texts.append({where + " description", w->accessibleDescription()});
+    if (!w->accessibleDescription().isEmpty())
+      texts.append({where + " description", w->accessibleDescription()});
   }
   if (auto* menu = window->findChild<QMenu*>("SystemMenu"))
     for (QAction* action : menu->actions())
-      if (!action->isSeparator()) texts.append({window->objectName() + " system menu", action->text()});
+      if (!action->isSeparator())
+        texts.append({window->objectName() + " system menu", action->text()});
   return texts;
 }
 
@@ -65,7 +69,8 @@ bool LooksUp(QString text) {
 QMultiMap<QString, QString> Mnemonics(const QList<QPair<QString, QString>>& texts) {
   QMultiMap<QString, QString> keys;
   for (const auto& [where, text] : texts) {
-    if (where.endsWith("system menu") || where.endsWith(" name") || where.endsWith(" description")) continue;
+    if (where.endsWith("system menu") || where.endsWith(" name") || where.endsWith(" description"))
+      continue;
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
       if (text[i] != u'&') continue;
       if (text[i + 1] != u'&') keys.insert(text[i + 1].toLower(), text);
@@ -80,15 +85,17 @@ QList<QPair<QString, QString>> TextsOfTheFourDialogs() {
   QList<QPair<QString, QString>> texts;
   MainDialog m;
   texts += TextsOf(m.window());
-  WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; }, [&] {
-    texts += TextsOf(W(ActiveModal<CComSetupDialog>()));
-    W(ActiveModal<CComSetupDialog>())->reject();
-  });
+  WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; },
+            [&] {
+              texts += TextsOf(W(ActiveModal<CComSetupDialog>()));
+              W(ActiveModal<CComSetupDialog>())->reject();
+            });
   m.dlg.OnComSetup();
-  WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; }, [&] {
-    texts += TextsOf(W(ActiveModal<CAboutBox>()));
-    W(ActiveModal<CAboutBox>())->reject();
-  });
+  WhenReady([] { return ActiveModal<CAboutBox>() != nullptr; },
+            [&] {
+              texts += TextsOf(W(ActiveModal<CAboutBox>()));
+              W(ActiveModal<CAboutBox>())->reject();
+            });
   m.dlg.OnSysCommand(IDM_ABOUTBOX, 0);
   CTransferDialog transfer(&m.dlg);
   transfer.Create(CTransferDialog::IDD);
@@ -142,10 +149,10 @@ void TranslatedDialogsTest::everyMessageBoxIsLookedUp() {
   QStringList shown;
   {
     MainDialog m;
-    shown += PromptFor(m, IDC_SHUTDOWN_DELAY, "5");     // an integer between two bounds
-    shown += PromptFor(m, IDC_SHUTDOWN_DELAY, "abc");   // a positive integer
+    shown += PromptFor(m, IDC_SHUTDOWN_DELAY, "5");    // an integer between two bounds
+    shown += PromptFor(m, IDC_SHUTDOWN_DELAY, "abc");  // a positive integer
     TypeInto(m.field(IDC_SHUTDOWN_DELAY), "120");
-    shown += PromptFor(m, IDC_LOW_BATT_LEVEL, "x");     // a number
+    shown += PromptFor(m, IDC_LOW_BATT_LEVEL, "x");       // a number
     shown += PromptFor(m, IDC_LOW_BATT_LEVEL, "6553.6");  // a number between two bounds
   }
   {
@@ -170,7 +177,8 @@ void TranslatedDialogsTest::mnemonicsUniqueInEachDialog() {
   QFETCH(QString, language);
   QVERIFY(UseLanguage(language));
   QMap<QString, QList<QPair<QString, QString>>> byWindow;
-  for (const auto& text : TextsOfTheFourDialogs()) byWindow[text.first.section(' ', 0, 0)].append(text);
+  for (const auto& text : TextsOfTheFourDialogs())
+    byWindow[text.first.section(' ', 0, 0)].append(text);
   QCOMPARE(byWindow.size(), 4);
   QStringList clashes;
   for (const auto& [window, texts] : byWindow.asKeyValueRange()) {
@@ -190,14 +198,20 @@ void TranslatedDialogsTest::startedInTheUsersLanguage_data() {
   QTest::addColumn<QString>("write");
   QTest::addColumn<QString>("prompt");
   QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "ZAL-Konfigurationsprogramm"
-                          << "Schwelle für schwache Batterie" << "In ZAL &schreiben"
-                          << "Bitte geben Sie eine Zahl zwischen 0 und 6553.5 ein, Nachkommastellen mit Punkt (z. B. 7.5).";
-  QTest::newRow("French") << QByteArray("fr_FR.UTF-8") << "Utilitaire de configuration ZAL"
-                          << "Seuil de batterie faible" << "É&crire dans le ZAL"
-                          << "Veuillez entrer un nombre compris entre 0 et 6553.5, avec un point pour les décimales "
-                             "(par ex. 7.5).";
-  QTest::newRow("C") << QByteArray("C") << "ZAL Configuration Utility" << "Low battery thershold"
-                     << "&Write to ZAL" << "Please enter a number between 0 and 6553.5.";
+                          << "Schwelle für schwache Batterie"
+                          << "In ZAL &schreiben"
+                          << "Bitte geben Sie eine Zahl zwischen 0 und 6553.5 ein, "
+                             "Nachkommastellen mit Punkt (z. B. 7.5).";
+  QTest::newRow("French")
+      << QByteArray("fr_FR.UTF-8") << "Utilitaire de configuration ZAL"
+      << "Seuil de batterie faible"
+      << "É&crire dans le ZAL"
+      << "Veuillez entrer un nombre compris entre 0 et 6553.5, avec un point pour les décimales "
+         "(par ex. 7.5).";
+  QTest::newRow("C") << QByteArray("C") << "ZAL Configuration Utility"
+                     << "Low battery thershold"
+                     << "&Write to ZAL"
+                     << "Please enter a number between 0 and 6553.5.";
 }
 
 void TranslatedDialogsTest::startedInTheUsersLanguage() {
@@ -209,7 +223,8 @@ void TranslatedDialogsTest::startedInTheUsersLanguage() {
   // Only LANG says the language here, as on a system that sets nothing else.
   const QByteArrayList others{"LANGUAGE", "LC_ALL", "LC_MESSAGES"};
   QMap<QByteArray, QByteArray> saved;
-  for (const QByteArray& name : others + QByteArrayList{"LANG"}) saved[name] = qgetenv(name.constData());
+  for (const QByteArray& name : others + QByteArrayList{"LANG"})
+    saved[name] = qgetenv(name.constData());
   for (const QByteArray& name : others) qunsetenv(name.constData());
   qputenv("LANG", lang);
   // What the framework's start-up does with the program's catalogues beside it.
@@ -220,16 +235,17 @@ void TranslatedDialogsTest::startedInTheUsersLanguage() {
   AppFixture app;
   QString shownCaption, shownLabel, shownWrite;
   MessageBoxRecorder boxes;
-  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; }, [&] {
-    QDialog* dlg = W(ActiveModal<CConfigDialog>());
-    shownCaption = dlg->windowTitle();
-    shownLabel = dlg->findChild<QLabel*>("IDC_STATIC_LOW_BATT_LEVEL")->text();
-    shownWrite = dlg->findChild<QPushButton*>("IDC_WRITE")->text();
-    auto* edit = dlg->findChild<QLineEdit*>("IDC_LOW_BATT_LEVEL");
-    TypeInto(edit, "6553.6");
-    QTest::keyClick(edit, Qt::Key_Return);  // refused: the dialog stays
-    QTest::keyClick(edit, Qt::Key_Escape);
-  });
+  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; },
+            [&] {
+              QDialog* dlg = W(ActiveModal<CConfigDialog>());
+              shownCaption = dlg->windowTitle();
+              shownLabel = dlg->findChild<QLabel*>("IDC_STATIC_LOW_BATT_LEVEL")->text();
+              shownWrite = dlg->findChild<QPushButton*>("IDC_WRITE")->text();
+              auto* edit = dlg->findChild<QLineEdit*>("IDC_LOW_BATT_LEVEL");
+              TypeInto(edit, "6553.6");
+              QTest::keyClick(edit, Qt::Key_Return);  // refused: the dialog stays
+              QTest::keyClick(edit, Qt::Key_Escape);
+            });
   QCOMPARE(theApp.InitInstance(), false);
   QCOMPARE(shownCaption, caption);
   QCOMPARE(shownLabel, label);

@@ -66,8 +66,12 @@ class InProcess {
     }
     bool ApplyLineSettings() override { return port_->ApplyLineSettings(); }
     bool ApplyTimeouts(const PortTimeouts& t) override { return port_->ApplyTimeouts(t); }
-    std::size_t Write(const std::uint8_t* data, std::size_t size) override { return port_->Write(data, size); }
-    ReadResult Read(std::uint8_t* data, std::size_t size) override { return port_->Read(data, size); }
+    std::size_t Write(const std::uint8_t* data, std::size_t size) override {
+      return port_->Write(data, size);
+    }
+    ReadResult Read(std::uint8_t* data, std::size_t size) override {
+      return port_->Read(data, size);
+    }
     void Close(bool discard) override { port_->Close(discard); }
     OpenError LastOpenError() const override { return {}; }
 
@@ -157,7 +161,8 @@ TYPED_TEST_SUITE(Transfers, Devices, DeviceNames);
 
 TYPED_TEST(Transfers, ReadThenWriteRoundTrip) {
   CDeviceParameters& params =
-      this->Start({.state = {{"ShutdownDelay", "60000"}, {"Aux", "3"}, {"LowBattLevel", "115"}}, .firmware = 9});
+      this->Start({.state = {{"ShutdownDelay", "60000"}, {"Aux", "3"}, {"LowBattLevel", "115"}},
+                   .firmware = 9});
   Steps progress;
   ASSERT_TRUE(this->Transfer(false, &progress));
   EXPECT_EQ(progress.pos, 12);
@@ -174,12 +179,12 @@ TYPED_TEST(Transfers, ReadThenWriteRoundTrip) {
   ASSERT_EQ(frames.size(), 30u);
   // The device's own values go back, the hidden one included.
   EXPECT_EQ(Frames(frames.begin() + 15, frames.end()),
-            test::SessionAround(test::Replacing(test::kDefaultWriteFrames,
-                                                {{0, "02 01 04 60 EA 00 00 51"},
-                                                 {4, "07 01 02 FF FF 08"},
-                                                 {6, "0A 01 02 73 00 80"},
-                                                 {7, "0B 01 01 03 10"},
-                                                 {11, "0F 01 04 E0 93 04 00 8B"}})));
+            test::SessionAround(
+                test::Replacing(test::kDefaultWriteFrames, {{0, "02 01 04 60 EA 00 00 51"},
+                                                            {4, "07 01 02 FF FF 08"},
+                                                            {6, "0A 01 02 73 00 80"},
+                                                            {7, "0B 01 01 03 10"},
+                                                            {11, "0F 01 04 E0 93 04 00 8B"}})));
   EXPECT_EQ(this->devices.Value("COM1", "BootTime"), "300000");
   EXPECT_EQ(this->devices.Value("COM1", "LongPress"), "65535");
   EXPECT_EQ(this->devices.Value("COM1", "Aux"), "3");
@@ -187,8 +192,8 @@ TYPED_TEST(Transfers, ReadThenWriteRoundTrip) {
 }
 
 TYPED_TEST(Transfers, AFailedExchangeInTheMiddleLeavesItsMemberAndTheRestIsRead) {
-  CDeviceParameters& params =
-      this->Start({.state = {{"LowBattLevel", "99"}, {"BeepTime", "7000"}}, .faults = {"silent:10"}});
+  CDeviceParameters& params = this->Start(
+      {.state = {{"LowBattLevel", "99"}, {"BeepTime", "7000"}}, .faults = {"silent:10"}});
   Steps progress;
   EXPECT_FALSE(this->Transfer(false, &progress));
   EXPECT_EQ(this->devices.Received("COM1", 15), test::kReadSession) << "nothing stops early";
@@ -204,7 +209,8 @@ TYPED_TEST(Transfers, FirmwareIsStoredOnlyWhenBothBeginExchangesSucceed) {
   EXPECT_FALSE(params.Session(true));
   EXPECT_EQ(params.m_byFirmwareRev, 77);
   EXPECT_EQ(this->messages.shown, std::vector<std::string>{"Checksum Error"});
-  EXPECT_EQ(this->devices.Received("COM1", 2), (Frames{test::kBeginFrame, test::kFirmwareQueryFrame}));
+  EXPECT_EQ(this->devices.Received("COM1", 2),
+            (Frames{test::kBeginFrame, test::kFirmwareQueryFrame}));
 }
 
 TYPED_TEST(Transfers, FirmwareIsStoredWhenBothBeginExchangesSucceed) {
@@ -237,13 +243,14 @@ TYPED_TEST(Transfers, WithNoDeviceEveryExchangeFailsOnItsOwn) {
   this->Start({.faults = {"silent:all"}});
   this->link_.observer = &observed;
   EXPECT_FALSE(this->Transfer(true));
-  EXPECT_EQ(observed.codes, (std::vector<std::uint16_t>{0xFFFE, 1, 258, 260, 261, 262, 263, 265, 266,
-                                                        267, 268, 269, 270, 271, 0xFFFF}));
+  EXPECT_EQ(observed.codes, (std::vector<std::uint16_t>{0xFFFE, 1, 258, 260, 261, 262, 263, 265,
+                                                        266, 267, 268, 269, 270, 271, 0xFFFF}));
   EXPECT_EQ(observed.outcomes, std::vector<ExchangeOutcome>(15, ExchangeOutcome::ReadError));
   EXPECT_EQ(this->messages.shown, std::vector<std::string>(15, "Read Error"));
   // The query carries the zero that the unanswered begin left.
-  EXPECT_EQ(this->devices.Received("COM1", 15),
-            test::Replacing(test::SessionAround(test::kDefaultWriteFrames), {{1, "01 00 01 00 02"}}))
+  EXPECT_EQ(
+      this->devices.Received("COM1", 15),
+      test::Replacing(test::SessionAround(test::kDefaultWriteFrames), {{1, "01 00 01 00 02"}}))
       << "the requests went out on the line";
 }
 

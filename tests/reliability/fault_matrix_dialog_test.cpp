@@ -14,10 +14,13 @@ using namespace zal::test;
 namespace {
 
 // A read of kDeviceState, as the fields show it.
-const QStringList kDeviceTexts = {"90", "1500", "12000", "800", "5000", "15", "11.5", "20", "30", "7", "180"};
+const QStringList kDeviceTexts = {"90",   "1500", "12000", "800", "5000", "15",
+                                  "11.5", "20",   "30",    "7",   "180"};
 // kWritten as a user types it, with blanks and zeros that a successful write tidies away.
-const QStringList kTypedTexts = {" 60", "500", "2000", "250", "3000", "20", "7.20", "30", "20", "008", "300"};
-const QStringList kWrittenTexts = {"60", "500", "2000", "250", "3000", "20", "7.2", "30", "20", "8", "300"};
+const QStringList kTypedTexts = {" 60",  "500", "2000", "250", "3000", "20",
+                                 "7.20", "30",  "20",   "008", "300"};
+const QStringList kWrittenTexts = {"60",  "500", "2000", "250", "3000", "20",
+                                   "7.2", "30",  "20",   "8",   "300"};
 
 QStringList Texts(const std::vector<std::string>& list) {
   QStringList texts;
@@ -42,13 +45,12 @@ class FaultMatrixDialogTest : public QObject {
   void row();
 };
 
-void FaultMatrixDialogTest::cleanup() {
-  CheckNothingLeftOver();
-}
+void FaultMatrixDialogTest::cleanup() { CheckNothingLeftOver(); }
 
 void FaultMatrixDialogTest::row_data() {
   QTest::addColumn<int>("index");
-  for (std::size_t i = 0; i < kFaultMatrix.size(); ++i) QTest::newRow(kFaultMatrix[i].name) << int(i);
+  for (std::size_t i = 0; i < kFaultMatrix.size(); ++i)
+    QTest::newRow(kFaultMatrix[i].name) << int(i);
 }
 
 void FaultMatrixDialogTest::row() {

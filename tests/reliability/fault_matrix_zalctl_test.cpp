@@ -21,12 +21,15 @@ std::string WrittenFile() {
 
 // What `read` prints for kDeviceState, with and without the firmware revision.
 const std::string kConfiguration =
-    "[ZAL]\nFirmwareRev=9\nShutdownDelay=90000\nTurnOnSettle=1500\nTurnOffSettle=12000\nShortPress=800\n"
-    "LongPress=5000\nLowBattSettle=15000\nLowBattLevel=115\nAux=3\nBeepTime=20000\nOnTimeLimit=1800000\n"
+    "[ZAL]\nFirmwareRev=9\nShutdownDelay=90000\nTurnOnSettle=1500\nTurnOffSettle=12000\nShortPress="
+    "800\n"
+    "LongPress=5000\nLowBattSettle=15000\nLowBattLevel=115\nAux=3\nBeepTime=20000\nOnTimeLimit="
+    "1800000\n"
     "MinOffTime=7000\nBootTime=180000\n";
 const std::string kConfigurationWithoutFirmware =
     "[ZAL]\nShutdownDelay=90000\nTurnOnSettle=1500\nTurnOffSettle=12000\nShortPress=800\n"
-    "LongPress=5000\nLowBattSettle=15000\nLowBattLevel=115\nAux=3\nBeepTime=20000\nOnTimeLimit=1800000\n"
+    "LongPress=5000\nLowBattSettle=15000\nLowBattLevel=115\nAux=3\nBeepTime=20000\nOnTimeLimit="
+    "1800000\n"
     "MinOffTime=7000\nBootTime=180000\n";
 
 // The report of a write from kDeviceState to kWritten after the port's line, its columns
@@ -44,11 +47,12 @@ const std::string kReportBefore =
 const std::string kReportAfter =
     " MinOffTime 7000 -> 8000 changed, verified\n"
     " BootTime 180000 -> 300000 changed, verified\n";
-const std::string kAllVerified = kReportBefore + " OnTimeLimit 1800000 -> 1200000 changed, verified\n" +
+const std::string kAllVerified = kReportBefore +
+                                 " OnTimeLimit 1800000 -> 1200000 changed, verified\n" +
                                  kReportAfter + " 11 changed and verified, 1 unchanged\n";
 const std::string kOneDidNotTake =
-    kReportBefore + " OnTimeLimit 1800000 -> 1200000 MISMATCH: the device holds 1800000\n" + kReportAfter +
-    " 10 changed and verified, 1 unchanged, 1 did not take\n";
+    kReportBefore + " OnTimeLimit 1800000 -> 1200000 MISMATCH: the device holds 1800000\n" +
+    kReportAfter + " 10 changed and verified, 1 unchanged, 1 did not take\n";
 
 std::string ExpectedOutput(Printed printed, const std::string& port) {
   switch (printed) {
@@ -74,20 +78,24 @@ TEST_P(FaultMatrix, Zalctl) {
 
   // The rows are about the line: the backup before a write, and the way back that a
   // failed write names, have tests of their own (cli_undo_test.cpp).
-  const CliResult r = row.transfer == Transfer::Read
-                          ? Zalctl({"read", "-p", port})
-                          : Zalctl({"write", "-", "--no-backup", "-p", port}, WithInput(WrittenFile()));
+  const CliResult r =
+      row.transfer == Transfer::Read
+          ? Zalctl({"read", "-p", port})
+          : Zalctl({"write", "-", "--no-backup", "-p", port}, WithInput(WrittenFile()));
   EXPECT_EQ(r.status, row.status) << r.err;
   std::vector<std::string> errors;
   for (const std::string& e : row.errors) errors.push_back(ReplaceAll(e, "{port}", port));
   EXPECT_EQ(Lines(r.err), errors);
-  EXPECT_EQ(row.transfer == Transfer::Read ? r.out : Squeezed(r.out), ExpectedOutput(row.printed, port));
+  EXPECT_EQ(row.transfer == Transfer::Read ? r.out : Squeezed(r.out),
+            ExpectedOutput(row.printed, port));
   EXPECT_EQ(sim.Received(row.frames).size(), row.frames);
   EXPECT_EQ(ParametersOf(sim.state()), DeviceAfter(row));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FaultMatrix, ::testing::ValuesIn(kFaultMatrix),
-                         [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FaultRow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace zalctl::test

@@ -36,11 +36,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FieldInput,
     ::testing::Values(
         InputCase{"tab_before", {"set", "ShortPress=\t5"}, "", "ShortPress", "5"},
-        InputCase{"thousands_of_leading_zeros", {"set", "BootTime=" + kZeros + "1s"}, "", "BootTime", "1000"},
+        InputCase{"thousands_of_leading_zeros",
+                  {"set", "BootTime=" + kZeros + "1s"},
+                  "",
+                  "BootTime",
+                  "1000"},
         // The largest that ZalConfig accepts: 71582 min fit 32 bits of ms, 71583 do not.
-        InputCase{"the_largest_on_time_in_minutes", {"set", "OnTimeLimit=71582.0min"}, "", "OnTimeLimit",
+        InputCase{"the_largest_on_time_in_minutes",
+                  {"set", "OnTimeLimit=71582.0min"},
+                  "",
+                  "OnTimeLimit",
                   "4294920000"},
-        InputCase{"the_largest_threshold_in_volts", {"set", "LowBattLevel=6553.5V"}, "", "LowBattLevel", "65535"},
+        InputCase{"the_largest_threshold_in_volts",
+                  {"set", "LowBattLevel=6553.5V"},
+                  "",
+                  "LowBattLevel",
+                  "65535"},
         InputCase{"crlf_file", {"write", "-"}, "[ZAL]\r\nAux=255\r\n", "Aux", "255"}),
     [](const auto& info) { return std::string(info.param.name); });
 

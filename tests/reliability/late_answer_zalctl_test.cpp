@@ -41,16 +41,26 @@ TEST_P(LateAnswer, IsNotTakenForTheNextOne) {
 const std::string kQueryLost = "Read Error on command 0x0001 (read FirmwareRev): no answer";
 const std::string kOneBehind =
     "the answer to command 0x0002 (read ShutdownDelay) is the one to 0x0001 (read FirmwareRev), "
-    "the command before it: the device answers too late, and the answers after it cannot be trusted";
+    "the command before it: the device answers too late, and the answers after it cannot be "
+    "trusted";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LateAnswer,
-    ::testing::Values(
-        LateCase{"read", {"read"}, "", {kQueryLost, kOneBehind, "the device's values could not all be read"}},
-        LateCase{"set", {"set", "BeepTime=1s"}, "",
-                 {kQueryLost, kOneBehind, "the device's values could not all be read; nothing was written"}},
-        LateCase{"write", {"write", "-"}, "[ZAL]\nBootTime=300000\n",
-                 {kQueryLost, kOneBehind, "the device's values could not all be read; nothing was written"}}),
+    ::testing::Values(LateCase{"read",
+                               {"read"},
+                               "",
+                               {kQueryLost, kOneBehind,
+                                "the device's values could not all be read"}},
+                      LateCase{"set",
+                               {"set", "BeepTime=1s"},
+                               "",
+                               {kQueryLost, kOneBehind,
+                                "the device's values could not all be read; nothing was written"}},
+                      LateCase{"write",
+                               {"write", "-"},
+                               "[ZAL]\nBootTime=300000\n",
+                               {kQueryLost, kOneBehind,
+                                "the device's values could not all be read; nothing was written"}}),
     [](const ::testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
 
 void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }

@@ -31,10 +31,10 @@ constexpr int kChosenPort = 3;  // what the user picks in Communication Setup me
 
 // One run of the program's start-up and shutdown, as far as the user sees it.
 struct ProgramRun {
-  bool shown = false;     // the main dialog came up and took input
-  int loaded = -100;      // the port index it started with
-  QStringList fields;     // what its fields showed
-  QStringList boxes;      // every message box
+  bool shown = false;  // the main dialog came up and took input
+  int loaded = -100;   // the port index it started with
+  QStringList fields;  // what its fields showed
+  QStringList boxes;   // every message box
 };
 
 // Starts the program; once the main dialog takes input, the user picks COM4 in
@@ -42,14 +42,16 @@ struct ProgramRun {
 ProgramRun StartAndClose() {
   ProgramRun run;
   MessageBoxRecorder boxes;
-  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; }, [&] {
-    CConfigDialog* dlg = ActiveModal<CConfigDialog>();
-    run.shown = true;
-    run.loaded = theApp.m_portSetting.m_nPort;
-    for (int id : kRowIds) run.fields << qobject_cast<QLineEdit*>(QtWidget(dlg->GetDlgItem(id)))->text();
-    theApp.m_portSetting.m_nPort = kChosenPort;
-    QTest::keyClick(W(dlg), Qt::Key_Escape);
-  });
+  WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; },
+            [&] {
+              CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+              run.shown = true;
+              run.loaded = theApp.m_portSetting.m_nPort;
+              for (int id : kRowIds)
+                run.fields << qobject_cast<QLineEdit*>(QtWidget(dlg->GetDlgItem(id)))->text();
+              theApp.m_portSetting.m_nPort = kChosenPort;
+              QTest::keyClick(W(dlg), Qt::Key_Escape);
+            });
   if (theApp.InitInstance()) run.shown = false;  // it always returns false
   run.boxes = boxes.texts();
   return run;
@@ -80,14 +82,17 @@ QStringList Contents(const QString& folder) {
   QStringList list;
   const auto all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
   for (const QFileInfo& info : QDir(folder).entryInfoList(all, QDir::Name))
-    list << info.fileName() +
-                (info.isDir() ? QStringLiteral("/") : "=" + QString::fromLatin1(Bytes(info.filePath()).toHex()));
+    list << info.fileName() + (info.isDir()
+                                   ? QStringLiteral("/")
+                                   : "=" + QString::fromLatin1(Bytes(info.filePath()).toHex()));
   return list;
 }
 
 void SetEnv(const char* name, const std::optional<QByteArray>& value) {
-  if (value) qputenv(name, *value);
-  else qunsetenv(name);
+  if (value)
+    qputenv(name, *value);
+  else
+    qunsetenv(name);
 }
 
 std::optional<QByteArray> Env(const char* name) {
@@ -110,9 +115,7 @@ class SurroundingsProgramTest : public QObject {
   void configHome();
 };
 
-void SurroundingsProgramTest::cleanup() {
-  CheckNothingLeftOver();
-}
+void SurroundingsProgramTest::cleanup() { CheckNothingLeftOver(); }
 
 void SurroundingsProgramTest::brokenProfile_data() {
   QTest::addColumn<QString>("broken");
@@ -126,7 +129,8 @@ void SurroundingsProgramTest::brokenProfile_data() {
   // rule keeps it from replacing what it cannot read.
   QTest::newRow("unreadable") << "unreadable" << 2 << "Permission denied";
   // Read, but the folder takes no new file: the save fails, and leaves no trace.
-  QTest::newRow("in a folder that cannot be written") << "unwritable folder" << 0 << "Permission denied";
+  QTest::newRow("in a folder that cannot be written")
+      << "unwritable folder" << 0 << "Permission denied";
 }
 
 void SurroundingsProgramTest::brokenProfile() {
@@ -140,7 +144,10 @@ void SurroundingsProgramTest::brokenProfile() {
   QDir().mkpath(folder);
   if (broken == "binary") {
     std::mt19937 random(7);
-    QByteArray bytes("\x7f" "ELF\x02\x01\x01\0\0\0", 10);
+    QByteArray bytes(
+        "\x7f"
+        "ELF\x02\x01\x01\0\0\0",
+        10);
     for (int i = 0; i < 2000; ++i) bytes += char(random() & 0xFF);
     bytes += "\n" + text;
     for (int i = 0; i < 2000; ++i) bytes += char(random() & 0xFF);
@@ -174,7 +181,8 @@ void SurroundingsProgramTest::brokenProfile() {
     const QString copy = bin.filePath("surroundings_program_test");
     QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
     const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                      QFileDevice::ExeOther;
     QVERIFY(QFile::setPermissions(bin.path(), open));
     QVERIFY(QFile::setPermissions(copy, open));
     QVERIFY(QFile::setPermissions(folder, open));
@@ -197,10 +205,12 @@ void SurroundingsProgramTest::brokenProfile() {
   }
   // The main dialog came up with the defaults; once it had closed, the one message said
   // which file did not take the port chosen, and why.
-  const QString lost = "The settings could not be saved in " + QFileInfo(profile).absoluteFilePath() + ": " +
-                       reason + ".\nNot kept: COM4 as the port chosen.\nThe next start uses what that file "
-                       "holds. Make the file and its folder writable; then choose them again in COM Setup..., "
-                       "and they are saved when the program ends.";
+  const QString lost =
+      "The settings could not be saved in " + QFileInfo(profile).absoluteFilePath() + ": " +
+      reason +
+      ".\nNot kept: COM4 as the port chosen.\nThe next start uses what that file "
+      "holds. Make the file and its folder writable; then choose them again in COM Setup..., "
+      "and they are saved when the program ends.";
   QCOMPARE(run, Describe({true, loaded, kDefaultTexts, {lost}}));
   // Nothing saved, nothing damaged, no temporary file left behind.
   QCOMPARE(Contents(folder), before);
@@ -238,12 +248,17 @@ void SurroundingsProgramTest::portsEntry() {
   TypeInto(m.field(1003), "500");
   QVERIFY(m.write());
   QCOMPARE(m.field(1003)->text(), QStringLiteral("500"));  // a failed write keeps the typed text
-  const QString head = target == "empty"     ? QStringLiteral("COM3 could not be opened: this port name stands for no device.")
-                       : target == "nothing" ? "COM3 (" + path + ") could not be opened: no such device " + path + "."
-                                             : "COM3 (" + path + ") could not be opened: " + path + " is not a serial device";
+  const QString head =
+      target == "empty"
+          ? QStringLiteral("COM3 could not be opened: this port name stands for no device.")
+      : target == "nothing"
+          ? "COM3 (" + path + ") could not be opened: no such device " + path + "."
+          : "COM3 (" + path + ") could not be opened: " + path + " is not a serial device";
   QCOMPARE(boxes.texts().size(), 2);
-  QVERIFY2(boxes.texts()[0].startsWith(head) && boxes.texts()[0].endsWith("then read again."), qPrintable(boxes.texts()[0]));
-  QVERIFY2(boxes.texts()[1].startsWith(head) && boxes.texts()[1].endsWith("then write again."), qPrintable(boxes.texts()[1]));
+  QVERIFY2(boxes.texts()[0].startsWith(head) && boxes.texts()[0].endsWith("then read again."),
+           qPrintable(boxes.texts()[0]));
+  QVERIFY2(boxes.texts()[1].startsWith(head) && boxes.texts()[1].endsWith("then write again."),
+           qPrintable(boxes.texts()[1]));
   const QString fileLeft = "port=" + QString::fromLatin1(QByteArray("not a serial line\n").toHex());
   QCOMPARE(Contents(scratch.path()), target == "file"        ? QStringList{fileLeft}
                                      : target == "directory" ? QStringList{"port/"}

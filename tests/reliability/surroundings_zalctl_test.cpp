@@ -47,7 +47,10 @@ TEST_P(BrokenProfile, CountsAsMissingAndSaysWhy) {
     case Broken::Binary: {
       // An ELF header and random bytes around entries that would be valid in a text file.
       std::mt19937 random(5);
-      std::string bytes("\x7f" "ELF\x02\x01\x01\0\0\0", 10);
+      std::string bytes(
+          "\x7f"
+          "ELF\x02\x01\x01\0\0\0",
+          10);
       for (int i = 0; i < 2000; ++i) bytes += static_cast<char>(random() & 0xFF);
       bytes += "\n" + ProfileFor(device);
       for (int i = 0; i < 2000; ++i) bytes += static_cast<char>(random() & 0xFF);
@@ -67,34 +70,38 @@ TEST_P(BrokenProfile, CountsAsMissingAndSaysWhy) {
       break;
     case Broken::Unreadable: {
       const auto asNobody = AsNobody();
-      if (!asNobody) GTEST_SKIP() << "needs root and setpriv, to run zalctl as a user that cannot read it";
+      if (!asNobody)
+        GTEST_SKIP() << "needs root and setpriv, to run zalctl as a user that cannot read it";
       settings = *asNobody;
       WriteFile("ZalConfig.INI", ProfileFor(device));
       fs::permissions(profile, fs::perms::none);
       break;
     }
   }
-  const std::string before = c.broken == Broken::Directory ? FileBytes(profile / "inside") : FileBytes(profile);
+  const std::string before =
+      c.broken == Broken::Directory ? FileBytes(profile / "inside") : FileBytes(profile);
 
   const CliResult r = Zalctl({"read"}, settings);
   EXPECT_EQ(r.status, 1);
   const std::vector<std::string> lines = Lines(r.err);
   ASSERT_GE(lines.size(), 2u) << r.err;
-  EXPECT_EQ(lines[0], "zalctl: ZalConfig's profile " + profile.string() + " cannot be used (" + c.reason +
-                          "), so it counts as missing");
+  EXPECT_EQ(lines[0], "zalctl: ZalConfig's profile " + profile.string() + " cannot be used (" +
+                          c.reason + "), so it counts as missing");
   // The default port, as the program takes it; whether it opens depends on the machine.
   EXPECT_NE(lines[1].find("COM3 (/dev/ttyS2)"), std::string::npos) << r.err;
   EXPECT_TRUE(sim.process().logLines().empty());
-  EXPECT_EQ(c.broken == Broken::Directory ? FileBytes(profile / "inside") : FileBytes(profile), before);
+  EXPECT_EQ(c.broken == Broken::Directory ? FileBytes(profile / "inside") : FileBytes(profile),
+            before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BrokenProfile,
-                         ::testing::Values(
-                             ProfileCase{"binary_garbage", Broken::Binary, "it holds binary data, not text"},
-                             ProfileCase{"ten_megabytes", Broken::Huge, "it is larger than 1 MiB"},
-                             ProfileCase{"a_directory", Broken::Directory, "it is a directory"},
-                             ProfileCase{"unreadable", Broken::Unreadable, "Permission denied"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenProfile,
+    ::testing::Values(ProfileCase{"binary_garbage", Broken::Binary,
+                                  "it holds binary data, not text"},
+                      ProfileCase{"ten_megabytes", Broken::Huge, "it is larger than 1 MiB"},
+                      ProfileCase{"a_directory", Broken::Directory, "it is a directory"},
+                      ProfileCase{"unreadable", Broken::Unreadable, "Permission denied"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 enum class Target { RegularFile, Directory, Nothing, NoDevice };
 
@@ -116,8 +123,8 @@ TEST_P(PortsEntry, IsExplainedAndLeftAlone) {
   switch (c.target) {
     case Target::RegularFile:
       WriteFile("port", "not a serial line\n");
-      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                  fs::perms::others_read);
+      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read | fs::perms::others_read);
       break;
     case Target::Directory:
       fs::create_directory(target);
@@ -135,7 +142,8 @@ TEST_P(PortsEntry, IsExplainedAndLeftAlone) {
   const std::vector<std::string> lines = Lines(r.err);
   ASSERT_GE(lines.size(), c.firstLines.size()) << r.err;
   for (std::size_t i = 0; i < c.firstLines.size(); ++i)
-    EXPECT_EQ(lines[i], ReplaceAll(ReplaceAll(c.firstLines[i], "{target}", target.string()), "{profile}", profile));
+    EXPECT_EQ(lines[i], ReplaceAll(ReplaceAll(c.firstLines[i], "{target}", target.string()),
+                                   "{profile}", profile));
   EXPECT_EQ(r.out, "");
   switch (c.target) {
     case Target::RegularFile: EXPECT_EQ(FileBytes(target), "not a serial line\n"); break;
@@ -149,12 +157,18 @@ TEST_P(PortsEntry, IsExplainedAndLeftAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PortsEntry,
     ::testing::Values(
-        PortsCase{"regular_file", Target::RegularFile,
-                  {"zalctl: COM1 ({target}): {target} is not a serial device (-rw-r--r--); nothing was sent to it"}},
-        PortsCase{"directory", Target::Directory,
-                  {"zalctl: COM1 ({target}): {target} is not a serial device (drwxr-xr-x); nothing was sent to it"}},
-        PortsCase{"nothing_there", Target::Nothing, {"zalctl: COM1 ({target}): no such device {target}"}},
-        PortsCase{"empty_entry", Target::NoDevice,
+        PortsCase{"regular_file",
+                  Target::RegularFile,
+                  {"zalctl: COM1 ({target}): {target} is not a serial device (-rw-r--r--); nothing "
+                   "was sent to it"}},
+        PortsCase{"directory",
+                  Target::Directory,
+                  {"zalctl: COM1 ({target}): {target} is not a serial device (drwxr-xr-x); nothing "
+                   "was sent to it"}},
+        PortsCase{
+            "nothing_there", Target::Nothing, {"zalctl: COM1 ({target}): no such device {target}"}},
+        PortsCase{"empty_entry",
+                  Target::NoDevice,
                   {"zalctl: COM1: this port name stands for no device",
                    "  ZalConfig's profile {profile} chooses COM1; choose a port with --port, or in "
                    "ZalConfig's Communication Setup"}}),
@@ -187,8 +201,10 @@ TEST_P(ConfigHome, FallsBackToTheHomeFolder) {
   CliSettings settings;
   settings.env["HOME"] = home.path().string();
   settings.runAs = {"env", "-C", cwd.path().string()};
-  if (c.value) settings.env["XDG_CONFIG_HOME"] = *c.value;
-  else settings.runAs.insert(settings.runAs.end(), {"-u", "XDG_CONFIG_HOME"});
+  if (c.value)
+    settings.env["XDG_CONFIG_HOME"] = *c.value;
+  else
+    settings.runAs.insert(settings.runAs.end(), {"-u", "XDG_CONFIG_HOME"});
   const CliResult r = Zalctl({"read"}, settings);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");

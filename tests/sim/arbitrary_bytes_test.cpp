@@ -38,10 +38,10 @@ std::string FaultProblem(FaultKind kind, const FaultContext& context, const Byte
       !timingUntouched)
     return "the timing changed";
   switch (kind) {
-    case FaultKind::Silent:
-      return b.empty() ? "" : "silent sent bytes";
+    case FaultKind::Silent: return b.empty() ? "" : "silent sent bytes";
     case FaultKind::BadChecksum:
-      return b.size() == answer.size() && prefix(answer.size() - 1) == Bytes(b.begin(), b.end() - 1) &&
+      return b.size() == answer.size() &&
+                     prefix(answer.size() - 1) == Bytes(b.begin(), b.end() - 1) &&
                      b.back() == static_cast<std::uint8_t>(answer.back() + 1)
                  ? ""
                  : "bad-checksum did not add one to the checksum alone";
@@ -52,11 +52,14 @@ std::string FaultProblem(FaultKind kind, const FaultContext& context, const Byte
     case FaultKind::Overlong: {
       Bytes payload9 = payloadOf(answer);
       payload9.resize(9, 0);
-      const bool ok = sameCode && FrameView(b).length() == 9 && payloadOf(b) == payload9 && sealed(b);
+      const bool ok =
+          sameCode && FrameView(b).length() == 9 && payloadOf(b) == payload9 && sealed(b);
       return ok ? "" : "overlong is not nine payload bytes under a good checksum";
     }
     case FaultKind::Late:
-      return b == answer && t.firstByteDelay == kDefaultLateDelay ? "" : "late changed more than the delay";
+      return b == answer && t.firstByteDelay == kDefaultLateDelay
+                 ? ""
+                 : "late changed more than the delay";
     case FaultKind::Trickle:
       return b == answer && t.byteGap == kTrickleGap ? "" : "trickle changed more than the gap";
     case FaultKind::Garbage: {
@@ -70,7 +73,9 @@ std::string FaultProblem(FaultKind kind, const FaultContext& context, const Byte
       return b == expected ? "" : "trailing is not the noise after the answer";
     }
     case FaultKind::Hangup:
-      return b == prefix(answer.size() / 2) && t.hangUpAfter ? "" : "hangup is not half the answer and a hang-up";
+      return b == prefix(answer.size() / 2) && t.hangUpAfter
+                 ? ""
+                 : "hangup is not half the answer and a hang-up";
     case FaultKind::Forget:
       return b == answer && !t.keepWrite ? "" : "forget changed the answer or kept the write";
     case FaultKind::WrongCode: {
@@ -82,9 +87,11 @@ std::string FaultProblem(FaultKind kind, const FaultContext& context, const Byte
     case FaultKind::Narrow: {
       const std::size_t keep = std::min(context.narrowBytes, payload);
       const Bytes kept = payloadOf(answer);
-      const bool ok = sameCode && FrameView(b).length() == keep && payloadOf(b) == Bytes(kept.begin(), kept.begin() + keep) &&
-                      sealed(b);
-      return ok ? "" : "narrow is not the answer's first payload bytes under their own length and checksum";
+      const bool ok = sameCode && FrameView(b).length() == keep &&
+                      payloadOf(b) == Bytes(kept.begin(), kept.begin() + keep) && sealed(b);
+      return ok ? ""
+                : "narrow is not the answer's first payload bytes under their own length and "
+                  "checksum";
     }
     case FaultKind::Echo: {
       const bool ok = b == Bytes(context.request.begin(), context.request.end()) && !t.keepWrite;

@@ -161,8 +161,9 @@ TEST(DeviceModel, RefusesAStateFileThatIsNoRegularFileOrTooLarge) {
   struct Case {
     std::string path, says;
   };
-  for (const Case& c : {Case{fifo, "is not a regular file"}, Case{dir.path().string(), "is not a regular file"},
-                        Case{"/dev/null", "is not a regular file"}, Case{large, "is larger than 1 MiB"}}) {
+  for (const Case& c :
+       {Case{fifo, "is not a regular file"}, Case{dir.path().string(), "is not a regular file"},
+        Case{"/dev/null", "is not a regular file"}, Case{large, "is larger than 1 MiB"}}) {
     DeviceModel model;
     const StateLoad load = LoadStateFile(c.path, model);
     ASSERT_TRUE(load.error.has_value()) << c.path;

@@ -72,7 +72,8 @@ TEST_P(FaultTransformation, ChangesTheAnswerAsDescribed) {
   const std::vector<FaultRule> rules = {ParseFaultRule(c.rule).value()};
   Transmission t;
   t.bytes = ParseHexBytes(c.answer);
-  const std::vector<std::uint8_t> request = c.request ? ParseHexBytes(c.request) : std::vector<std::uint8_t>{};
+  const std::vector<std::uint8_t> request =
+      c.request ? ParseHexBytes(c.request) : std::vector<std::uint8_t>{};
   const auto applied = ApplyFaults(rules, {c.code, 700ms, c.narrowBytes, request}, t);
 
   EXPECT_EQ(applied, std::vector<FaultKind>{rules[0].kind});

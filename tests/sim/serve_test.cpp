@@ -45,7 +45,8 @@ TEST(ServeRequest, KeepsAWriteUnlessAFaultForgetsIt) {
 
 TEST(ServeRequest, AnUnansweredRequestGetsNoFaultAndChangesNothing) {
   const std::vector<FaultRule> rules = {ParseFaultRule("garbage:all").value()};
-  for (const char* request : {"0F 01 04 81 A9 03 00 42", "08 00 02 00 00 0A", "0F 01 02 81 A9 3C"}) {
+  for (const char* request :
+       {"0F 01 04 81 A9 03 00 42", "08 00 02 00 00 0A", "0F 01 02 81 A9 3C"}) {
     DeviceModel model;
     const Served served = ServeRequest(model, ParseHexBytes(request), {rules});
     EXPECT_FALSE(served.reply.answers) << request;

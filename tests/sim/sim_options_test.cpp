@@ -12,10 +12,10 @@ using ::testing::HasSubstr;
 CommandLine Parse(std::vector<std::string_view> args) { return ParseCommandLine(args); }
 
 TEST(SimOptions, TakesEveryOptionInBothSpellings) {
-  const CommandLine c = Parse({"--link", "/tmp/ttyZAL", "--state=/tmp/s.ini", "--firmware", "12",
-                               "--pace", "--fault", "silent:2", "--fault=late:all", "--log",
-                               "/tmp/f.log", "--log-times", "--turnaround=25", "--late-ms",
-                               "300", "--silent-after-writes", "3", "-q"});
+  const CommandLine c =
+      Parse({"--link", "/tmp/ttyZAL", "--state=/tmp/s.ini", "--firmware", "12", "--pace", "--fault",
+             "silent:2", "--fault=late:all", "--log", "/tmp/f.log", "--log-times",
+             "--turnaround=25", "--late-ms", "300", "--silent-after-writes", "3", "-q"});
   ASSERT_EQ(c.action, CommandLine::Action::Run) << c.error;
   const SimOptions& o = c.options;
   EXPECT_EQ(o.linkPath, "/tmp/ttyZAL");

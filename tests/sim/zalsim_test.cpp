@@ -134,7 +134,8 @@ TEST(ZalsimStart, OutputThatDoesNotArriveIsAFailure) {
     shell.insert(shell.end(), args.begin(), args.end());
     const test::SimRun run = test::SimProcess::Run(shell, 5s, "/bin/sh");
     EXPECT_EQ(run.exitStatus, 1) << args[0];
-    EXPECT_THAT(run.err, HasSubstr("zalsim: cannot write to standard output: No space left on device"))
+    EXPECT_THAT(run.err,
+                HasSubstr("zalsim: cannot write to standard output: No space left on device"))
         << args[0];
   }
   // A device nobody can find is not left behind: the link is taken away again.
@@ -344,7 +345,8 @@ TEST_F(Zalsim, QuietKeepsStandardErrorForErrors) {
   ASSERT_TRUE(sim_->waitForStderr("cannot replace"));
   ASSERT_EQ(sim_->waitForLogLines(3).size(), 3u);
   EXPECT_EQ(sim_->stop(), 0);
-  EXPECT_EQ(sim_->stderrText(), "zalsim: cannot replace " + sim_->statePath() + ": Is a directory\n");
+  EXPECT_EQ(sim_->stderrText(),
+            "zalsim: cannot replace " + sim_->statePath() + ": Is a directory\n");
 }
 
 }  // namespace

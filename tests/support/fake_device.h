@@ -47,8 +47,10 @@ struct FakeDevice {
     const Result<sim::FaultRule> rule = sim::ParseFaultRule(text);
     if (!rule.ok()) throw std::invalid_argument(rule.error().words);
     const sim::FaultKind kind = rule.value().kind;
-    if (kind == sim::FaultKind::Late || kind == sim::FaultKind::Trickle || kind == sim::FaultKind::Hangup)
-      throw std::invalid_argument(std::string(text) + ": the in-process device has no line; use zalsim");
+    if (kind == sim::FaultKind::Late || kind == sim::FaultKind::Trickle ||
+        kind == sim::FaultKind::Hangup)
+      throw std::invalid_argument(std::string(text) +
+                                  ": the in-process device has no line; use zalsim");
     faults_.push_back(rule.value());
   }
 

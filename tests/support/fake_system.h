@@ -47,7 +47,8 @@ class FakeSystem {
     const fs::path iface = UsbDevice(usb) / (usb.port + ":1.0");
     fs::create_directories(iface);
     fs::create_directories(sys() / "bus/usb/drivers/cdc_acm");
-    fs::create_directory_symlink(fs::relative(sys() / "bus/usb/drivers/cdc_acm", iface), iface / "driver");
+    fs::create_directory_symlink(fs::relative(sys() / "bus/usb/drivers/cdc_acm", iface),
+                                 iface / "driver");
     Tty(iface / "tty" / name, name, iface);
     ByIdLink(byId, name);
   }
@@ -58,8 +59,8 @@ class FakeSystem {
     if (!fs::exists(platform)) {
       fs::create_directories(platform);
       fs::create_directories(sys() / "bus/platform/drivers/serial8250");
-      fs::create_directory_symlink(fs::relative(sys() / "bus/platform/drivers/serial8250", platform),
-                                   platform / "driver");
+      fs::create_directory_symlink(
+          fs::relative(sys() / "bus/platform/drivers/serial8250", platform), platform / "driver");
     }
     const fs::path tty = platform / "tty" / name;
     Tty(tty, name, platform);
@@ -100,7 +101,8 @@ class FakeSystem {
     fs::create_directories(dir);
     Write(dir / "dev", "188:0\n");
     if (!device.empty()) fs::create_directory_symlink(fs::relative(device, dir), dir / "device");
-    fs::create_directory_symlink(fs::relative(dir, sys() / "class/tty"), sys() / "class/tty" / name);
+    fs::create_directory_symlink(fs::relative(dir, sys() / "class/tty"),
+                                 sys() / "class/tty" / name);
     Write(dev() / name, "");
   }
 

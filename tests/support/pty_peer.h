@@ -21,7 +21,9 @@
 
 namespace zal::test {
 
-struct Pause { int ms; };
+struct Pause {
+  int ms;
+};
 struct HangUp {};
 using Step = std::variant<std::vector<std::uint8_t>, Pause, HangUp>;
 

@@ -24,18 +24,20 @@ struct Script {
   bool hangUpWhenEmpty = false;
 
   // What happened.
-  std::vector<std::string> opened;             ///< port names, in order
+  std::vector<std::string> opened;                ///< port names, in order
   std::vector<std::vector<std::uint8_t>> writes;  ///< each write call's bytes
-  std::vector<std::size_t> reads;              ///< the size of each read call
+  std::vector<std::size_t> reads;                 ///< the size of each read call
   int closes = 0;
-  std::vector<bool> closeDiscards;             ///< each Close call's discardPendingOutput
-  int openNow = 0;                             ///< ports open at this moment
+  std::vector<bool> closeDiscards;  ///< each Close call's discardPendingOutput
+  int openNow = 0;                  ///< ports open at this moment
 };
 
 class ScriptedPort : public ISerialPort {
  public:
   explicit ScriptedPort(Script& script) : s_(script) {}
-  ~ScriptedPort() override { if (open_) --s_.openNow; }
+  ~ScriptedPort() override {
+    if (open_) --s_.openNow;
+  }
 
   bool Open(const std::string& name) override {
     s_.opened.push_back(name);
@@ -57,8 +59,10 @@ class ScriptedPort : public ISerialPort {
       data[r.count++] = s_.response.front();
       s_.response.pop_front();
     }
-    if (r.count == size) r.end = ReadEnd::Complete;
-    else r.end = s_.hangUpWhenEmpty ? ReadEnd::Disconnected : ReadEnd::TotalTimeout;
+    if (r.count == size)
+      r.end = ReadEnd::Complete;
+    else
+      r.end = s_.hangUpWhenEmpty ? ReadEnd::Disconnected : ReadEnd::TotalTimeout;
     return r;
   }
   void Close(bool discardPendingOutput) override {

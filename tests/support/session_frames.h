@@ -61,7 +61,8 @@ inline Frames SessionAround(const Frames& middle) {
 }
 
 /// `frames` with the frames at the given positions replaced.
-inline Frames Replacing(Frames frames, std::initializer_list<std::pair<std::size_t, std::string>> changes) {
+inline Frames Replacing(Frames frames,
+                        std::initializer_list<std::pair<std::size_t, std::string>> changes) {
   for (const auto& [at, frame] : changes) frames.at(at) = frame;
   return frames;
 }

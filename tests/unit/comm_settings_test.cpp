@@ -66,9 +66,9 @@ TEST(CommTimeouts, EachFieldTakesItsOwnTimeoutAndStaysInADword) {
   EXPECT_EQ(t.WriteTotalTimeoutConstant, 300u);
 
   // 0xFFFFFFFF is the most a DWORD holds; a negative time is none.
-  const CommTimeouts edge = ZalCommTimeouts({milliseconds(-5), milliseconds(0),
-                                             milliseconds(0x1'0000'0000LL), milliseconds(1),
-                                             milliseconds(1)});
+  const CommTimeouts edge =
+      ZalCommTimeouts({milliseconds(-5), milliseconds(0), milliseconds(0x1'0000'0000LL),
+                       milliseconds(1), milliseconds(1)});
   EXPECT_EQ(edge.ReadIntervalTimeout, 0u);
   EXPECT_EQ(edge.ReadTotalTimeoutConstant, 0xFFFFFFFFu);
 }

@@ -161,12 +161,9 @@ TEST(DialogThreshold, ShownInVolts) {
     std::uint32_t tenths;
     const char* shown;
   } cases[] = {
-      {"default", 70, "7"},
-      {"one decimal", 115, "11.5"},
-      {"largest", 65535, "6553.5"},
-      {"zero", 0, "0"},
-      {"one tenth", 1, "0.1"},
-      {"three tenths, inexact in binary", 3, "0.3"},
+      {"default", 70, "7"},           {"one decimal", 115, "11.5"},
+      {"largest", 65535, "6553.5"},   {"zero", 0, "0"},
+      {"one tenth", 1, "0.1"},        {"three tenths, inexact in binary", 3, "0.3"},
       {"seven point two", 72, "7.2"},
   };
   for (const auto& c : cases) {
@@ -181,12 +178,8 @@ TEST(DialogThreshold, TakenInTenthsCutNotRounded) {
     double volts;
     std::uint32_t tenths;
   } cases[] = {
-      {"one decimal", 7.2, 72},
-      {"decimals cut", 7.19, 71},
-      {"three tenths", 0.3, 3},
-      {"seven tenths", 0.7, 7},
-      {"largest", 6553.5, 65535},
-      {"zero", 0.0, 0},
+      {"one decimal", 7.2, 72},   {"decimals cut", 7.19, 71}, {"three tenths", 0.3, 3},
+      {"seven tenths", 0.7, 7},   {"largest", 6553.5, 65535}, {"zero", 0.0, 0},
       {"below a tenth", 0.09, 0},
   };
   for (const auto& c : cases) {
@@ -202,7 +195,8 @@ TEST(DialogThreshold, EveryTenthRoundTripsThroughTheField) {
     const std::string shown = ddx::FormatDouble(ToShownFraction(tenths, kVolts));
     const std::optional<double> read = ddx::ParseDouble(shown);
     ASSERT_TRUE(read) << shown;
-    ASSERT_EQ(ToDeviceFromFraction(*read, kVolts), tenths) << tenths << " tenths shown as " << shown;
+    ASSERT_EQ(ToDeviceFromFraction(*read, kVolts), tenths)
+        << tenths << " tenths shown as " << shown;
     // What a user types with one decimal gives that many tenths too.
     const std::string typed = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
     const std::optional<double> typedValue = ddx::ParseDouble(typed);

@@ -162,12 +162,14 @@ TEST_P(StopAfter, TheExchangeOnTheLineFinishesAndNoOtherGoesOut) {
   if (exchanges == 0) stopper.cancel.Request(2);
   ProgressLog progress;
 
-  TransferSession session(params, {.progress = &progress, .stop = halt ? nullptr : &stopper.cancel});
+  TransferSession session(params,
+                          {.progress = &progress, .stop = halt ? nullptr : &stopper.cancel});
   const TransferResult result = write ? session.Write() : session.Read();
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.stopped);
-  const test::Frames all = write ? test::kDefaultWriteFrames
-                                 : test::Frames(test::kReadSession.begin() + 2, test::kReadSession.end() - 1);
+  const test::Frames all =
+      write ? test::kDefaultWriteFrames
+            : test::Frames(test::kReadSession.begin() + 2, test::kReadSession.end() - 1);
   EXPECT_EQ(Requests(), test::Frames(all.begin(), all.begin() + static_cast<long>(exchanges)));
   EXPECT_EQ(stopper.cancel.Reason(), exchanges == 0 ? 2 : 15) << "the first request's reason stays";
   std::vector<std::string> calls = {"range 0..12", "pos 0", "step 1"};
@@ -183,7 +185,8 @@ TEST_P(StopAfter, TheExchangeOnTheLineFinishesAndNoOtherGoesOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadAndWrite, StopAfter,
-                         testing::Combine(testing::Bool(), testing::Values(0u, 1u, 6u, 11u), testing::Bool()));
+                         testing::Combine(testing::Bool(), testing::Values(0u, 1u, 6u, 11u),
+                                          testing::Bool()));
 
 TEST_F(DeviceParametersTest, ReadStoresWhatArrivesWithoutMaskingOrSign) {
   // Two payload bytes for a 4-byte value; eight for a 2-byte one.
@@ -199,7 +202,7 @@ TEST_F(DeviceParametersTest, ReadStoresWhatArrivesWithoutMaskingOrSign) {
 TEST_F(DeviceParametersTest, ChosenWritesGoInTransferOrderAndAFailureStopsNone) {
   ParameterChoice chosen;
   chosen[11] = chosen[0] = chosen[7] = true;  // BootTime, ShutdownDelay, Aux
-  device.override[0x0102] = std::nullopt;    // the write of ShutdownDelay gets no answer
+  device.override[0x0102] = std::nullopt;     // the write of ShutdownDelay gets no answer
   ProgressLog progress;
   EXPECT_FALSE(TransferSession(params, {.chosen = chosen, .progress = &progress}).Write().ok);
   EXPECT_EQ(Requests(), (test::Frames{test::kDefaultWriteFrames[0], test::kDefaultWriteFrames[7],
@@ -213,7 +216,7 @@ TEST_F(DeviceParametersTest, ChosenWritesGoInTransferOrderAndAFailureStopsNone) 
 }
 
 TEST_F(DeviceParametersTest, ReadTellsHowManyPayloadBytesEachAnswerCarried) {
-  device.override[2] = FrameBytes(2, {0x10, 0x27});                     // 2 of 4
+  device.override[2] = FrameBytes(2, {0x10, 0x27});                    // 2 of 4
   device.override[4] = FrameBytes(4, {0x34, 0x12, 9, 9, 9, 9, 9, 9});  // 8 of 2
   device.override[5] = std::nullopt;                                   // silence
   device.override[15] = FrameBytes(15, {});                            // 0 of 4
@@ -266,11 +269,16 @@ TEST_P(SessionBegin, QueriesWithTheBeginsFirstByteAndStoresOnlyOnSuccess) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionBegin,
     testing::Values(
-        BeginCase{"TagEchoed", FrameBytes(kBeginSession, {'Z', 'A', 'L'}), {}, "01 00 01 5A 5C", 5, true},
+        BeginCase{
+            "TagEchoed", FrameBytes(kBeginSession, {'Z', 'A', 'L'}), {}, "01 00 01 5A 5C", 5, true},
         BeginCase{"NoBeginPayload", FrameBytes(kBeginSession, {}), {}, "01 00 01 00 02", 5, true},
         BeginCase{"NoBeginAnswer", std::nullopt, {}, "01 00 01 00 02", 99, false},
-        BeginCase{"BadChecksumStillLendsItsFirstByte", BadChecksum(FrameBytes(kBeginSession, {0x33})),
-                  {}, "01 00 01 33 35", 99, false},
+        BeginCase{"BadChecksumStillLendsItsFirstByte",
+                  BadChecksum(FrameBytes(kBeginSession, {0x33})),
+                  {},
+                  "01 00 01 33 35",
+                  99,
+                  false},
         BeginCase{"FirmwareAnswerWithoutPayloadGivesZero", FrameBytes(kBeginSession, {}),
                   FrameBytes(kReadFirmwareRev, {}), "01 00 01 00 02", 0, true},
         BeginCase{"FailedQueryKeepsTheRevision", FrameBytes(kBeginSession, {}),

@@ -75,12 +75,13 @@ TEST_P(EchoWatchSessions, EachSessionIsJudgedOnItsOwnExchanges) {
   EXPECT_TRUE(sink.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TwoSessionsOneWatch, EchoWatchSessions,
-    testing::Values(Case{"EchoingLineThenEchoingLine", {true, true}},
-                    Case{"EchoingLineThenDevice", {true, false}},
-                    Case{"DeviceThenEchoingLine", {false, true}}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TwoSessionsOneWatch, EchoWatchSessions,
+                         testing::Values(Case{"EchoingLineThenEchoingLine", {true, true}},
+                                         Case{"EchoingLineThenDevice", {true, false}},
+                                         Case{"DeviceThenEchoingLine", {false, true}}),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace zal

@@ -21,7 +21,9 @@ TEST(FindHelpFile, BesideTheExecutableThenWhereItIsInstalled) {
   } cases[] = {
       {"beside the executable", {"bin/ZalConfig.html"}, "bin/ZalConfig.html"},
       {"installed", {"share/zalconfig/ZalConfig.html"}, "share/zalconfig/ZalConfig.html"},
-      {"beside wins", {"bin/ZalConfig.html", "share/zalconfig/ZalConfig.html"}, "bin/ZalConfig.html"},
+      {"beside wins",
+       {"bin/ZalConfig.html", "share/zalconfig/ZalConfig.html"},
+       "bin/ZalConfig.html"},
       {"missing", {}, ""},
       {"other name", {"bin/Other.html"}, ""},
       {"directory of that name", {"bin/ZalConfig.html/"}, ""},

@@ -15,7 +15,9 @@ namespace {
 TEST(PortAssignments, AskedBeforeThePortsSectionAndSavedOneLineEach) {
   test::TempDir dir;
   const std::string path = (dir / "p.INI").string();
-  const std::string original = "; mine\r\n[Com]\r\nComNum=2\r\n[Ports]\r\nCOM1=/dev/ttyUSB4 ; old\r\nCOM2=/dev/ttyUSB5\r\n[X]\r\nY=1\r\n";
+  const std::string original =
+      "; mine\r\n[Com]\r\nComNum=2\r\n[Ports]\r\nCOM1=/dev/ttyUSB4 ; "
+      "old\r\nCOM2=/dev/ttyUSB5\r\n[X]\r\nY=1\r\n";
   test::WriteFile(path, original);
   PortAssignments a;
   a.Assign("COM1", "/dev/serial/by-id/usb-FTDI-if00-port0");
@@ -30,9 +32,10 @@ TEST(PortAssignments, AskedBeforeThePortsSectionAndSavedOneLineEach) {
 
   ProfileFile profile(path);
   EXPECT_TRUE(a.Save(profile).ok());
-  EXPECT_EQ(test::ReadFile(path),
-            "; mine\r\n[Com]\r\nComNum=2\r\n[Ports]\r\nCOM1=/dev/serial/by-id/usb-FTDI-if00-port0\r\n"
-            "[X]\r\nY=1\r\n")
+  EXPECT_EQ(
+      test::ReadFile(path),
+      "; mine\r\n[Com]\r\nComNum=2\r\n[Ports]\r\nCOM1=/dev/serial/by-id/usb-FTDI-if00-port0\r\n"
+      "[X]\r\nY=1\r\n")
       << "a name taken back to its default loses its entry";
 }
 

@@ -13,8 +13,12 @@ struct PortNameCase {
 };
 
 inline constexpr PortNameCase kPortNameCases[] = {
-    {0, "COM1"},  {3, "COM4"},  {7, "COM8"},
-    {-1, "COM0"}, {INT_MAX, "COM2147483648"}, {INT_MIN, "COM-2147483647"},
+    {0, "COM1"},
+    {3, "COM4"},
+    {7, "COM8"},
+    {-1, "COM0"},
+    {INT_MAX, "COM2147483648"},
+    {INT_MIN, "COM-2147483647"},
 };
 
 }  // namespace zal::test

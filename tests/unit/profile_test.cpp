@@ -90,20 +90,18 @@ TEST_P(ProfileLoad, GivesTheStoredIndexOrTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ProfileLoad,
-    testing::Values(LoadCase{"NoFile", std::nullopt, 2},
-                    LoadCase{"NoSection", "[Ports]\nComNum=0\n", 2},
-                    LoadCase{"NoEntry", "[Com]\nOther=0\n", 2},
-                    LoadCase{"Zero", "[Com]\nComNum=0\n", 0},
-                    LoadCase{"AnyCase", "[COM]\nCOMNUM = 3\n", 3},
-                    LoadCase{"OutOfRangeKept", "[Com]\nComNum=7\n", 7},
-                    LoadCase{"Negative", "[Com]\nComNum=-4\n", -4},
-                    LoadCase{"TrailingTextIgnored", "[Com]\nComNum=3abc\n", 3},
-                    LoadCase{"LettersGiveZero", "[Com]\nComNum=abc\n", 0},
-                    LoadCase{"EmptyGivesZero", "[Com]\nComNum=\n", 0},
-                    LoadCase{"SaturatesAtIntMax", "[Com]\nComNum=99999999999\n", 2147483647},
-                    LoadCase{"SaturatesAtIntMin", "[Com]\nComNum=-99999999999\n", -2147483647 - 1},
-                    LoadCase{"BinaryGarbageIsMissing", std::string("[Com]\nComNum=0\n\0\x01", 18),
-                             2}),
+    testing::Values(
+        LoadCase{"NoFile", std::nullopt, 2}, LoadCase{"NoSection", "[Ports]\nComNum=0\n", 2},
+        LoadCase{"NoEntry", "[Com]\nOther=0\n", 2}, LoadCase{"Zero", "[Com]\nComNum=0\n", 0},
+        LoadCase{"AnyCase", "[COM]\nCOMNUM = 3\n", 3},
+        LoadCase{"OutOfRangeKept", "[Com]\nComNum=7\n", 7},
+        LoadCase{"Negative", "[Com]\nComNum=-4\n", -4},
+        LoadCase{"TrailingTextIgnored", "[Com]\nComNum=3abc\n", 3},
+        LoadCase{"LettersGiveZero", "[Com]\nComNum=abc\n", 0},
+        LoadCase{"EmptyGivesZero", "[Com]\nComNum=\n", 0},
+        LoadCase{"SaturatesAtIntMax", "[Com]\nComNum=99999999999\n", 2147483647},
+        LoadCase{"SaturatesAtIntMin", "[Com]\nComNum=-99999999999\n", -2147483647 - 1},
+        LoadCase{"BinaryGarbageIsMissing", std::string("[Com]\nComNum=0\n\0\x01", 18), 2}),
     [](const auto& info) { return info.param.name; });
 
 struct RemoveCase {
@@ -126,11 +124,14 @@ TEST_P(IniRemove, TakesTheOneLineAway) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, IniRemove,
     testing::Values(
-        RemoveCase{"MiddleLineWithItsCrLf", "[Ports]\r\nCOM1=COM7\r\nCOM3=\\\\.\\COM3\r\nCOM4=x\r\n", true,
+        RemoveCase{"MiddleLineWithItsCrLf",
+                   "[Ports]\r\nCOM1=COM7\r\nCOM3=\\\\.\\COM3\r\nCOM4=x\r\n", true,
                    "[Ports]\r\nCOM1=COM7\r\nCOM4=x\r\n"},
         RemoveCase{"LastLineWithoutLineEnd", "[Ports]\nCOM3=/dev/ttyUSB0", true, "[Ports]\n"},
-        RemoveCase{"NamesMatchWithoutCase", "[ports]\n  com3 = /x\n[Com]\nComNum=2\n", true, "[ports]\n[Com]\nComNum=2\n"},
-        RemoveCase{"OnlyInItsSection", "[Other]\nCOM3=keep\n[Ports]\nCOM1=a\n", false, "[Other]\nCOM3=keep\n[Ports]\nCOM1=a\n"},
+        RemoveCase{"NamesMatchWithoutCase", "[ports]\n  com3 = /x\n[Com]\nComNum=2\n", true,
+                   "[ports]\n[Com]\nComNum=2\n"},
+        RemoveCase{"OnlyInItsSection", "[Other]\nCOM3=keep\n[Ports]\nCOM1=a\n", false,
+                   "[Other]\nCOM3=keep\n[Ports]\nCOM1=a\n"},
         RemoveCase{"ACommentIsNoEntry", "[Ports]\n; COM3=old\n", false, "[Ports]\n; COM3=old\n"},
         RemoveCase{"NoSuchSection", "; nothing\n", false, "; nothing\n"}));
 
@@ -183,8 +184,9 @@ TEST(ProfileFile, FailedSaveLeavesTheOldFileAsItWas) {
   const std::string path = dir / "ZalConfig.INI";
   WriteFile(path, "[Com]\nComNum=1\n");
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-  EXPECT_TRUE(AsUserWhomPermissionsStop([&] { return !ProfileFile(path).WriteInt("Com", "ComNum", 3).ok(); }))
-      << "a save into a read-only folder is refused";
+  EXPECT_TRUE(AsUserWhomPermissionsStop([&] {
+    return !ProfileFile(path).WriteInt("Com", "ComNum", 3).ok();
+  })) << "a save into a read-only folder is refused";
   ::chmod(dir.path().c_str(), 0755);
   EXPECT_EQ(ReadFile(path), "[Com]\nComNum=1\n");
 }

@@ -14,8 +14,9 @@ TEST(SavedConfiguration, CommentsThenTheTextInDeviceUnitsReadBackWithEitherLineE
   ParameterValues values = kDefaultValues;
   values[0] = 60000;
   const std::string lf = FormatSavedConfiguration(values, notes);
-  EXPECT_TRUE(lf.starts_with("; ZAL configuration saved by ZalConfig\n; Saved: 2026-12-17T14:50:03.123456Z\n"
-                             "; Firmware: 9\n[ZAL]\nFirmwareRev=9\nShutdownDelay=60000\n"))
+  EXPECT_TRUE(lf.starts_with(
+      "; ZAL configuration saved by ZalConfig\n; Saved: 2026-12-17T14:50:03.123456Z\n"
+      "; Firmware: 9\n[ZAL]\nFirmwareRev=9\nShutdownDelay=60000\n"))
       << lf;
   const std::string crlf = WithCrLf(lf);  // what the program saves on Windows
   EXPECT_TRUE(crlf.starts_with("; ZAL configuration saved by ZalConfig\r\n; Saved: ")) << crlf;
@@ -33,7 +34,8 @@ TEST(SavedConfiguration, CommentsThenTheTextInDeviceUnitsReadBackWithEitherLineE
 }
 
 TEST(SavedConfiguration, WithoutARevisionReadItSaysSoAndHasNoFirmwareLine) {
-  const std::string text = FormatSavedConfiguration(kDefaultValues, {"ZalConfig", "t", std::nullopt});
+  const std::string text =
+      FormatSavedConfiguration(kDefaultValues, {"ZalConfig", "t", std::nullopt});
   EXPECT_NE(text.find("; Firmware: not read\n[ZAL]\nShutdownDelay="), std::string::npos) << text;
   EXPECT_EQ(text.find("FirmwareRev"), std::string::npos) << text;
 }

@@ -33,23 +33,27 @@ const SystemCase kSystems[] = {
      {{"ttyUSB0", kFtdiAId, "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", "A10K5B3C"}}},
     {"a PL2303 with no serial number",
      [](FakeSystem& s) {
-       s.UsbSerial("ttyUSB0", "pl2303", {"3-4", "067b", "2303", "Prolific Technology Inc.", "USB-Serial Controller", ""},
+       s.UsbSerial("ttyUSB0", "pl2303",
+                   {"3-4", "067b", "2303", "Prolific Technology Inc.", "USB-Serial Controller", ""},
                    "usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0");
      },
-     {{"ttyUSB0", "usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0", "pl2303", "067b", "2303",
-       "Prolific Technology Inc.", "USB-Serial Controller", ""}}},
+     {{"ttyUSB0", "usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0", "pl2303", "067b",
+       "2303", "Prolific Technology Inc.", "USB-Serial Controller", ""}}},
     {"a CH340 that names no maker",
      [](FakeSystem& s) {
-       s.UsbSerial("ttyUSB0", "ch341", {"1-3", "1a86", "7523", "", "USB Serial", ""}, "usb-1a86_USB_Serial-if00-port0");
+       s.UsbSerial("ttyUSB0", "ch341", {"1-3", "1a86", "7523", "", "USB Serial", ""},
+                   "usb-1a86_USB_Serial-if00-port0");
      },
-     {{"ttyUSB0", "usb-1a86_USB_Serial-if00-port0", "ch341", "1a86", "7523", "", "USB Serial", ""}}},
+     {{"ttyUSB0", "usb-1a86_USB_Serial-if00-port0", "ch341", "1a86", "7523", "", "USB Serial",
+       ""}}},
     {"a CDC-ACM device",
      [](FakeSystem& s) {
-       s.Acm("ttyACM0", {"2-1", "2341", "0043", "Arduino (www.arduino.cc)", "Arduino Uno", "85739313"},
+       s.Acm("ttyACM0",
+             {"2-1", "2341", "0043", "Arduino (www.arduino.cc)", "Arduino Uno", "85739313"},
              "usb-Arduino__www.arduino.cc__Arduino_Uno_85739313-if00");
      },
-     {{"ttyACM0", "usb-Arduino__www.arduino.cc__Arduino_Uno_85739313-if00", "cdc_acm", "2341", "0043",
-       "Arduino (www.arduino.cc)", "Arduino Uno", "85739313"}}},
+     {{"ttyACM0", "usb-Arduino__www.arduino.cc__Arduino_Uno_85739313-if00", "cdc_acm", "2341",
+       "0043", "Arduino (www.arduino.cc)", "Arduino Uno", "85739313"}}},
     {"two identical adapters told apart by serial number",
      [](FakeSystem& s) {
        s.UsbSerial("ttyUSB1", "ftdi_sio", kFtdiB, kFtdiBId);
@@ -109,26 +113,43 @@ TEST(SerialDevices, APathFindsItsDeviceThroughAnyOfItsNames) {
 }
 
 TEST(SerialDevices, DescriptionsNameWhatPeopleRecognise) {
-  SerialDevice ftdi{"/dev/ttyUSB0", "", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", "A10K5B3C"};
-  EXPECT_EQ(ftdi.Description(), "/dev/ttyUSB0: FTDI FT232R USB UART, serial A10K5B3C (0403:6001, ftdi_sio)");
+  SerialDevice ftdi{"/dev/ttyUSB0", "",     "ftdi_sio",        "0403",
+                    "6001",         "FTDI", "FT232R USB UART", "A10K5B3C"};
+  EXPECT_EQ(ftdi.Description(),
+            "/dev/ttyUSB0: FTDI FT232R USB UART, serial A10K5B3C (0403:6001, ftdi_sio)");
   SerialDevice ch340{"/dev/ttyUSB1", "", "ch341", "1a86", "7523", "", "", ""};
   EXPECT_EQ(ch340.Description(), "/dev/ttyUSB1: USB serial adapter (1a86:7523, ch341)");
   SerialDevice uart{"/dev/ttyS0", "", "serial8250", "", "", "", "", ""};
   EXPECT_EQ(uart.Description(), "/dev/ttyS0: serial port (serial8250)");
   // Windows: Device Manager's name leads, and the description it begins with is not repeated.
-  SerialDevice com7{"COM7", "", "FTDIBUS", "0403", "6001", "FTDI", "USB Serial Port", "A1B2C3", "USB Serial Port (COM7)"};
+  SerialDevice com7{"COM7",
+                    "",
+                    "FTDIBUS",
+                    "0403",
+                    "6001",
+                    "FTDI",
+                    "USB Serial Port",
+                    "A1B2C3",
+                    "USB Serial Port (COM7)"};
   EXPECT_EQ(com7.Description(), "USB Serial Port (COM7), FTDI, serial A1B2C3 (0403:6001, FTDIBUS)");
-  SerialDevice renamed{"COM9", "", "usbser", "2341", "0043", "Microsoft", "USB Serial Device", "", "Arduino Uno"};
-  EXPECT_EQ(renamed.Description(), "COM9: Arduino Uno, Microsoft USB Serial Device (2341:0043, usbser)");
+  SerialDevice renamed{
+      "COM9", "", "usbser", "2341", "0043", "Microsoft", "USB Serial Device", "", "Arduino Uno"};
+  EXPECT_EQ(renamed.Description(),
+            "COM9: Arduino Uno, Microsoft USB Serial Device (2341:0043, usbser)");
 }
 
 TEST(SerialDevices, WithoutSysfsTheDevNodesCount) {
   test::TempDir dir;
   fs::create_directories(dir.path() / "dev");
-  for (const char* n : {"ttyUSB0", "ttyS0", "tty1", "ttyACM3", "ttyUSB"}) test::WriteFile(dir / ("dev/" + std::string(n)), "");
+  for (const char* n : {"ttyUSB0", "ttyS0", "tty1", "ttyACM3", "ttyUSB"})
+    test::WriteFile(dir / ("dev/" + std::string(n)), "");
   std::vector<std::string> paths;
-  for (const SerialDevice& d : FindSerialDevices({(dir / "nosys").string(), (dir / "dev").string()})) paths.push_back(d.path);
-  EXPECT_EQ(paths, (std::vector<std::string>{(dir / "dev/ttyACM3").string(), (dir / "dev/ttyS0").string(), (dir / "dev/ttyUSB0").string()}));
+  for (const SerialDevice& d :
+       FindSerialDevices({(dir / "nosys").string(), (dir / "dev").string()}))
+    paths.push_back(d.path);
+  EXPECT_EQ(paths,
+            (std::vector<std::string>{(dir / "dev/ttyACM3").string(), (dir / "dev/ttyS0").string(),
+                                      (dir / "dev/ttyUSB0").string()}));
 }
 
 }  // namespace

@@ -81,7 +81,10 @@ TEST_P(OwnTerminal, IsRefusedWithNothingSentOrSet) {
     if (fd < 0) ::_exit(12);
     termios before{};
     ::tcgetattr(fd, &before);
-    const int stdioFd = own == Own::Stdin ? 0 : own == Own::Stdout ? 1 : own == Own::Stderr ? 2 : -1;
+    const int stdioFd = own == Own::Stdin    ? 0
+                        : own == Own::Stdout ? 1
+                        : own == Own::Stderr ? 2
+                                             : -1;
     if (stdioFd >= 0 && ::dup2(fd, stdioFd) < 0) ::_exit(13);
     TermiosSerialPort port = PortFor(own == Own::DevTty ? "/dev/tty" : slave);
     const auto openFiles = [] {

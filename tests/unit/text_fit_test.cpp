@@ -21,7 +21,9 @@ TEST(TextFitFactor, IsOneWhereEverythingFitsElseTheWidestTextsWithAPixelForRound
       {"no texts", {}, 1.0},
       {"every text fits, one exactly", {{50, 60}, {60, 60}, {0, 10}}, 1.0},
       {"one text 20 pixels too wide", {{120, 100}, {10, 100}}, 121.0 / 100},
-      {"the widest need governs, not the first or the widest text", {{130, 120}, {90, 60}, {101, 100}}, 91.0 / 60},
+      {"the widest need governs, not the first or the widest text",
+       {{130, 120}, {90, 60}, {101, 100}},
+       91.0 / 60},
       {"a control with no room is left out", {{30, 0}, {40, -5}, {11, 10}}, 12.0 / 10},
   };
   for (const FactorCase& c : cases) EXPECT_DOUBLE_EQ(TextFitFactor(c.texts), c.factor) << c.what;
@@ -53,7 +55,8 @@ TEST(TextFitFactor, GrownControlsHoldTheirTextsAndThoseThatTouchStillTouch) {
       const int width = GrownEdge(p.right, factor) - GrownEdge(p.left, factor);
       EXPECT_GE(width, p.needed) << "row " << r << " control " << i << " grown by " << factor;
       if (i + 1 < rows[r].size() && rows[r][i + 1].left == p.right)
-        EXPECT_EQ(GrownEdge(p.right, factor), GrownEdge(rows[r][i + 1].left, factor)) << "row " << r;
+        EXPECT_EQ(GrownEdge(p.right, factor), GrownEdge(rows[r][i + 1].left, factor))
+            << "row " << r;
     }
   }
 }

@@ -65,47 +65,142 @@ TEST_P(TransactScripted, FollowsTheExchangeSteps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, TransactScripted,
-    testing::Values(
-        Case{"OpenFails", 2, 4, kRead4, [](Script& s) { s.openFails = true; }, false, {}, kRead4,
-             {}, {}, 0},
-        Case{"LineSettingsRefused", 2, 4, kRead4, [](Script& s) { s.lineSettingsFail = true; },
-             false, {}, kRead4, kRead4Writes, {}, 1},
-        Case{"TimeoutsRefused", 2, 4, kRead4, [](Script& s) { s.timeoutsFail = true; }, false, {},
-             kRead4, kRead4Writes, {}, 1},
-        Case{"RefusedSettingsKeepTheSessionTag", 0xFFFE, 3, kTag,
-             [](Script& s) { s.lineSettingsFail = true; }, false, {}, kTag,
-             {{0xFE, 0xFF}, {0x03}, {'Z', 'A', 'L'}, {0xE7}}, {}, 1},
-        Case{"FailedWritesAreNotExamined", 2, 4, kRead4,
-             [](Script& s) {
-               s.writesFail = true;
-               Respond(s, {0x02, 0x00, 0x04, 0x60, 0xEA, 0x00, 0x00, 0x50});
-             },
-             true, {}, {0x60, 0xEA, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB}, kRead4Writes,
-             {2, 1, 4, 1}, 1},
-        Case{"ShortPayloadZeroFillsUpToTheRequestLength", 2, 4, kRead4,
-             [](Script& s) { Respond(s, {0x02, 0x00, 0x02, 0x10, 0x27, 0x3B}); }, true, {},
-             {0x10, 0x27, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB}, kRead4Writes, {2, 1, 2, 1}, 1},
-        Case{"NoAnswer", 2, 4, kRead4, nullptr, false, {"Read Error"},
-             {0, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB}, kRead4Writes, kNoPayloadReads, 1},
-        Case{"HangUpIsAReadError", 2, 4, kRead4,
-             [](Script& s) {
-               s.hangUpWhenEmpty = true;
-               Respond(s, {0x02, 0x00, 0x04, 0x60});
-             },
-             false, {"Read Error"}, {0x60, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB},
-             kRead4Writes, {2, 1, 4, 1}, 1},
-        Case{"ReadErrorWinsOverAChecksumThatWouldAlsoFail", 2, 4, kRead4,
-             [](Script& s) { Respond(s, {0x02, 0x00, 0x04, 0x60, 0xEA}); }, false,
-             {"Read Error"}, {0x60, 0xEA, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB}, kRead4Writes,
-             {2, 1, 4, 1}, 1},
-        Case{"OverLongMatchingSumIsStillAChecksumError", 2, 4, kRead4,
-             // 02 00 09 and then 0B: the byte after the length equals the header's sum.
-             [](Script& s) { Respond(s, {0x02, 0x00, 0x09, 0x0B, 1, 2, 3}); }, false,
-             {"Checksum Error"}, {0, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB}, kRead4Writes,
-             kNoPayloadReads, 1},
-        Case{"EmptyRequestIsThreeWritesAndLeavesTheBuffer", 0x0004, 0, kRead4,
-             [](Script& s) { Respond(s, {0x04, 0x00, 0x00, 0x04}); }, true, {}, kRead4,
-             {{0x04, 0x00}, {0x00}, {0x04}}, kNoPayloadReads, 1}),
+    testing::Values(Case{"OpenFails",
+                         2,
+                         4,
+                         kRead4,
+                         [](Script& s) { s.openFails = true; },
+                         false,
+                         {},
+                         kRead4,
+                         {},
+                         {},
+                         0},
+                    Case{"LineSettingsRefused",
+                         2,
+                         4,
+                         kRead4,
+                         [](Script& s) { s.lineSettingsFail = true; },
+                         false,
+                         {},
+                         kRead4,
+                         kRead4Writes,
+                         {},
+                         1},
+                    Case{"TimeoutsRefused",
+                         2,
+                         4,
+                         kRead4,
+                         [](Script& s) { s.timeoutsFail = true; },
+                         false,
+                         {},
+                         kRead4,
+                         kRead4Writes,
+                         {},
+                         1},
+                    Case{"RefusedSettingsKeepTheSessionTag",
+                         0xFFFE,
+                         3,
+                         kTag,
+                         [](Script& s) { s.lineSettingsFail = true; },
+                         false,
+                         {},
+                         kTag,
+                         {{0xFE, 0xFF}, {0x03}, {'Z', 'A', 'L'}, {0xE7}},
+                         {},
+                         1},
+                    Case{"FailedWritesAreNotExamined",
+                         2,
+                         4,
+                         kRead4,
+                         [](Script& s) {
+                           s.writesFail = true;
+                           Respond(s, {0x02, 0x00, 0x04, 0x60, 0xEA, 0x00, 0x00, 0x50});
+                         },
+                         true,
+                         {},
+                         {0x60, 0xEA, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB},
+                         kRead4Writes,
+                         {2, 1, 4, 1},
+                         1},
+                    Case{"ShortPayloadZeroFillsUpToTheRequestLength",
+                         2,
+                         4,
+                         kRead4,
+                         [](Script& s) {
+                           Respond(s, {0x02, 0x00, 0x02, 0x10, 0x27, 0x3B});
+                         },
+                         true,
+                         {},
+                         {0x10, 0x27, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB},
+                         kRead4Writes,
+                         {2, 1, 2, 1},
+                         1},
+                    Case{"NoAnswer",
+                         2,
+                         4,
+                         kRead4,
+                         nullptr,
+                         false,
+                         {"Read Error"},
+                         {0, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB},
+                         kRead4Writes,
+                         kNoPayloadReads,
+                         1},
+                    Case{"HangUpIsAReadError",
+                         2,
+                         4,
+                         kRead4,
+                         [](Script& s) {
+                           s.hangUpWhenEmpty = true;
+                           Respond(s, {0x02, 0x00, 0x04, 0x60});
+                         },
+                         false,
+                         {"Read Error"},
+                         {0x60, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB},
+                         kRead4Writes,
+                         {2, 1, 4, 1},
+                         1},
+                    Case{"ReadErrorWinsOverAChecksumThatWouldAlsoFail",
+                         2,
+                         4,
+                         kRead4,
+                         [](Script& s) {
+                           Respond(s, {0x02, 0x00, 0x04, 0x60, 0xEA});
+                         },
+                         false,
+                         {"Read Error"},
+                         {0x60, 0xEA, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB},
+                         kRead4Writes,
+                         {2, 1, 4, 1},
+                         1},
+                    Case{"OverLongMatchingSumIsStillAChecksumError",
+                         2,
+                         4,
+                         kRead4,
+                         // 02 00 09 and then 0B: the byte after the length equals the header's sum.
+                         [](Script& s) {
+                           Respond(s, {0x02, 0x00, 0x09, 0x0B, 1, 2, 3});
+                         },
+                         false,
+                         {"Checksum Error"},
+                         {0, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB},
+                         kRead4Writes,
+                         kNoPayloadReads,
+                         1},
+                    Case{"EmptyRequestIsThreeWritesAndLeavesTheBuffer",
+                         0x0004,
+                         0,
+                         kRead4,
+                         [](Script& s) {
+                           Respond(s, {0x04, 0x00, 0x00, 0x04});
+                         },
+                         true,
+                         {},
+                         kRead4,
+                         {{0x04, 0x00}, {0x00}, {0x04}},
+                         kNoPayloadReads,
+                         1}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(TransactPortName, IsComFollowedByTheIndexPlusOne) {
@@ -131,9 +226,17 @@ TEST(TransactScriptedClose, DiscardsPendingOutputOnlyAfterAFailedRead) {
   const std::vector<Row> rows = {
       {"line settings refused", [](Script& s) { s.lineSettingsFail = true; }, false},
       {"time-outs refused", [](Script& s) { s.timeoutsFail = true; }, false},
-      {"success", [](Script& s) { Respond(s, {0x04, 0x00, 0x02, 0x60, 0xEA, 0x50}); }, false},
+      {"success",
+       [](Script& s) {
+         Respond(s, {0x04, 0x00, 0x02, 0x60, 0xEA, 0x50});
+       },
+       false},
       {"read error", [](Script&) {}, true},
-      {"checksum error", [](Script& s) { Respond(s, {0x04, 0x00, 0x02, 0x60, 0xEA, 0x51}); }, true},
+      {"checksum error",
+       [](Script& s) {
+         Respond(s, {0x04, 0x00, 0x02, 0x60, 0xEA, 0x51});
+       },
+       true},
   };
   for (const Row& row : rows) {
     Script script;
@@ -179,10 +282,9 @@ TEST(TransactObserver, SeesEveryOutcomeWithTheBytesReceived) {
   script.openFails = true;
   EXPECT_FALSE(Transact(link, 0, 4, 2, buffer));
 
-  EXPECT_EQ(observer.outcomes,
-            (std::vector<ExchangeOutcome>{ExchangeOutcome::Success, ExchangeOutcome::ChecksumError,
-                                          ExchangeOutcome::ReadError,
-                                          ExchangeOutcome::OpenFailed}));
+  EXPECT_EQ(observer.outcomes, (std::vector<ExchangeOutcome>{
+                                   ExchangeOutcome::Success, ExchangeOutcome::ChecksumError,
+                                   ExchangeOutcome::ReadError, ExchangeOutcome::OpenFailed}));
   EXPECT_EQ(observer.responses[1], (Bytes{0x04, 0x00, 0x02, 0x60, 0xEA, 0x51}));
   EXPECT_TRUE(observer.responses[2].empty());
   // Each record carries what its exchange showed, so that an observer needs no sink.
@@ -212,7 +314,8 @@ TEST(TransactHalt, SendsNothingOnceAskedFor) {
 
   EXPECT_EQ(script.opened.size(), 1u);
   EXPECT_EQ(script.writes.size(), 4u) << "the first exchange's four pieces only";
-  EXPECT_EQ(observer.outcomes, (std::vector<ExchangeOutcome>{ExchangeOutcome::Success, ExchangeOutcome::Halted}));
+  EXPECT_EQ(observer.outcomes,
+            (std::vector<ExchangeOutcome>{ExchangeOutcome::Success, ExchangeOutcome::Halted}));
   EXPECT_TRUE(sink.shown.empty());
 }
 

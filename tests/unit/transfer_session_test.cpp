@@ -205,8 +205,8 @@ TEST_P(TransferSessionRecords, OneRecordPerExchangeAsTheFramesWentOut) {
   log.stopAfter = c.stopAfter;
   if (c.halt) link.halt = &log.stop;
 
-  TransferSession session(params, {.chosen = c.chosen, .stop = c.halt ? nullptr : &log.stop,
-                                   .watcher = &log});
+  TransferSession session(
+      params, {.chosen = c.chosen, .stop = c.halt ? nullptr : &log.stop, .watcher = &log});
   session.Begin();
   const TransferResult result = c.move == Move::Read ? session.Read() : session.Write();
   session.End();

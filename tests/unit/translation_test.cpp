@@ -23,7 +23,8 @@ std::string MoFile(const std::map<std::string, std::string>& texts, bool bigEndi
     for (int i = 0; i < 4; ++i) out += char(bigEndian ? v >> (24 - 8 * i) : v >> (8 * i));
   };
   const auto n = static_cast<std::uint32_t>(texts.size());
-  const std::uint32_t originals = 28, translations = originals + 8 * n, strings = translations + 8 * n;
+  const std::uint32_t originals = 28, translations = originals + 8 * n,
+                      strings = translations + 8 * n;
   word(0x950412de);
   word(0);
   word(n);
@@ -111,7 +112,8 @@ TEST(Translation, FormatPutsTheArgumentsWhereThePatternSays) {
       {"%3 has no argument, nor a lone %", "%3 has no argument, nor a lone %"},
       {"%1%1", "1010"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatText(c.pattern, {"10", "6000"}), c.expected) << c.pattern;
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatText(c.pattern, {"10", "6000"}), c.expected) << c.pattern;
   // An argument is put in as it is, never read as a pattern.
   EXPECT_EQ(FormatText("in %1: %2", {"C:\\%1%", "x"}), "in C:\\%1%: x");
 }
@@ -125,10 +127,14 @@ TEST(UiLanguage, FollowsGettextsOrderOfTheEnvironment) {
   } cases[] = {
       {"nothing set", {}, {}},
       {"LANG", {{"LANG", "de_DE.UTF-8"}}, {"de_DE", "de"}},
-      {"LC_MESSAGES before LANG", {{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR.UTF-8"}}, {"fr_FR", "fr"}},
+      {"LC_MESSAGES before LANG",
+       {{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR.UTF-8"}},
+       {"fr_FR", "fr"}},
       {"LC_ALL before both", {{"LC_ALL", "fr_CA"}, {"LC_MESSAGES", "de_DE"}}, {"fr_CA", "fr"}},
       {"an empty LC_ALL is unset", {{"LC_ALL", ""}, {"LANG", "fr_FR@euro"}}, {"fr_FR", "fr"}},
-      {"LANGUAGE lists them in order", {{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "fr:de_AT"}}, {"fr", "de_AT", "de"}},
+      {"LANGUAGE lists them in order",
+       {{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "fr:de_AT"}},
+       {"fr", "de_AT", "de"}},
       {"LANGUAGE is ignored in the C locale", {{"LANG", "C"}, {"LANGUAGE", "de"}}, {}},
       {"C.UTF-8 is C", {{"LC_ALL", "C.UTF-8"}}, {}},
       {"POSIX is C", {{"LANG", "POSIX"}}, {}},

@@ -46,11 +46,16 @@ TEST(Win32Annotations, EveryNumberFieldSaysItsUnitAndRangeAndTheOnTimeIsNotCalle
   const Annotations got = AnnotationsOf<CConfigDialog>(services);
   // The words a screen reader on Linux says of the same fields.
   const std::map<int, std::string> wanted = {
-      {IDC_SHUTDOWN_DELAY, "seconds, 10 to 6000"},   {IDC_TURN_ON_SETTLE, "milliseconds, 0 to 65535"},
-      {IDC_TURN_OFF_SETTLE, "milliseconds, 0 to 65535"}, {IDC_SHORT_PRESS, "milliseconds, 0 to 65535"},
-      {IDC_LONG_PRESS, "milliseconds, 0 to 65535"},  {IDC_LOW_BATT_SETTLE, "seconds, 0 to 65"},
-      {IDC_LOW_BATT_LEVEL, "volts, 0 to 6553.5"},    {IDC_BEEP_TIME, "seconds, 0 to 4294967"},
-      {IDC_ON_TIME_LIMIT, "minutes, 0 to 71582"},    {IDC_MIN_OFF_TIME, "seconds, 0 to 4294967"},
+      {IDC_SHUTDOWN_DELAY, "seconds, 10 to 6000"},
+      {IDC_TURN_ON_SETTLE, "milliseconds, 0 to 65535"},
+      {IDC_TURN_OFF_SETTLE, "milliseconds, 0 to 65535"},
+      {IDC_SHORT_PRESS, "milliseconds, 0 to 65535"},
+      {IDC_LONG_PRESS, "milliseconds, 0 to 65535"},
+      {IDC_LOW_BATT_SETTLE, "seconds, 0 to 65"},
+      {IDC_LOW_BATT_LEVEL, "volts, 0 to 6553.5"},
+      {IDC_BEEP_TIME, "seconds, 0 to 4294967"},
+      {IDC_ON_TIME_LIMIT, "minutes, 0 to 71582"},
+      {IDC_MIN_OFF_TIME, "seconds, 0 to 4294967"},
       {IDC_BOOT_TIME, "seconds, 0 to 4294967"},
   };
   EXPECT_EQ(got.descriptions, wanted);
@@ -62,15 +67,18 @@ TEST(Win32Annotations, CommunicationSetupsControlsCarryTheirs) {
   CPortSetting port;
   CoreServices services(port);
   const Annotations got = AnnotationsOf<CComSetupDialog>(services);
-  EXPECT_EQ(got.names, (std::map<int, std::string>{{IDC_PORT_DEVICE, "Device of the selected COM name"},
-                                                   {IDC_FOUND_DEVICES, "Found devices"}}));
+  EXPECT_EQ(got.names,
+            (std::map<int, std::string>{{IDC_PORT_DEVICE, "Device of the selected COM name"},
+                                        {IDC_FOUND_DEVICES, "Found devices"}}));
   ASSERT_EQ(got.descriptions.size(), 4u);
   EXPECT_EQ(got.descriptions.at(IDC_PORT_DEVICE),
             "The device that the selected COM name stands for, and whether it is present");
   EXPECT_EQ(got.descriptions.at(IDC_ASSIGN),
-            "The selected COM name stands for the found device chosen above, from the next read or write");
+            "The selected COM name stands for the found device chosen above, from the next read or "
+            "write");
   EXPECT_EQ(got.descriptions.at(IDC_DEFAULT),
-            "The selected COM name stands for its default device again, \\\\.\\COM1 to \\\\.\\COM4 for COM1 to COM4");
+            "The selected COM name stands for its default device again, \\\\.\\COM1 to \\\\.\\COM4 "
+            "for COM1 to COM4");
   EXPECT_NE(got.descriptions.at(IDC_FOUND_DEVICES).find("Assign"), std::string::npos);
 }
 

@@ -96,13 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{5, "ERROR_ACCESS_DENIED", TransferKind::Read, kBusyRead},
         WordsCase{32, "ERROR_SHARING_VIOLATION", TransferKind::Read, kBusyRead},
         WordsCase{2404, "ERROR_DEVICE_IN_USE", TransferKind::Read, kBusyRead},
-        WordsCase{5, "ERROR_ACCESS_DENIED_on_a_write", TransferKind::Write,
-                  "COM3 (\\\\.\\COM3) could not be opened: busy: another program has the port open.\n"
-                  "Nothing was sent to the controller, so nothing was written.\n"
-                  "Windows answers \"access denied\" for a port that another program holds, and "
-                  "does not tell which program it is.\n"
-                  "Close the program that uses it (a terminal program, ZalConfig, another "
-                  "zalctl), then write again."},
+        WordsCase{
+            5, "ERROR_ACCESS_DENIED_on_a_write", TransferKind::Write,
+            "COM3 (\\\\.\\COM3) could not be opened: busy: another program has the port open.\n"
+            "Nothing was sent to the controller, so nothing was written.\n"
+            "Windows answers \"access denied\" for a port that another program holds, and "
+            "does not tell which program it is.\n"
+            "Close the program that uses it (a terminal program, ZalConfig, another "
+            "zalctl), then write again."},
         WordsCase{1314, "ERROR_PRIVILEGE_NOT_HELD", TransferKind::Read,
                   "COM3 (\\\\.\\COM3) could not be opened: permission denied.\n"
                   "Nothing was sent to the controller, so nothing was read.\n"
@@ -113,15 +114,18 @@ INSTANTIATE_TEST_SUITE_P(
 // A port that is not there: the serial ports Windows knows differ from system to system,
 // what comes before and after them does not.
 TEST(Win32OpenFailureWords, AMissingPortSaysSoAndHowToChooseOne) {
-  for (const std::uint32_t code : {2u /* ERROR_FILE_NOT_FOUND */, 1167u /* ERROR_DEVICE_NOT_CONNECTED */}) {
+  for (const std::uint32_t code :
+       {2u /* ERROR_FILE_NOT_FOUND */, 1167u /* ERROR_DEVICE_NOT_CONNECTED */}) {
     const std::string text = MessageAfterTransfer(code, TransferKind::Read);
     EXPECT_EQ(text.rfind("COM3 (\\\\.\\COM3) could not be opened: no such device \\\\.\\COM3.\n"
                          "Nothing was sent to the controller, so nothing was read.\n",
                          0),
               0u)
         << code << ": " << text;
-    const std::string last = "\nPlug the adapter in, or choose the device for COM3 in COM Setup..., then read again.";
-    EXPECT_TRUE(text.size() > last.size() && text.compare(text.size() - last.size(), last.size(), last) == 0)
+    const std::string last =
+        "\nPlug the adapter in, or choose the device for COM3 in COM Setup..., then read again.";
+    EXPECT_TRUE(text.size() > last.size() &&
+                text.compare(text.size() - last.size(), last.size(), last) == 0)
         << code << ": " << text;
   }
 }

@@ -179,7 +179,8 @@ TEST_F(Win32Scratch, ThePortReadFromTheWindowsFolderIsSavedInTheUsersProfile) {
   EXPECT_EQ(setting.m_nPort, 0);
   ProfileFile profile(own);
   ASSERT_TRUE(setting.Save(profile).ok());
-  EXPECT_EQ(Contents(dir_ / L"Roaming" / L"ZalConfig.INI"), "[Com]\r\nComNum=0\r\n") << "a new file, for Notepad";
+  EXPECT_EQ(Contents(dir_ / L"Roaming" / L"ZalConfig.INI"), "[Com]\r\nComNum=0\r\n")
+      << "a new file, for Notepad";
   EXPECT_EQ(Contents(windir / L"ZalConfig.INI"), oldText);
   EXPECT_EQ(ProfileToLoad(own, "ZalConfig"), own);
 }
@@ -190,7 +191,8 @@ TEST_F(Win32Scratch, SaveChangesOneLineReplacesTheFileAndLeavesNoTemporaryBehind
   ProfileFile profile(Utf8(file));
   EXPECT_EQ(profile.GetInt("com", "comnum", -1), 2);
   ASSERT_TRUE(profile.WriteInt("Com", "ComNum", 3).ok());
-  EXPECT_EQ(Contents(file), "; kept\r\n[Ports]\r\nCOM1=COM7\r\n\r\n[Com]\r\nComNum=3\r\nOther=x\r\n");
+  EXPECT_EQ(Contents(file),
+            "; kept\r\n[Ports]\r\nCOM1=COM7\r\n\r\n[Com]\r\nComNum=3\r\nOther=x\r\n");
   // A second save replaces the file that the first one left.
   ASSERT_TRUE(profile.WriteInt("Com", "ComNum", 0).ok());
   EXPECT_EQ(profile.GetInt("Com", "ComNum", -1), 0);

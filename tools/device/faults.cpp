@@ -21,8 +21,7 @@ std::size_t PayloadLength(const std::vector<std::uint8_t>& b) {
 // A frame of the answer's code with `payloadBytes` payload bytes: the first of those the
 // answer carried before its checksum, then zeros.
 std::vector<std::uint8_t> Reframe(const std::vector<std::uint8_t>& b, std::size_t payloadBytes) {
-  const auto payload =
-      FrameView(b).payload().first(std::min(payloadBytes, PayloadLength(b)));
+  const auto payload = FrameView(b).payload().first(std::min(payloadBytes, PayloadLength(b)));
   std::vector<std::uint8_t> padded(payload.begin(), payload.end());
   padded.resize(payloadBytes, 0);
   const Frame frame = BuildFrame(FrameView(b).code(), padded);
@@ -169,15 +168,19 @@ const FaultInfo* FindFault(std::string_view name) {
 }
 
 Result<FaultRule> ParseFaultRule(std::string_view text) {
-  const auto refused = [](std::string words) { return Error{Error::Kind::BadInput, std::move(words)}; };
+  const auto refused = [](std::string words) {
+    return Error{Error::Kind::BadInput, std::move(words)};
+  };
   const std::size_t colon = text.find(':');
   if (colon == std::string_view::npos)
-    return refused("fault '" + std::string(text) + "' must be KIND:CODE, e.g. silent:2 or short:all");
+    return refused("fault '" + std::string(text) +
+                   "' must be KIND:CODE, e.g. silent:2 or short:all");
   const std::string_view kindName = text.substr(0, colon);
   const std::string_view codeText = text.substr(colon + 1);
   const FaultInfo* info = FindFault(kindName);
   if (!info)
-    return refused("unknown fault kind '" + std::string(kindName) + "' (kinds: " + KindNames() + ")");
+    return refused("unknown fault kind '" + std::string(kindName) + "' (kinds: " + KindNames() +
+                   ")");
   if (codeText == "all") return FaultRule{info->kind, std::nullopt};
   const std::optional<std::uint16_t> code = ParseCode(codeText);
   if (!code)

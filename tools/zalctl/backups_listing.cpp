@@ -27,7 +27,8 @@ std::string Line(const zal::StoredBackup& b) {
                      (h.firmware ? std::to_string(*h.firmware) : std::string("?")) + "  " +
                      zal::ControlsEscaped(b.path);
   if (const std::string s = ShortValues(h); !s.empty()) line += "  (read short: " + s + ")";
-  if (!h.beforeUndoOf.empty()) line += "  (taken by an undo of " + zal::ControlsEscaped(h.beforeUndoOf) + ")";
+  if (!h.beforeUndoOf.empty())
+    line += "  (taken by an undo of " + zal::ControlsEscaped(h.beforeUndoOf) + ")";
   if (!b.problem.empty()) line += "  (" + zal::ControlsEscaped(b.problem) + ")";
   return line;
 }
@@ -39,7 +40,8 @@ void OptionalString(JsonWriter& j, const char* key, const std::string& value) {
 
 }  // namespace
 
-std::string BackupsText(const std::string& directory, const std::vector<zal::DeviceBackups>& devices) {
+std::string BackupsText(const std::string& directory,
+                        const std::vector<zal::DeviceBackups>& devices) {
   if (devices.empty()) return "no backups in " + zal::ControlsEscaped(directory) + "\n";
   std::string out = "backups in " + zal::ControlsEscaped(directory) + ", newest first:\n";
   for (const zal::DeviceBackups& d : devices) {
@@ -53,7 +55,8 @@ std::string BackupsText(const std::string& directory, const std::vector<zal::Dev
   return out;
 }
 
-std::string BackupsJson(const std::string& directory, const std::vector<zal::DeviceBackups>& devices) {
+std::string BackupsJson(const std::string& directory,
+                        const std::vector<zal::DeviceBackups>& devices) {
   JsonWriter j;
   j.BeginObject().Key("version").Number(kJsonVersion).Key("command").String("backups");
   j.Key("directory").String(directory);
@@ -79,9 +82,14 @@ std::string BackupsJson(const std::string& directory, const std::vector<zal::Dev
       j.Key("shortAnswers").BeginArray();
       for (std::size_t i = 0; i < zal::kParameterCount; ++i)
         if (h.shortReads[i])
-          j.BeginObject().Key("name").String(zal::Parameters()[i].key)
-              .Key("payloadBytes").Number(h.shortReads[i]->length)
-              .Key("width").Number(static_cast<std::uint64_t>(zal::Parameters()[i].width)).EndObject();
+          j.BeginObject()
+              .Key("name")
+              .String(zal::Parameters()[i].key)
+              .Key("payloadBytes")
+              .Number(h.shortReads[i]->length)
+              .Key("width")
+              .Number(static_cast<std::uint64_t>(zal::Parameters()[i].width))
+              .EndObject();
       j.EndArray();
       OptionalString(j, "problem", b.problem);
       j.EndObject();

@@ -9,7 +9,9 @@
 
 namespace zalctl {
 
-std::string BackupsText(const std::string& directory, const std::vector<zal::DeviceBackups>& devices);
-std::string BackupsJson(const std::string& directory, const std::vector<zal::DeviceBackups>& devices);
+std::string BackupsText(const std::string& directory,
+                        const std::vector<zal::DeviceBackups>& devices);
+std::string BackupsJson(const std::string& directory,
+                        const std::vector<zal::DeviceBackups>& devices);
 
 }  // namespace zalctl

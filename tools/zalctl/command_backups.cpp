@@ -14,7 +14,8 @@ int Alone(const Options& o) {
   if (!backups.problem.empty()) return Refuse(backups.problem);
   const std::string& directory = backups.directory;
   const std::vector<zal::DeviceBackups> devices = zal::BackupStore(directory).List();
-  return PrintAll(o.json ? BackupsJson(directory, devices) + "\n" : BackupsText(directory, devices));
+  return PrintAll(o.json ? BackupsJson(directory, devices) + "\n"
+                         : BackupsText(directory, devices));
 }
 
 }  // namespace

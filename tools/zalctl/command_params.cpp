@@ -14,9 +14,11 @@ int Alone(const Options& o) { return PrintAll(o.json ? ParamsJson() + "\n" : Par
 extern const CommandInfo kParamsCommand = {
     .command = Command::Params,
     .name = "params",
-    .summary = "list the parameters: units, the range ZalConfig accepts, defaults; no device needed",
-    .help = "Each parameter's name, its device unit, the unit ZalConfig shows it in, the range it "
-            "accepts, its default and what it does.",
+    .summary =
+        "list the parameters: units, the range ZalConfig accepts, defaults; no device needed",
+    .help =
+        "Each parameter's name, its device unit, the unit ZalConfig shows it in, the range it "
+        "accepts, its default and what it does.",
     .example = "params --json",
     .withoutPort = "needs no device",
     .alone = Alone,

@@ -38,8 +38,10 @@ void Run(PortRun& run) {
   session.End();
   if (run.StopRequested()) return run.NoteStop(kUnfinished);
   if (run.watch().LineEchoes()) return;
-  if (begun) run.report().firmware = params.m_byFirmwareRev;
-  else run.report().problem = "something answers, but not as a ZAL device does";
+  if (begun)
+    run.report().firmware = params.m_byFirmwareRev;
+  else
+    run.report().problem = "something answers, but not as a ZAL device does";
 }
 
 // A device that answers is a success, whatever else went wrong on the line.
@@ -51,8 +53,10 @@ void Finish(std::vector<PortReport>& reports, const Job& job) {
 
 std::string Text(const PortReport& r, bool) {
   std::string out = Pad(r.port.Label(), 24) + "  ";
-  if (r.firmware) out += "a ZAL device answers, firmware revision " + std::to_string(*r.firmware);
-  else out += r.problem.empty() ? "no answer" : r.problem;
+  if (r.firmware)
+    out += "a ZAL device answers, firmware revision " + std::to_string(*r.firmware);
+  else
+    out += r.problem.empty() ? "no answer" : r.problem;
   out += "\n";
   if (!r.mapHint.empty()) out += "  " + r.mapHint + "\n";
   return WithNotes(out, r);

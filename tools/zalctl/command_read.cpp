@@ -24,7 +24,9 @@ extern const CommandInfo kReadCommand = {
     .command = Command::Read,
     .name = "read",
     .summary = "read the device and print its configuration file",
-    .help = "The file is in device units (milliseconds, tenths of a volt), as write and verify take it.",
+    .help =
+        "The file is in device units (milliseconds, tenths of a volt), as write and verify take "
+        "it.",
     .example = "-p COM1 read > rack3.ini",
     .options = kPortOption,
     .run = Run,

@@ -37,8 +37,9 @@ extern const CommandInfo kSetCommand = {
     .name = "set",
     .synopsis = "NAME=VALUE...",
     .summary = "change the named values, write, read back and report",
-    .help = "A bare number is in device units; 120s, 4000ms, 15min, 1.5s and 7.2V name their unit. "
-            "Each value is checked against the range that ZalConfig accepts.",
+    .help =
+        "A bare number is in device units; 120s, 4000ms, 15min, 1.5s and 7.2V name their unit. "
+        "Each value is checked against the range that ZalConfig accepts.",
     .example = "-p COM1 set ShutdownDelay=120s BeepTime=10s",
     .writes = true,
     .options = kPortOption | kDryRunOption | kNoBackupOption,

@@ -26,8 +26,10 @@ constexpr OptionInfo kOptions[] = {
      "write a backup that fails a check (another device or firmware revision, an "
      "unknown revision, one that is not whole or not zalctl's)",
      kForceOption},
-    {"--json", 0, "", "one JSON object per port (one per line) on standard output; ports, "
-                      "params, backups, defaults: one object for all", 0},
+    {"--json", 0, "",
+     "one JSON object per port (one per line) on standard output; ports, "
+     "params, backups, defaults: one object for all",
+     0},
     {"--trace", 0, "", "every frame on the line, in hex with a time stamp, on stderr", 0},
     {"--quiet", 'q', "", "no progress bar", 0},
     {"--help", 'h', "", "show this help", 0},
@@ -44,9 +46,9 @@ extern const CommandInfo kReadCommand, kWriteCommand, kSetCommand, kVerifyComman
 namespace {
 
 constexpr const CommandInfo* kCommands[] = {
-    &kReadCommand,  &kWriteCommand, &kSetCommand,   &kVerifyCommand,  &kGetCommand,
-    &kParamsCommand, &kDefaultsCommand, &kProbeCommand, &kPortsCommand, &kBackupsCommand,
-    &kUndoCommand,  &kHelpCommand,
+    &kReadCommand,  &kWriteCommand,   &kSetCommand,      &kVerifyCommand,
+    &kGetCommand,   &kParamsCommand,  &kDefaultsCommand, &kProbeCommand,
+    &kPortsCommand, &kBackupsCommand, &kUndoCommand,     &kHelpCommand,
 };
 
 }  // namespace
@@ -58,7 +60,8 @@ const CommandInfo& InfoOf(Command c) {
 }
 
 const CommandInfo* FindCommand(std::string_view name) {
-  const auto* it = std::ranges::find(kCommands, name, [](const CommandInfo* row) { return row->name; });
+  const auto* it =
+      std::ranges::find(kCommands, name, [](const CommandInfo* row) { return row->name; });
   return it == std::end(kCommands) ? nullptr : *it;
 }
 
@@ -66,7 +69,8 @@ std::span<const OptionInfo> OptionTable() { return kOptions; }
 
 const OptionInfo* FindOption(std::string_view given) {
   for (const OptionInfo& o : kOptions)
-    if (given == o.longName || (o.shortName && given.size() == 2 && given[0] == '-' && given[1] == o.shortName))
+    if (given == o.longName ||
+        (o.shortName && given.size() == 2 && given[0] == '-' && given[1] == o.shortName))
       return &o;
   return nullptr;
 }

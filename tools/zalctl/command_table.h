@@ -23,7 +23,20 @@ struct PortReport;
 class PortRun;
 class JsonWriter;
 
-enum class Command { Read, Write, Set, Verify, Get, Params, Defaults, Probe, Ports, Backups, Undo, Help };
+enum class Command {
+  Read,
+  Write,
+  Set,
+  Verify,
+  Get,
+  Params,
+  Defaults,
+  Probe,
+  Ports,
+  Backups,
+  Undo,
+  Help
+};
 
 /// The options that only some commands take; every command takes the others (--json,
 /// --quiet, --trace, --help, --version), which are harmless where they say nothing.
@@ -46,11 +59,11 @@ struct CommandInfo {
   Command command;
   std::string_view name;
   std::string_view synopsis = {};  ///< its arguments: "FILE|-"; empty for none
-  std::string_view summary;   ///< for the list of commands
+  std::string_view summary;        ///< for the list of commands
   std::string_view help = {};      ///< what `zalctl help NAME` says besides the summary
-  std::string_view example;   ///< one command line, after "zalctl "
-  bool writes = false;        ///< sends values to the device
-  unsigned options = 0;       ///< the CommandOptions it takes
+  std::string_view example;        ///< one command line, after "zalctl "
+  bool writes = false;             ///< sends values to the device
+  unsigned options = 0;            ///< the CommandOptions it takes
   /// Why --port does not apply, for one that takes none: "needs no device"
   std::string_view withoutPort = {};
   bool namesParameters = false;  ///< its help lists the parameters' names
@@ -83,7 +96,8 @@ struct CommandInfo {
 std::span<const CommandInfo* const> CommandRows();
 /// Every command, in the order the help lists them.
 inline auto Commands() {
-  return CommandRows() | std::views::transform([](const CommandInfo* c) -> const CommandInfo& { return *c; });
+  return CommandRows() |
+         std::views::transform([](const CommandInfo* c) -> const CommandInfo& { return *c; });
 }
 const CommandInfo& InfoOf(Command c);
 const CommandInfo* FindCommand(std::string_view name);

@@ -38,9 +38,11 @@ std::optional<int> Prepare(Job& job, std::vector<PortTarget>& targets) {
   const std::string& path = file.value().file;
   // The store has read the newest backup; a backup named on the command line is read now.
   const std::optional<std::string>& stored = file.value().text;
-  const zal::Result<std::string> text = stored ? zal::Result<std::string>(*stored) : ReadInput(path);
+  const zal::Result<std::string> text =
+      stored ? zal::Result<std::string>(*stored) : ReadInput(path);
   if (!text.ok()) return Refuse(text.error().words);
-  auto plan = PlanUndo(path, text.value(), o.undoNames, UndoChecks{targets.front().name, identity, o.force});
+  auto plan = PlanUndo(path, text.value(), o.undoNames,
+                       UndoChecks{targets.front().name, identity, o.force});
   if (!plan.ok()) return Refuse(plan.error().words);
   const UndoPlan& undo = plan.value();
   job.file = undo.values;
@@ -61,8 +63,9 @@ extern const CommandInfo kUndoCommand = {
     .command = Command::Undo,
     .name = "undo",
     .synopsis = "[FILE] [NAME...]",
-    .summary = "write the port's newest backup (or FILE) back, read back and report; a value the "
-               "backup read from a short answer only when its NAME is given",
+    .summary =
+        "write the port's newest backup (or FILE) back, read back and report; a value the "
+        "backup read from a short answer only when its NAME is given",
     .help = "The values go back as the device held them, without the range check of write and set.",
     .example = "-p COM1 undo",
     .writes = true,

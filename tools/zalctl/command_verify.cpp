@@ -13,7 +13,9 @@ zal::Result<void> Arguments(const std::vector<std::string>& words, Options& o) {
   return TakeOneFile("verify", words, o);
 }
 
-std::optional<int> Prepare(Job& job, std::vector<PortTarget>&) { return TakeConfigFile(job, "compare"); }
+std::optional<int> Prepare(Job& job, std::vector<PortTarget>&) {
+  return TakeConfigFile(job, "compare");
+}
 
 void Run(PortRun& run) {
   if (!run.ReadBefore(" before the comparison had finished")) return;

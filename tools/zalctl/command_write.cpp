@@ -22,10 +22,12 @@ extern const CommandInfo kWriteCommand = {
     .command = Command::Write,
     .name = "write",
     .synopsis = "FILE|-",
-    .summary = "write the values that FILE (or standard input) names; the others keep the device's. "
-               "Reads back and reports each value",
-    .help = "Only the values that change are written, after a backup of what the device held; each "
-            "is first checked against the range that ZalConfig accepts.",
+    .summary =
+        "write the values that FILE (or standard input) names; the others keep the device's. "
+        "Reads back and reports each value",
+    .help =
+        "Only the values that change are written, after a backup of what the device held; each "
+        "is first checked against the range that ZalConfig accepts.",
     .example = "-p COM1 write rack3.ini",
     .writes = true,
     .options = kPortOption | kDryRunOption | kNoBackupOption,

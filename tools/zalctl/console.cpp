@@ -22,13 +22,12 @@ std::string RenderProgress(const std::vector<ProgressEntry>& entries, int width)
     const ProgressEntry& e = entries.front();
     // A cell per step; with no steps, as wide as a transfer of every parameter.
     const int cells = e.range > 0 ? e.range : static_cast<int>(zal::kParameterCount);
-    line = e.label + " " + e.phase + " " + Bar(e.pos, e.range, cells) +
-           " " + std::to_string(e.pos) + "/" + std::to_string(e.range);
+    line = e.label + " " + e.phase + " " + Bar(e.pos, e.range, cells) + " " +
+           std::to_string(e.pos) + "/" + std::to_string(e.range);
   } else {
     for (const ProgressEntry& e : entries) {
       if (!line.empty()) line += "  ";
-      line += e.label + " " + e.phase + " " + std::to_string(e.pos) + "/" +
-              std::to_string(e.range);
+      line += e.label + " " + e.phase + " " + std::to_string(e.pos) + "/" + std::to_string(e.range);
     }
   }
   // One line only: a wrapped line could not be taken back with a carriage return.

@@ -5,7 +5,8 @@ namespace {
 
 std::string Names(const std::vector<std::size_t>& indices) {
   std::string s;
-  for (std::size_t i : indices) s += (s.empty() ? "" : ", ") + std::string(zal::Parameters()[i].key);
+  for (std::size_t i : indices)
+    s += (s.empty() ? "" : ", ") + std::string(zal::Parameters()[i].key);
   return s;
 }
 

@@ -67,15 +67,19 @@ void ExchangeWatch::OnExchange(const zal::ExchangeRecord& r) {
     outOfStep_ = true;
     if (!outOfStepTold_)
       Error(label + ": the answer to command " + CommandLabel(r.command) + " is the one to " +
-            CommandLabel(*previous) + ", the command before it: the device answers too late, "
+            CommandLabel(*previous) +
+            ", the command before it: the device answers too late, "
             "and the answers after it cannot be trusted");
     outOfStepTold_ = true;
   }
   if (const zal::ParameterInfo* p = zal::FindParameterByCode(r.command)) {
-    if (r.command == p->readCode) readOk_[IndexOf(*p)] = ok;
-    else report_.writes[IndexOf(*p)] = ok ? WriteState::Confirmed
-                                       : r.outcome == zal::ExchangeOutcome::OpenFailed ? WriteState::NotSent
-                                                                                         : WriteState::Unconfirmed;
+    if (r.command == p->readCode)
+      readOk_[IndexOf(*p)] = ok;
+    else
+      report_.writes[IndexOf(*p)] = ok ? WriteState::Confirmed
+                                    : r.outcome == zal::ExchangeOutcome::OpenFailed
+                                        ? WriteState::NotSent
+                                        : WriteState::Unconfirmed;
   }
   // One answer lost can be the line's; two exchanges in a row unanswered mean the device is
   // gone or no longer in step with the frames (a request byte lost), and every further
@@ -98,8 +102,8 @@ void ExchangeWatch::OnExchange(const zal::ExchangeRecord& r) {
         // The user and group look-ups and strerror keep their answers in static storage.
         static std::mutex lookups;
         std::lock_guard lock(lookups);
-        explanation = ExplainOpenError(report_.port, r.openError,
-                                       GatherFacts(r.openError, job_.profilePath));
+        explanation =
+            ExplainOpenError(report_.port, r.openError, GatherFacts(r.openError, job_.profilePath));
       }
       // The first line, without the port's name in front: the reports name the port.
       report_.problem = explanation.substr(0, explanation.find('\n')).substr(label.size() + 2);
@@ -116,7 +120,8 @@ void ExchangeWatch::OnExchange(const zal::ExchangeRecord& r) {
         return;
       }
       Error(label + ": " + (core.empty() ? "Read Error" : core) + " on command " +
-            CommandLabel(r.command) + ": " + OutcomeWords(r).substr(std::string("Read Error: ").size()));
+            CommandLabel(r.command) + ": " +
+            OutcomeWords(r).substr(std::string("Read Error: ").size()));
       return;
     case zal::ExchangeOutcome::ChecksumError:
       Error(label + ": " + (core.empty() ? "Checksum Error" : core) + " on command " +
@@ -124,8 +129,8 @@ void ExchangeWatch::OnExchange(const zal::ExchangeRecord& r) {
             ChecksumDetail(r.response));
       return;
     case zal::ExchangeOutcome::LineSettingsRefused:
-      Error(label + ": the port refused the line settings (" + zal::kLineSettingsWords + ") on command " +
-            CommandLabel(r.command));
+      Error(label + ": the port refused the line settings (" + zal::kLineSettingsWords +
+            ") on command " + CommandLabel(r.command));
       return;
   }
 }

@@ -14,8 +14,10 @@ constexpr std::size_t kColumn = 21;  // where the texts of the command and optio
 // kColumn, or on a line of its own when longer), the others indented to kColumn.
 std::string Entry(const std::string& head, std::string_view text) {
   std::string out = head;
-  if (out.size() + 1 > kColumn) out += "\n" + std::string(kColumn, ' ');
-  else out.append(kColumn - out.size(), ' ');
+  if (out.size() + 1 > kColumn)
+    out += "\n" + std::string(kColumn, ' ');
+  else
+    out.append(kColumn - out.size(), ' ');
   std::size_t column = kColumn;
   bool first = true;
   while (!text.empty()) {
@@ -102,7 +104,9 @@ std::string UsageText() {
          commands +
          "\n"
          "Before write, set and undo send a value, they save what they read from the device\n"
-         "in " + std::string(kBackupFolder) + ",\n"
+         "in " +
+         std::string(kBackupFolder) +
+         ",\n"
          "the newest 50 per device. A write whose backup cannot be saved sends nothing.\n"
          "\n"
          "Options:\n" +
@@ -126,8 +130,8 @@ std::string UsageText() {
 std::string CommandHelpText(const CommandInfo& c) {
   const bool takesOptions = c.command != Command::Help;
   std::string out = "Usage: zalctl " + std::string(takesOptions ? "[OPTIONS] " : "") +
-                    std::string(c.name) + (c.synopsis.empty() ? "" : " " + std::string(c.synopsis)) +
-                    "\n";
+                    std::string(c.name) +
+                    (c.synopsis.empty() ? "" : " " + std::string(c.synopsis)) + "\n";
   std::string summary(c.summary);
   summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
   out += Paragraph(summary + ".");

@@ -43,7 +43,9 @@ const char* NotARegularFile(const std::filesystem::file_status& st) {
 }  // namespace
 
 zal::Result<std::string> ReadInput(const std::string& file) {
-  const auto refused = [](std::string words) { return zal::Error{zal::Error::Kind::BadInput, std::move(words)}; };
+  const auto refused = [](std::string words) {
+    return zal::Error{zal::Error::Kind::BadInput, std::move(words)};
+  };
   const std::string name = file == "-" ? "standard input" : file;
   std::string text;
   if (file == "-") {
@@ -55,13 +57,16 @@ zal::Result<std::string> ReadInput(const std::string& file) {
     // Opening a FIFO waits for a writer, and a device gives what it likes: only a regular
     // file is read.
     if (const char* what = NotARegularFile(std::filesystem::status(path, ec)))
-      return refused(file + ": is " + what + ", not a configuration file; give a file, or - for standard input");
+      return refused(file + ": is " + what +
+                     ", not a configuration file; give a file, or - for standard input");
     std::ifstream in(path, std::ios::binary);
-    if (!in) return zal::Error{zal::Error::Kind::Io, file + ": cannot be read: " + std::strerror(errno)};
+    if (!in)
+      return zal::Error{zal::Error::Kind::Io, file + ": cannot be read: " + std::strerror(errno)};
     text = ReadAtMost(in);
     if (in.bad()) return zal::Error{zal::Error::Kind::Io, file + ": cannot be read"};
   }
-  if (text.size() > kMaxInput) return refused(name + ": larger than 1 MiB, not a configuration file");
+  if (text.size() > kMaxInput)
+    return refused(name + ": larger than 1 MiB, not a configuration file");
   return text;
 }
 

@@ -23,7 +23,7 @@ struct Job {
   /// for the message that refuses one out of range
   std::array<std::string, zal::kParameterCount> givenAs;
   std::string valuesFrom;
-  std::string profilePath;  ///< for messages about [Ports]
+  std::string profilePath;      ///< for messages about [Ports]
   zal::BackupLocation backups;  ///< where write, set and undo keep their backups
   /// undo: the backup being put back; its firmware revision must be the device's
   std::optional<zal::BackupHeader> undoing;
@@ -32,7 +32,7 @@ struct Job {
   /// finishes a cut-off undo repeats
   std::vector<std::string> undoArguments;
   std::vector<std::string> undoNotes;  ///< undo: the values of the backup left alone, and why
-  std::vector<std::size_t> chosen;  ///< get: the parameters to print, in the order given
+  std::vector<std::size_t> chosen;     ///< get: the parameters to print, in the order given
   /// A stop asked for (a signal): each run ends its session at the next gap between two
   /// exchanges and sends nothing more. Null: runs go to their end.
   const zal::Cancellation* cancel = nullptr;

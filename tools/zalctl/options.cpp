@@ -30,7 +30,8 @@ std::string UnknownOption(const std::string& given) {
   std::vector<std::string_view> bareNames;
   for (std::string_view n : names) bareNames.push_back(n.substr(2));
   const auto nearest = Nearest(bare, bareNames);
-  return "unknown option '" + Shown(given) + "'" + (nearest ? "; did you mean --" + *nearest + "?" : "");
+  return "unknown option '" + Shown(given) + "'" +
+         (nearest ? "; did you mean --" + *nearest + "?" : "");
 }
 
 }  // namespace
@@ -57,7 +58,8 @@ std::variant<Options, InfoRequest, zal::Error> ParseCommandLine(
     // The value of --port: "--port X", "--port=X", "-p X" or "-pX".
     std::optional<std::string> port;
     if (a == "-p" || a == "--port") {
-      if (i + 1 >= args.size()) return Usage(a + " needs a port, such as COM1 or " + zal::kDevicePathExample);
+      if (i + 1 >= args.size())
+        return Usage(a + " needs a port, such as COM1 or " + zal::kDevicePathExample);
       port = args[++i];
     } else if (a.starts_with("--port=")) {
       port = a.substr(7);
@@ -65,7 +67,8 @@ std::variant<Options, InfoRequest, zal::Error> ParseCommandLine(
       port = a.substr(2);
     }
     if (port) {
-      if (port->empty()) return Usage(a + " needs a port, such as COM1 or " + zal::kDevicePathExample);
+      if (port->empty())
+        return Usage(a + " needs a port, such as COM1 or " + zal::kDevicePathExample);
       o.ports.push_back(*port);
       given.push_back(kPortOption);
       givenAs.push_back("--port");
@@ -74,14 +77,22 @@ std::variant<Options, InfoRequest, zal::Error> ParseCommandLine(
     const OptionInfo* option = FindOption(a);
     if (!option) return Usage(UnknownOption(a));
     const std::string_view name = option->longName;
-    if (name == "--help") help = true;
-    else if (name == "--version") return InfoRequest{false};
-    else if (name == "--json") o.json = true;
-    else if (name == "--quiet") o.quiet = true;
-    else if (name == "--dry-run") o.dryRun = true;
-    else if (name == "--trace") o.trace = true;
-    else if (name == "--no-backup") o.noBackup = true;
-    else if (name == "--force") o.force = true;
+    if (name == "--help")
+      help = true;
+    else if (name == "--version")
+      return InfoRequest{false};
+    else if (name == "--json")
+      o.json = true;
+    else if (name == "--quiet")
+      o.quiet = true;
+    else if (name == "--dry-run")
+      o.dryRun = true;
+    else if (name == "--trace")
+      o.trace = true;
+    else if (name == "--no-backup")
+      o.noBackup = true;
+    else if (name == "--force")
+      o.force = true;
     if (option->only) {
       given.push_back(option->only);
       givenAs.push_back(std::string(name));

@@ -28,7 +28,7 @@ struct Options {
 
 /// --help, help [COMMAND] or --version: print and leave with status 0.
 struct InfoRequest {
-  bool help = false;  ///< false: --version
+  bool help = false;                     ///< false: --version
   const CommandInfo* command = nullptr;  ///< the command whose help; null: the general help
 };
 

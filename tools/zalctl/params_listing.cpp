@@ -18,7 +18,8 @@ std::string DeviceUnitName(const ParameterInfo& p) {
 std::string WithShown(const ParameterInfo& p, std::uint32_t device) {
   const std::string_view unit = zal::WordsOf(p.unit).name;
   std::string s = std::to_string(device) + (unit.empty() ? "" : " " + std::string(unit));
-  if (p.accepted.shown && p.accepted.shown->devicePerUnit != 1) s += " (" + p.accepted.Shown(device) + ")";
+  if (p.accepted.shown && p.accepted.shown->devicePerUnit != 1)
+    s += " (" + p.accepted.Shown(device) + ")";
   return s;
 }
 
@@ -30,15 +31,18 @@ std::string ParamsText() {
     const zal::AcceptedRange& a = p.accepted;
     out += std::string(p.key) + ": " + std::string(p.meaning) + "\n";
     out += "    " + DeviceUnitName(p) + ", " +
-           (a.shown ? "shown in " + std::string(a.shown->symbol) : std::string("not shown by ZalConfig")) +
+           (a.shown ? "shown in " + std::string(a.shown->symbol)
+                    : std::string("not shown by ZalConfig")) +
            "; accepts " + a.Words(p.maxValue());
     if (a.shown && a.shown->devicePerUnit != 1)
-      out += " (" + std::to_string(a.MinDevice()) + " to " + std::to_string(a.MaxDevice(p.maxValue())) +
-             " " + std::string(zal::WordsOf(p.unit).name) + ")";
+      out += " (" + std::to_string(a.MinDevice()) + " to " +
+             std::to_string(a.MaxDevice(p.maxValue())) + " " +
+             std::string(zal::WordsOf(p.unit).name) + ")";
     out += "; default " + WithShown(p, p.defaultValue) + "\n";
   }
-  out += "Aux is a value of the device that ZalConfig reads and writes back unchanged without "
-         "showing it; what it does is the device's own.\n";
+  out +=
+      "Aux is a value of the device that ZalConfig reads and writes back unchanged without "
+      "showing it; what it does is the device's own.\n";
   return out;
 }
 
@@ -49,7 +53,8 @@ std::string ParamsJson() {
   for (const ParameterInfo& p : zal::Parameters()) {
     const zal::AcceptedRange& a = p.accepted;
     const std::string_view unit = zal::WordsOf(p.unit).name;
-    j.BeginObject().Key("name").String(p.key).Key("width").Number(static_cast<std::uint64_t>(p.width));
+    j.BeginObject().Key("name").String(p.key).Key("width").Number(
+        static_cast<std::uint64_t>(p.width));
     j.Key("deviceUnit");
     unit.empty() ? j.Null() : j.String(unit);
     j.Key("shownUnit");

@@ -42,10 +42,10 @@ struct ShortAnswer {
 struct PortReport {
   PortTarget port;
   Command command = Command::Read;
-  int status = 0;         ///< this port's exit status
-  bool opened = true;     ///< false: the port did not open
-  bool answered = true;   ///< false: no answer at all to the begin of a session
-  std::string problem;    ///< what went wrong, one line; empty on success
+  int status = 0;        ///< this port's exit status
+  bool opened = true;    ///< false: the port did not open
+  bool answered = true;  ///< false: no answer at all to the begin of a session
+  std::string problem;   ///< what went wrong, one line; empty on success
   std::optional<std::uint8_t> firmware;
   std::optional<zal::ParameterValues> before, target, after;
   std::array<ParameterOutcome, zal::kParameterCount> outcomes{};
@@ -54,18 +54,18 @@ struct PortReport {
   /// probe: a device that answers on a path no COM name stands for: the COM name to map it
   /// to, and the words that say how
   std::string mapAs, mapHint;
-  bool refused = false;  ///< a value that would be written is out of range: nothing was
-  bool dryRun = false;                   ///< write, set: nothing was to be written
-  std::vector<FrameLine> frames;         ///< dry run: what would be sent
+  bool refused = false;           ///< a value that would be written is out of range: nothing was
+  bool dryRun = false;            ///< write, set: nothing was to be written
+  std::vector<FrameLine> frames;  ///< dry run: what would be sent
   std::vector<ShortAnswer> shortAnswers;
-  std::vector<std::string> errors;       ///< every failure, as printed on standard error
+  std::vector<std::string> errors;  ///< every failure, as printed on standard error
   std::vector<std::string> notes;
   std::string backupFile;  ///< the backup saved before the write; empty when none was
   std::optional<zal::BackupHeader> undoing;  ///< undo: the backup put back
   std::string undoFile;
   std::vector<std::string> undoArguments;  ///< as the job's
-  int stoppedBy = 0;  ///< the signal that stopped the run; 0 when none did
-  bool cutOff = false;  ///< a write stopped before its read-back had finished
+  int stoppedBy = 0;                       ///< the signal that stopped the run; 0 when none did
+  bool cutOff = false;                     ///< a write stopped before its read-back had finished
   std::array<WriteState, zal::kParameterCount> writes{};  ///< each parameter's write frame
 };
 

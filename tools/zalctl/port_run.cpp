@@ -11,9 +11,7 @@ namespace zalctl {
 namespace {
 
 // The exit status of a run whose command has no rule of its own.
-int DefaultStatus(const PortReport& r) {
-  return !r.errors.empty() || !r.problem.empty() ? 1 : 0;
-}
+int DefaultStatus(const PortReport& r) { return !r.errors.empty() || !r.problem.empty() ? 1 : 0; }
 
 }  // namespace
 
@@ -56,9 +54,12 @@ PortReport PortRun::Run() {
       job_.options.command != Command::Probe)
     watch_.Error(report_.port.Label() + ": " + report_.problem);
   for (const std::string& line : CutOffLines(report_)) watch_.Error(line);
-  if (report_.stoppedBy) report_.status = StatusAfterSignal(report_.stoppedBy);
-  else if (report_.refused) report_.status = kBadInput;
-  else report_.status = (command.status ? command.status : DefaultStatus)(report_);
+  if (report_.stoppedBy)
+    report_.status = StatusAfterSignal(report_.stoppedBy);
+  else if (report_.refused)
+    report_.status = kBadInput;
+  else
+    report_.status = (command.status ? command.status : DefaultStatus)(report_);
   // A run can fail with its values whole, when only the begin or the end of a session went
   // wrong; its result says so too (told on standard error as it happened).
   if (report_.status != 0 && report_.status != 3 && report_.problem.empty())

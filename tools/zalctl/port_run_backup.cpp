@@ -20,10 +20,10 @@ bool PortRun::SaveBackup(const zal::ParameterValues& before) {
   // A backup that is there is named, whether or not the write may rely on it.
   report_.backupFile = saved.path;
   if (saved.problem.empty()) return true;
-  report_.problem = (saved.path.empty() ? "no backup could be saved (" + saved.problem + ")"
-                                        : saved.problem) +
-                    "; nothing was written, since the write could not be undone "
-                    "(--no-backup writes without one)";
+  report_.problem =
+      (saved.path.empty() ? "no backup could be saved (" + saved.problem + ")" : saved.problem) +
+      "; nothing was written, since the write could not be undone "
+      "(--no-backup writes without one)";
   return false;
 }
 
@@ -31,10 +31,11 @@ bool PortRun::SameFirmwareAsBackup() {
   if (!job_.undoing || job_.options.force) return true;
   const std::optional<std::uint8_t> backup = job_.undoing->firmware;
   if (!report_.firmware) {
-    report_.problem = "the device's firmware revision could not be read, so it cannot be held to "
-                      "the backup's (" +
-                      (backup ? "revision " + std::to_string(*backup) : std::string("unknown")) +
-                      "); nothing was written (--force writes it anyway)";
+    report_.problem =
+        "the device's firmware revision could not be read, so it cannot be held to "
+        "the backup's (" +
+        (backup ? "revision " + std::to_string(*backup) : std::string("unknown")) +
+        "); nothing was written (--force writes it anyway)";
     return false;
   }
   if (!backup || *backup == *report_.firmware) return true;

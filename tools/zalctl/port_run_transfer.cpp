@@ -16,7 +16,8 @@ PortRun::TransferResult PortRun::Transfer(zal::CDeviceParameters& params,
   // its end.
   if (Stopped()) return t;
   std::optional<TerminalProgress> progress;
-  if (phase && console_.ShowsProgress() && !job_.options.quiet) progress.emplace(console_, slot_, phase);
+  if (phase && console_.ShowsProgress() && !job_.options.quiet)
+    progress.emplace(console_, slot_, phase);
   zal::TransferSession session(params, {.chosen = writes ? *writes : zal::kAllParameters,
                                         .progress = progress ? &*progress : nullptr,
                                         .stop = &params == &params_ ? job_.cancel : nullptr});
@@ -48,11 +49,10 @@ PortRun::TransferResult PortRun::Read(const char* phase, bool readBack) {
       report_.shortAnswers.push_back({i, *t.lengths[i], readBack});
       // The text of `read` is the configuration file alone; the others tell it in a note.
       if (job_.options.command != Command::Read)
-        report_.notes.push_back(std::string(p.key) + ": the device's answer" +
-                                (readBack ? " to the read-back" : "") + " carried " +
-                                std::to_string(*t.lengths[i]) + " of its " +
-                                std::to_string(p.width) + " bytes; taken as " +
-                                std::to_string(p.get(params_)) + ", the missing high bytes zero");
+        report_.notes.push_back(
+            std::string(p.key) + ": the device's answer" + (readBack ? " to the read-back" : "") +
+            " carried " + std::to_string(*t.lengths[i]) + " of its " + std::to_string(p.width) +
+            " bytes; taken as " + std::to_string(p.get(params_)) + ", the missing high bytes zero");
     }
   return t;
 }

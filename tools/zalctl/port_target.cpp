@@ -69,7 +69,8 @@ zal::Result<std::vector<PortTarget>> ResolveTargets(const std::vector<std::strin
       targets.push_back(NamedPort(*index, profilePath));
       continue;
     }
-    std::string message = "--port " + Shown(name) + ": expected COM1, COM2, ... or a device path such as " +
+    std::string message = "--port " + Shown(name) +
+                          ": expected COM1, COM2, ... or a device path such as " +
                           zal::kDevicePathExample;
     std::error_code ec;
     if (std::filesystem::exists("/dev/" + name, ec)) message += "; did you mean /dev/" + name + "?";

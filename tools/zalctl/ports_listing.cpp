@@ -94,12 +94,16 @@ std::string PortsText(const PortsListing& l) {
   } else {
     s += "Serial devices:\n";
     for (const auto& d : l.devices) {
-      s += "  " + (d.unlisted ? d.device.path + ": a terminal device of no known serial family"
-                              : d.device.Description()) + "\n";
+      s += "  " +
+           (d.unlisted ? d.device.path + ": a terminal device of no known serial family"
+                       : d.device.Description()) +
+           "\n";
       if (!d.device.byId.empty()) s += "    stable name " + d.device.byId + "\n";
       std::string names;
       for (const auto& n : d.comNames) names += (names.empty() ? "" : ", ") + n;
-      s += "    " + (names.empty() ? std::string("no COM name stands for it") : "stands for " + names) + "\n";
+      s += "    " +
+           (names.empty() ? std::string("no COM name stands for it") : "stands for " + names) +
+           "\n";
       s += d.mayOpen ? std::string("    you may open it\n")
                      : "    you may not open it: " + d.refusal + "\n";
     }
@@ -107,12 +111,15 @@ std::string PortsText(const PortsListing& l) {
   if (!l.absent.empty()) {
     s += "COM names that stand for nothing present:\n";
     for (const auto& a : l.absent)
-      s += "  " + a.comName + (a.device.empty() ? ": no device (an empty entry in [Ports])"
-                                                : ": " + a.device + " is not present") + "\n";
+      s += "  " + a.comName +
+           (a.device.empty() ? ": no device (an empty entry in [Ports])"
+                             : ": " + a.device + " is not present") +
+           "\n";
   }
 #ifdef _WIN32
   s += "COM names are Windows' own; an entry in the section [Ports] of " + l.profilePath +
-       " (COM1=COM7, say), or Assign in ZalConfig's Communication Setup, makes one stand for another\n";
+       " (COM1=COM7, say), or Assign in ZalConfig's Communication Setup, makes one stand for "
+       "another\n";
 #else
   s += "COM names map to devices in the section [Ports] of " + l.profilePath +
        " (COM1=/dev/serial/by-id/..., say), or in ZalConfig's Communication Setup; without an "

@@ -8,7 +8,9 @@
 
 namespace zalctl {
 
-void PrintError(const std::string& message) { std::fprintf(stderr, "zalctl: %s\n", message.c_str()); }
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "zalctl: %s\n", message.c_str());
+}
 
 bool Print(const std::string& text, const std::string& consequence) {
   const int error = zal::WriteStream(stdout, zal::WithSystemLineEnds(text));

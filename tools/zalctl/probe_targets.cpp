@@ -10,7 +10,8 @@ void AddUnmappedDevices(std::vector<PortTarget>& targets, const PortsListing& li
   for (const PortsListing::Device& d : listing.devices) {
     if (!d.comNames.empty()) continue;
     const std::string& path = d.device.StablePath();
-    if (std::ranges::any_of(targets, [&](const PortTarget& t) { return t.device == path; })) continue;
+    if (std::ranges::any_of(targets, [&](const PortTarget& t) { return t.device == path; }))
+      continue;
     targets.push_back(PathPort(path));
   }
 }
@@ -22,8 +23,10 @@ void SuggestComNames(std::vector<PortReport>& reports, const std::string& profil
   for (PortReport& r : reports) {
     if (!zal::IsDevicePath(r.port.name) || !r.firmware) continue;
     if (free.empty()) {
-      r.mapHint = "no COM name stands for it, and a device answers on each of COM1 to COM4; "
-                  "zalctl takes it as --port " + r.port.name;
+      r.mapHint =
+          "no COM name stands for it, and a device answers on each of COM1 to COM4; "
+          "zalctl takes it as --port " +
+          r.port.name;
       continue;
     }
     r.mapAs = free.front();
@@ -31,8 +34,9 @@ void SuggestComNames(std::vector<PortReport>& reports, const std::string& profil
 #ifdef _WIN32
     r.mapHint = "no COM name stands for it; choose " + r.mapAs + " for it in the Device Manager";
 #else
-    r.mapHint = "no COM name stands for it: add " + r.mapAs + "=" + r.port.name + " under [Ports] in " +
-                profilePath + ", then choose " + r.mapAs + " in ZalConfig's Communication Setup";
+    r.mapHint = "no COM name stands for it: add " + r.mapAs + "=" + r.port.name +
+                " under [Ports] in " + profilePath + ", then choose " + r.mapAs +
+                " in ZalConfig's Communication Setup";
 #endif
   }
 }

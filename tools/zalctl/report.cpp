@@ -57,7 +57,9 @@ std::string ValuesText(const PortReport& r, bool batch, const std::string& value
   return WithNotes(batch ? "; " + r.port.Label() + "\n" + values + "\n" : values, r);
 }
 
-JsonWriter& BeginReport(JsonWriter& j) { return j.BeginObject().Key("version").Number(kJsonVersion); }
+JsonWriter& BeginReport(JsonWriter& j) {
+  return j.BeginObject().Key("version").Number(kJsonVersion);
+}
 
 std::string WithNotes(std::string text, const PortReport& r) {
   for (const std::string& n : r.notes) text += "  note: " + n + "\n";
@@ -76,9 +78,12 @@ std::string JsonReport(const PortReport& r) {
   j.Key("status").Number(static_cast<std::uint64_t>(r.status));
   // The result agrees with the status: "ok" only with 0, "differences" only with 3.
   j.Key("result");
-  if (r.status == 0) j.String("ok");
-  else if (r.status == 3) j.String("differences");
-  else j.String(r.problem.empty() ? "failed" : r.problem);
+  if (r.status == 0)
+    j.String("ok");
+  else if (r.status == 3)
+    j.String("differences");
+  else
+    j.String(r.problem.empty() ? "failed" : r.problem);
   j.Key("firmware");
   r.firmware ? j.Number(*r.firmware) : j.Null();
   InfoOf(r.command).json(j, r);

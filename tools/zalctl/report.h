@@ -34,7 +34,8 @@ void ValuesObject(JsonWriter& json, const zal::ParameterValues& values);
 void DifferencesMember(JsonWriter& json, const PortReport& report);
 /// After a read: "shortAnswers", and "text", the values as configuration files under the
 /// names `before` (the values read) and, for a write, "target" and "after".
-void ReadMembers(JsonWriter& json, const PortReport& report, const char* before, bool withText = true);
+void ReadMembers(JsonWriter& json, const PortReport& report, const char* before,
+                 bool withText = true);
 /// `text` and a line "  note: ..." for each of the report's notes.
 std::string WithNotes(std::string text, const PortReport& report);
 /// The values read as the configuration file, in a batch headed by the port's name; the

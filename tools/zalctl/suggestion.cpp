@@ -8,7 +8,8 @@ namespace zalctl {
 
 std::size_t EditDistance(std::string_view a, std::string_view b) {
   auto same = [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
   };
   // Optimal string alignment: Levenshtein with the swap of two neighbouring letters,
   // the commonest slip of typing ("raed").
@@ -25,7 +26,8 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
   return d[a.size()][b.size()];
 }
 
-std::optional<std::string> Nearest(std::string_view given, std::span<const std::string_view> names) {
+std::optional<std::string> Nearest(std::string_view given,
+                                   std::span<const std::string_view> names) {
   const std::size_t allowed = std::max<std::size_t>(1, given.size() / 3);
   std::optional<std::string_view> best;
   std::size_t bestDistance = allowed + 1;

@@ -11,7 +11,8 @@ namespace zalctl {
 std::string TimeOfDay(std::chrono::system_clock::time_point t) {
   const std::time_t secs = std::chrono::system_clock::to_time_t(t);
   const std::tm tm = zal::LocalTime(secs);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", tm.tm_hour, tm.tm_min, tm.tm_sec,
                 static_cast<int>(ms));
@@ -65,9 +66,10 @@ std::string ShortAnswerWords(const zal::ExchangeRecord& r) {
 std::string TraceLines(const std::string& port, const zal::ExchangeRecord& r,
                        std::chrono::system_clock::time_point sent,
                        std::chrono::system_clock::time_point ended) {
-  std::string out = TimeOfDay(sent) + " " + port + " > " + HexBytes(r.request) + "  " +
-                    CommandWords(r.command);
-  if (r.outcome == zal::ExchangeOutcome::OpenFailed) return out + "  (not sent: the port did not open)";
+  std::string out =
+      TimeOfDay(sent) + " " + port + " > " + HexBytes(r.request) + "  " + CommandWords(r.command);
+  if (r.outcome == zal::ExchangeOutcome::OpenFailed)
+    return out + "  (not sent: the port did not open)";
   out += "\n" + TimeOfDay(ended) + " " + port + " < " + HexBytes(r.response);
   if (!r.response.empty()) out += "  ";
   return out + OutcomeWords(r) + ShortAnswerWords(r);

@@ -11,15 +11,18 @@ namespace {
 std::string Refusal(const std::string& file, const zal::BackupHeader& h, const UndoChecks& checks) {
   const std::string shown = zal::ControlsEscaped(file);
   if (h.maker.empty())
-    return shown + " is not a backup that zalctl made (its first line does not say so), so "
-                   "nothing tells which device and firmware its values are for and whether it is "
-                   "whole; zalctl write puts a configuration file on a device";
+    return shown +
+           " is not a backup that zalctl made (its first line does not say so), so "
+           "nothing tells which device and firmware its values are for and whether it is "
+           "whole; zalctl write puts a configuration file on a device";
   if (!h.complete)
-    return shown + " is incomplete: its end line, which counts its values, is missing (cut "
-                   "short?)";
+    return shown +
+           " is incomplete: its end line, which counts its values, is missing (cut "
+           "short?)";
   if (h.firmwareUnknown || !h.firmware)
-    return shown + " records that the firmware revision could not be read when it was taken, "
-                   "so its values cannot be held to the device's revision";
+    return shown +
+           " records that the firmware revision could not be read when it was taken, "
+           "so its values cannot be held to the device's revision";
   if (h.identity.empty()) return shown + " records no device";
   if (h.identity != checks.identity)
     return shown + " is a backup of " + zal::ControlsEscaped(h.identity) + ", and " +
@@ -76,7 +79,8 @@ zal::Result<UndoPlan> PlanUndo(const std::string& file, const std::string& text,
     plan.notes.push_back(std::string(p.key) + ": the backup read it from an answer of " +
                          std::to_string(s->length) + " of its " + std::to_string(p.width) +
                          " bytes, so it stays as the device has it (name it to write it: "
-                         "zalctl undo " + ShellWord(file) + " " + std::string(p.key) + ")");
+                         "zalctl undo " +
+                         ShellWord(file) + " " + std::string(p.key) + ")");
   }
   return plan;
 }
@@ -85,11 +89,15 @@ std::string UndoHeadline(const UndoPlan& plan) {
   const zal::BackupHeader& h = plan.backup.header;
   std::string line = "undo: putting back " + zal::ControlsEscaped(plan.file);
   std::string about;
-  const auto add = [&about](const std::string& part) { about += (about.empty() ? "" : ", ") + part; };
+  const auto add = [&about](const std::string& part) {
+    about += (about.empty() ? "" : ", ") + part;
+  };
   if (!h.port.empty()) add("port " + zal::ControlsEscaped(h.port));
   if (!h.taken.empty()) add("taken " + zal::ControlsEscaped(h.taken));
-  if (h.firmware) add("firmware revision " + std::to_string(*h.firmware));
-  else if (h.firmwareUnknown) add("firmware revision unknown");
+  if (h.firmware)
+    add("firmware revision " + std::to_string(*h.firmware));
+  else if (h.firmwareUnknown)
+    add("firmware revision unknown");
   if (!h.beforeUndoOf.empty()) add("before an undo of " + zal::ControlsEscaped(h.beforeUndoOf));
   return line + (about.empty() ? " (not a backup of zalctl's: no port, time or firmware recorded)"
                                : " (" + about + ")");

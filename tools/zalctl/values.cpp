@@ -118,8 +118,10 @@ std::optional<std::string> OutOfRange(const ParameterInfo& p, std::uint32_t valu
   if (bare && a.shown && a.shown->devicePerUnit != 1) {
     const std::uint64_t meant = std::uint64_t(value) * a.shown->devicePerUnit;
     if (meant <= p.maxValue() && p.Accepts(static_cast<std::uint32_t>(meant)))
-      s += ": did you mean " + (file.empty() ? std::to_string(value) + std::string(a.shown->symbol)
-                                             : std::to_string(meant)) + "?";
+      s += ": did you mean " +
+           (file.empty() ? std::to_string(value) + std::string(a.shown->symbol)
+                         : std::to_string(meant)) +
+           "?";
   }
   return s;
 }

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <string_view>
 
-
 namespace zalctl {
 namespace {
 
@@ -24,7 +23,8 @@ std::string ShellWord(const std::string& word) {
   if (std::ranges::any_of(word, [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
     std::string quoted = "$'";
     for (const char c : word)
-      quoted += c == '\\' || c == '\'' ? std::string{'\\', c} : zal::ControlsEscaped(std::string_view(&c, 1));
+      quoted += c == '\\' || c == '\'' ? std::string{'\\', c}
+                                       : zal::ControlsEscaped(std::string_view(&c, 1));
     return quoted + "'";
   }
   std::string quoted = "'";
@@ -57,7 +57,8 @@ std::vector<std::string> CutOffLines(const PortReport& r) {
     lines.push_back(label + ": to put back the values it held before: " + RestoreCommand(r));
   }
   if (r.backupFile.empty() && r.cutOff)
-    lines.push_back(label + ": no backup was taken (--no-backup): the values it held before are "
+    lines.push_back(label +
+                    ": no backup was taken (--no-backup): the values it held before are "
                     "in this report only");
   return lines;
 }

@@ -26,7 +26,9 @@ std::string WriteReport(const PortReport& r) {
     if (r.firmware) out += " (firmware revision " + std::to_string(*r.firmware) + ")";
     out += "\n";
     if (r.differences.empty())
-      return out + "  no differences: the device holds these values already, a write would send nothing\n";
+      return out +
+             "  no differences: the device holds these values already, a write would send "
+             "nothing\n";
     for (std::size_t i : r.differences)
       out += "  " + Pad(Key(i), kKeyWidth) + PadLeft(std::to_string((*r.before)[i]), 10) + " -> " +
              std::to_string((*r.target)[i]) + "\n";
@@ -43,17 +45,27 @@ std::string WriteReport(const PortReport& r) {
   int changed = 0, unchanged = 0, bad = 0;
   for (std::size_t i = 0; i < zal::kParameterCount; ++i) {
     const std::uint32_t before = (*r.before)[i], target = (*r.target)[i], after = (*r.after)[i];
-    std::string values = before == target ? std::to_string(before)
-                                          : std::to_string(before) + " -> " + std::to_string(target);
+    std::string values = before == target
+                             ? std::to_string(before)
+                             : std::to_string(before) + " -> " + std::to_string(target);
     std::string words;
     switch (r.outcomes[i]) {
-      case ParameterOutcome::Unchanged: words = "unchanged"; ++unchanged; break;
-      case ParameterOutcome::Changed: words = "changed, verified"; ++changed; break;
+      case ParameterOutcome::Unchanged:
+        words = "unchanged";
+        ++unchanged;
+        break;
+      case ParameterOutcome::Changed:
+        words = "changed, verified";
+        ++changed;
+        break;
       case ParameterOutcome::Mismatch:
         words = "MISMATCH: the device holds " + std::to_string(after);
         ++bad;
         break;
-      case ParameterOutcome::NotVerified: words = "NOT VERIFIED: the read-back failed"; ++bad; break;
+      case ParameterOutcome::NotVerified:
+        words = "NOT VERIFIED: the read-back failed";
+        ++bad;
+        break;
     }
     out += "  " + Pad(Key(i), kKeyWidth) + Pad(values, 22) + words + "\n";
   }
@@ -83,7 +95,8 @@ void BackupMembers(JsonWriter& j, const PortReport& r) {
 
 std::string WriteText(const PortReport& r, bool) {
   std::string out = WriteReport(r);
-  if (!r.backupFile.empty() && !out.empty()) out += "  backup of the values before: " + r.backupFile + "\n";
+  if (!r.backupFile.empty() && !out.empty())
+    out += "  backup of the values before: " + r.backupFile + "\n";
   return WithNotes(out, r);
 }
 

@@ -36,7 +36,8 @@ std::optional<int> CheckBackupFolder(Job& job, std::vector<PortTarget>&) {
 void RunWrite(PortRun& run) {
   PortReport& report = run.report();
   const Job& job = run.job();
-  const std::optional<PortRun::TransferResult> first = run.ReadBefore(" before anything was written");
+  const std::optional<PortRun::TransferResult> first =
+      run.ReadBefore(" before anything was written");
   if (!first) {
     if (!report.stoppedBy) report.problem += "; nothing was written";
     return;
@@ -51,8 +52,8 @@ void RunWrite(PortRun& run) {
   report.target = target;
   if (job.file.firmwareRev && report.firmware && *job.file.firmwareRev != *report.firmware)
     report.notes.push_back("FirmwareRev: the file says " + std::to_string(*job.file.firmwareRev) +
-                            ", the device has " + std::to_string(*report.firmware) +
-                            "; it is the device's own and is not written");
+                           ", the device has " + std::to_string(*report.firmware) +
+                           "; it is the device's own and is not written");
 
   // What write and set would send is what the program would; undo puts back what the
   // device held, in range or not.
@@ -92,8 +93,10 @@ void RunWrite(PortRun& run) {
   auto cutOff = [&](const char* whenStopped, const char* whenFailed) {
     if (!run.Stopped()) return false;
     report.cutOff = true;
-    if (run.StopRequested()) run.NoteStop(whenStopped);
-    else report.problem += whenFailed;
+    if (run.StopRequested())
+      run.NoteStop(whenStopped);
+    else
+      report.problem += whenFailed;
     return true;
   };
   SetValues(run.params(), target);
@@ -117,7 +120,8 @@ void RunWrite(PortRun& run) {
       report.outcomes[i] = ParameterOutcome::Mismatch;
       mismatched.push_back(key);
     } else {
-      report.outcomes[i] = before[i] == target[i] ? ParameterOutcome::Unchanged : ParameterOutcome::Changed;
+      report.outcomes[i] =
+          before[i] == target[i] ? ParameterOutcome::Unchanged : ParameterOutcome::Changed;
     }
   }
   auto join = [](const std::vector<std::string>& v) {
@@ -128,7 +132,8 @@ void RunWrite(PortRun& run) {
   std::string problem;
   if (!mismatched.empty()) problem = "the device kept other values for " + join(mismatched);
   if (!unverified.empty())
-    problem += (problem.empty() ? "" : "; ") + std::string("could not read back ") + join(unverified);
+    problem +=
+        (problem.empty() ? "" : "; ") + std::string("could not read back ") + join(unverified);
   if (problem.empty() && (!written.transferred || !back.transferred || !first->begun))
     problem = "an exchange failed";
   report.problem = problem;

@@ -46,8 +46,8 @@ int Main(const std::vector<std::string>& args) {
     if (const std::optional<int> status = command.prepare(job, list)) return *status;
   if (std::ranges::any_of(list, [](const PortTarget& t) { return !zal::IsDevicePath(t.name); }))
     if (const zal::Result<void> usable = zal::ProfileFile(job.profilePath).Check(); !usable.ok())
-      PrintError("ZalConfig's profile " + job.profilePath + " cannot be used (" + usable.error().words +
-                 "), so it counts as missing");
+      PrintError("ZalConfig's profile " + job.profilePath + " cannot be used (" +
+                 usable.error().words + "), so it counts as missing");
 
   // From the first exchange on, a stop signal lets the exchange on the line finish, ends
   // the session and gives the port back; before it, the default ending sends nothing.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-
 namespace zal::sim {
 
 FrameReader::FrameReader(Clock::duration byteTime, Clock::duration stallLimit)

@@ -16,15 +16,12 @@ int Run(const std::vector<std::string_view>& args) {
   using namespace zal::sim;
   const CommandLine command = ParseCommandLine(args);
   switch (command.action) {
-    case CommandLine::Action::Help:
-      return PrintOut(HelpText()) ? 0 : 1;
-    case CommandLine::Action::Version:
-      return PrintOut(VersionText() + "\n") ? 0 : 1;
+    case CommandLine::Action::Help: return PrintOut(HelpText()) ? 0 : 1;
+    case CommandLine::Action::Version: return PrintOut(VersionText() + "\n") ? 0 : 1;
     case CommandLine::Action::Error:
       PrintError(command.error + "\nTry 'zalsim --help' for more information.");
       return 2;
-    case CommandLine::Action::Run:
-      break;
+    case CommandLine::Action::Run: break;
   }
 
   const SimOptions& options = command.options;

@@ -18,7 +18,8 @@ inline void PrintError(const std::string& message) {
 /// Prints `text` on standard output; false, after saying why, when it did not arrive.
 inline bool PrintOut(const std::string& text) {
   const int error = zal::WriteStream(stdout, text);
-  if (error != 0) PrintError(std::string("cannot write to standard output: ") + std::strerror(error));
+  if (error != 0)
+    PrintError(std::string("cannot write to standard output: ") + std::strerror(error));
   return error == 0;
 }
 

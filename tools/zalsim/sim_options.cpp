@@ -120,7 +120,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       (arg == "--turnaround" ? o.turnaround : o.lateDelay) = std::chrono::milliseconds(*n);
     } else if (arg == "--silent-after-writes") {
       const auto n = ParseNumber(*v, 1000000);
-      if (!n) return fail("--silent-after-writes needs a number of writes, not '" + std::string(*v) + "'");
+      if (!n)
+        return fail("--silent-after-writes needs a number of writes, not '" + std::string(*v) +
+                    "'");
       o.silentAfterWrites = static_cast<unsigned>(*n);
     } else {  // --fault
       const Result<FaultRule> rule = ParseFaultRule(*v);

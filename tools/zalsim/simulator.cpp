@@ -186,15 +186,16 @@ void Simulator::Serve(const ReceivedFrame& frame) {
         zal::HexBytes(frame.bytes));
     return;
   }
-  const Served served =
-      ServeRequest(model_, frame.bytes, {options_.faults, options_.lateDelay, options_.narrowBytes});
+  const Served served = ServeRequest(model_, frame.bytes,
+                                     {options_.faults, options_.lateDelay, options_.narrowBytes});
   if (!served.reply.answers) {
     Say("ignored " + zal::HexBytes(frame.bytes) + ": " + served.reply.summary);
     return;
   }
   const Transmission& t = served.transmission;
   std::string summary = served.reply.summary;
-  for (FaultKind kind : served.faults) summary += " [fault " + std::string(Describe(kind).name) + "]";
+  for (FaultKind kind : served.faults)
+    summary += " [fault " + std::string(Describe(kind).name) + "]";
 
   if (served.kept) {
     ++writesKept_;

@@ -28,8 +28,10 @@ std::string Comment(std::string_view name, std::string_view value) {
 std::string Quoted(std::string_view value) {
   std::string out = "\"";
   for (const char c : value) {
-    if (c == '"' || c == '\\') out += {'\\', c};
-    else out += ControlsEscaped(std::string_view(&c, 1));
+    if (c == '"' || c == '\\')
+      out += {'\\', c};
+    else
+      out += ControlsEscaped(std::string_view(&c, 1));
   }
   return out + "\"";
 }
@@ -52,14 +54,18 @@ std::string Unquoted(std::string_view value) {
       continue;
     }
     const char e = value[++i];
-    if (e == 'n') out += '\n';
-    else if (e == 't') out += '\t';
-    else if (e == 'r') out += '\r';
+    if (e == 'n')
+      out += '\n';
+    else if (e == 't')
+      out += '\t';
+    else if (e == 'r')
+      out += '\r';
     else if (e == 'x' && i + 2 < value.size() && HexValue(value[i + 1]) >= 0 &&
              HexValue(value[i + 2]) >= 0) {
       out += static_cast<char>(HexValue(value[i + 1]) * 16 + HexValue(value[i + 2]));
       i += 2;
-    } else out += e;
+    } else
+      out += e;
   }
   return out;
 }
@@ -92,13 +98,20 @@ void ReadHeaderLine(std::string_view line, BackupHeader& h) {
   const std::string_view name = Trim(line.substr(0, colon));
   const std::string_view raw = Trim(line.substr(colon + 1));
   const std::string value = Unquoted(raw);
-  if (name == kTaken) h.taken = value;
-  else if (name == kSequence) std::from_chars(raw.data(), raw.data() + raw.size(), h.sequence);
-  else if (name == kPort) h.port = value;
-  else if (name == kDevice) h.device = value;
-  else if (name == kStable) h.stableName = value;
-  else if (name == kIdentity) h.identity = value;
-  else if (name == kBeforeUndo) h.beforeUndoOf = value;
+  if (name == kTaken)
+    h.taken = value;
+  else if (name == kSequence)
+    std::from_chars(raw.data(), raw.data() + raw.size(), h.sequence);
+  else if (name == kPort)
+    h.port = value;
+  else if (name == kDevice)
+    h.device = value;
+  else if (name == kStable)
+    h.stableName = value;
+  else if (name == kIdentity)
+    h.identity = value;
+  else if (name == kBeforeUndo)
+    h.beforeUndoOf = value;
   else if (name == kFirmware) {
     unsigned revision = 0;
     const auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), revision);
@@ -142,17 +155,23 @@ std::string ControlsEscaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\r') out += "\\r";
-    else if (u < 0x20 || u == 0x7F) out += {'\\', 'x', kHex[u >> 4], kHex[u & 15]};
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else if (c == '\r')
+      out += "\\r";
+    else if (u < 0x20 || u == 0x7F)
+      out += {'\\', 'x', kHex[u >> 4], kHex[u & 15]};
+    else
+      out += c;
   }
   return out;
 }
 
 std::string FormatBackup(const BackupHeader& h, const ParameterValues& values) {
-  std::string text = "; " + (h.maker.empty() ? std::string("zalctl") : h.maker) + std::string(kTitleTail) + "\n";
+  std::string text =
+      "; " + (h.maker.empty() ? std::string("zalctl") : h.maker) + std::string(kTitleTail) + "\n";
   text += Comment(kTaken, h.taken);
   text += Comment(kSequence, std::to_string(h.sequence));
   text += Comment(kPort, Quoted(h.port));
@@ -165,12 +184,13 @@ std::string FormatBackup(const BackupHeader& h, const ParameterValues& values) {
   for (std::size_t i = 0; i < kParameterCount; ++i)
     if (const auto& s = h.shortReads[i]) {
       const ParameterInfo& p = Parameters()[i];
-      text += Comment(kShort, std::string(p.key) + " (" + std::to_string(s->length) + " of " +
-                                  std::to_string(p.width) +
-                                  " bytes); undo writes it only when named");
+      text +=
+          Comment(kShort, std::string(p.key) + " (" + std::to_string(s->length) + " of " +
+                              std::to_string(p.width) + " bytes); undo writes it only when named");
     }
   text += FormatConfigText(values, h.firmware);
-  return text + std::string(kEndLead) + std::to_string(kParameterCount) + std::string(kEndTail) + "\n";
+  return text + std::string(kEndLead) + std::to_string(kParameterCount) + std::string(kEndTail) +
+         "\n";
 }
 
 BackupHeader ReadBackupHeader(std::string_view text) {

@@ -48,13 +48,13 @@ struct ShortRead {
 inline constexpr std::string_view kBackupMakers[] = {"zalctl", "ZalConfig"};
 
 struct BackupHeader {
-  std::string maker;       ///< "zalctl" or "ZalConfig"; empty in a file neither made
-  std::string taken;       ///< UTC, ISO 8601 to the microsecond
+  std::string maker;           ///< "zalctl" or "ZalConfig"; empty in a file neither made
+  std::string taken;           ///< UTC, ISO 8601 to the microsecond
   std::uint64_t sequence = 0;  ///< one more than the newest backup of the device had
-  std::string port;        ///< as zalctl names it: "COM3" or the device path given
-  std::string device;      ///< the device path behind the port; empty when unknown
-  std::string stableName;  ///< its /dev/serial/by-id/ name; empty when it has none
-  std::string identity;    ///< the device's stable identity, under which it is filed
+  std::string port;            ///< as zalctl names it: "COM3" or the device path given
+  std::string device;          ///< the device path behind the port; empty when unknown
+  std::string stableName;      ///< its /dev/serial/by-id/ name; empty when it has none
+  std::string identity;        ///< the device's stable identity, under which it is filed
   std::optional<std::uint8_t> firmware;
   bool firmwareUnknown = false;  ///< recorded: the revision could not be read
   std::string beforeUndoOf;      ///< the backup an undo was putting back when it took this one

@@ -107,7 +107,8 @@ StoredBackup Load(const BackupFolder& folder, const std::string& name) {
     b.problem = parsed.error().words;
   else if (b.header.maker.empty())
     b.problem = "not a backup that zalctl made (its first line does not say so)";
-  else if (!b.ours) b.problem = "not named as zalctl names its backups";
+  else if (!b.ours)
+    b.problem = "not named as zalctl names its backups";
   else if (!parsed.value().header.complete)
     b.problem = "incomplete: its end line, which counts its values, is missing (cut short?)";
   return b;
@@ -184,10 +185,12 @@ SavedBackup BackupStore::Save(BackupHeader header, const ParameterValues& values
   }
   // What a write relies on is what the disk gives back, not what was meant to go there.
   const Result<std::string> readBack = folder.Read(saved.name, kMaxBackupBytes);
-  const std::string unsound = !readBack.ok() ? readBack.error().words
-                                             : ReadBackProblem(readBack.value(), text, header, values);
+  const std::string unsound = !readBack.ok()
+                                  ? readBack.error().words
+                                  : ReadBackProblem(readBack.value(), text, header, values);
   if (!unsound.empty()) {
-    result.problem = "the backup " + result.path + " does not read back as written (" + unsound + ")";
+    result.problem =
+        "the backup " + result.path + " does not read back as written (" + unsound + ")";
     return result;
   }
 
@@ -225,8 +228,10 @@ std::vector<DeviceBackups> BackupStore::List() const {
       d.problem = folder.error().words;
     } else {
       auto loaded = LoadAll(folder.value());
-      if (!loaded.ok()) d.problem = loaded.error().words;
-      else d.backups = std::move(loaded).value();
+      if (!loaded.ok())
+        d.problem = loaded.error().words;
+      else
+        d.backups = std::move(loaded).value();
       if (d.problem.empty() && d.backups.empty()) continue;
     }
     devices.push_back(std::move(d));

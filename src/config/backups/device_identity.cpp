@@ -38,7 +38,8 @@ BackupHeader NewBackupHeader(std::string_view maker, const std::string& portName
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(*device, ec);
     h.device = ec ? *device : absolute.lexically_normal().string();
-    if (const SerialDevice* d = FindDeviceFor(FindSerialDevices(), h.device)) h.stableName = d->byId;
+    if (const SerialDevice* d = FindDeviceFor(FindSerialDevices(), h.device))
+      h.stableName = d->byId;
   }
   h.identity = DeviceIdentity(portName, device);
   return h;

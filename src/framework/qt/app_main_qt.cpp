@@ -27,7 +27,8 @@ int AfxWinMain(CWinApp& theApp, int argc, char* argv[]) {
   if (const CIcon icon = AfxLoadIcon(app->m_nAppIconId); !icon.IsNull())
     QApplication::setWindowIcon(*static_cast<const QIcon*>(icon.Handle()));
   // Lets the desktop match the windows to the installed desktop entry and its icon.
-  if (!app->m_strDesktopId.empty()) QGuiApplication::setDesktopFileName(QString::fromStdString(app->m_strDesktopId));
+  if (!app->m_strDesktopId.empty())
+    QGuiApplication::setDesktopFileName(QString::fromStdString(app->m_strDesktopId));
   // The main dialog's modal loop is the program's only loop.
   app->InitInstance();
   return 0;

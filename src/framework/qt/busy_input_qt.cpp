@@ -36,20 +36,18 @@ class CBusyInput::Filter : public QObject {
       case QEvent::TouchUpdate:
       case QEvent::TouchEnd:
       case QEvent::TabletPress:
-      case QEvent::TabletRelease:
-        break;
+      case QEvent::TabletRelease: break;
       case QEvent::Close:
         if (!event->spontaneous()) return false;  // the program's own closing
         break;
-      default:
-        return false;
+      default: return false;
     }
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !m_pDialog) return false;
     const QWidget* top = w->window();
     // The busy dialog and its modeless windows; modal boxes above it take input.
-    const bool blocked = top == m_pDialog ||
-                         (IsOwnedBy(top, m_pDialog) && !top->testAttribute(Qt::WA_ShowModal));
+    const bool blocked =
+        top == m_pDialog || (IsOwnedBy(top, m_pDialog) && !top->testAttribute(Qt::WA_ShowModal));
     if (blocked && event->type() == QEvent::Close) event->ignore();  // the window stays
     return blocked;
   }

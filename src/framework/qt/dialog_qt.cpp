@@ -128,7 +128,8 @@ void CDialogWindow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CDialogWindow::ShowSystemMenu(const QPoint& globalPos) {
-  if (QAction* chosen = m_pSystemMenu->exec(globalPos)) m_dialog.OnSysCommand(chosen->data().toUInt(), 0);
+  if (QAction* chosen = m_pSystemMenu->exec(globalPos))
+    m_dialog.OnSysCommand(chosen->data().toUInt(), 0);
 }
 
 CDialog::CDialog(const DialogTemplate& tmpl, CWnd* pParentWnd)
@@ -170,7 +171,8 @@ void CDialog::OnDeviceChange(int watchDescriptor, std::function<void()> handler)
   if (watchDescriptor < 0 || !m_pWindow) return;
   // A child of the window, so that it goes with the window.
   auto* notifier = new QSocketNotifier(watchDescriptor, QSocketNotifier::Read, m_pWindow.get());
-  QObject::connect(notifier, &QSocketNotifier::activated, m_pWindow.get(), [this] { OnNotifyDeviceChange(); });
+  QObject::connect(notifier, &QSocketNotifier::activated, m_pWindow.get(),
+                   [this] { OnNotifyDeviceChange(); });
 }
 
 int CDialog::DoModal() {
@@ -184,7 +186,8 @@ int CDialog::DoModal() {
   window->setWindowModality(Qt::WindowModal);
   const int result = window->exec();
   // The owner takes the activation back, as it does when an owned window goes away.
-  if (QWidget* pOwner = window->parentWidget(); pOwner && pOwner->isVisible()) pOwner->activateWindow();
+  if (QWidget* pOwner = window->parentWidget(); pOwner && pOwner->isVisible())
+    pOwner->activateWindow();
   if (AfxGetMainWnd() == this) {
     // The main window has ended: the help window closes with it.
     AfxSetMainWnd(nullptr);
@@ -215,7 +218,8 @@ CMenu* CDialog::GetSystemMenu(bool bRevert) {
 
 void CDialog::SetIcon(const CIcon& icon, bool bBigIcon) {
   (void)bBigIcon;  // one icon of several sizes serves both
-  if (m_pWindow && !icon.IsNull()) m_pWindow->setWindowIcon(*static_cast<const QIcon*>(icon.Handle()));
+  if (m_pWindow && !icon.IsNull())
+    m_pWindow->setWindowIcon(*static_cast<const QIcon*>(icon.Handle()));
 }
 
 void CDialog::GotoDlgCtrl(CWnd* pCtrl) {
@@ -237,7 +241,9 @@ void CDialog::CenterWindow() {
   const bool ownerShown = owner && owner->isVisible() && !owner->isMinimized();
   // A window that has not been shown yet has no frame; it will get one like its owner's.
   const bool framed = self->testAttribute(Qt::WA_WState_Created) && self->isVisible();
-  const QMargins frameMargins = framed ? self->FrameMargins() : owner ? FrameMarginsOf(owner) : QMargins();
+  const QMargins frameMargins = framed  ? self->FrameMargins()
+                                : owner ? FrameMarginsOf(owner)
+                                        : QMargins();
   QRect frame(QPoint(0, 0), self->size().grownBy(frameMargins));
   frame.moveCenter(ownerShown ? owner->frameGeometry().center() : work.center());
   if (work.isValid()) {

@@ -33,7 +33,8 @@ QWidget* MakeWidget(CDialogWindow& window, const ControlTemplate& c) {
       button->setAutoDefault(isDefault);
       button->setDefault(isDefault);
       if (c.id != -1)
-        QObject::connect(button, &QPushButton::clicked, &window, [&window, id = c.id] { window.Command(id); });
+        QObject::connect(button, &QPushButton::clicked, &window,
+                         [&window, id = c.id] { window.Command(id); });
       return button;
     }
     case ControlClass::Edit: {
@@ -53,7 +54,8 @@ QWidget* MakeWidget(CDialogWindow& window, const ControlTemplate& c) {
       auto* label = new QLabel(&window);
       const CIcon icon = AfxLoadIcon(c.iconId);
       // The icon's own size governs: the system's standard icon size.
-      if (!icon.IsNull()) label->setPixmap(static_cast<const QIcon*>(icon.Handle())->pixmap(32, 32));
+      if (!icon.IsNull())
+        label->setPixmap(static_cast<const QIcon*>(icon.Handle())->pixmap(32, 32));
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       return label;
     }
@@ -88,7 +90,8 @@ QWidget* MakeWidget(CDialogWindow& window, const ControlTemplate& c) {
 
 // What each label's and button's text needs in the font at hand, beside the width its
 // template gives it; the dialog grows by the framework's one rule for them.
-double FitScale(const std::vector<std::pair<const ControlTemplate*, QWidget*>>& placed, double unitX) {
+double FitScale(const std::vector<std::pair<const ControlTemplate*, QWidget*>>& placed,
+                double unitX) {
   std::vector<TextRoom> texts;
   for (const auto& [c, w] : placed) {
     if (c->kind != ControlClass::Static && c->kind != ControlClass::PushButton) continue;
@@ -132,7 +135,8 @@ void BuildTemplate(CDialogWindow& window, const DialogTemplate& tmpl) {
   // has one, moves the focus there.
   for (const auto& [c, w] : placed) {
     if (c->labelFor == 0) continue;
-    if (const auto it = byId.find(c->labelFor); it != byId.end()) static_cast<QLabel*>(w)->setBuddy(it->second);
+    if (const auto it = byId.find(c->labelFor); it != byId.end())
+      static_cast<QLabel*>(w)->setBuddy(it->second);
   }
 
   const QSizeF base = DialogBaseUnits(window.font());

@@ -7,7 +7,8 @@ namespace zal {
 QSizeF DialogBaseUnits(const QFont& font) {
   const QFontMetricsF fm(font);
   const double width =
-      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
+      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+      52.0;
   return {width, fm.height()};
 }
 

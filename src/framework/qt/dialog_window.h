@@ -25,7 +25,9 @@ class CDialogWindow : public QDialog {
   /// The menu of window commands, made with "&Close" on first use.
   QMenu* SystemMenu();
   /// Registers the wrapper of control `nID` for GetDlgItem.
-  void AddControl(int nID, std::unique_ptr<CWnd> wrapper) { m_dialog.m_controls[nID] = std::move(wrapper); }
+  void AddControl(int nID, std::unique_ptr<CWnd> wrapper) {
+    m_dialog.m_controls[nID] = std::move(wrapper);
+  }
 
   void accept() override;
   void reject() override;

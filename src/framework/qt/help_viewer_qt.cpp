@@ -39,10 +39,11 @@ bool WinHelp(const std::string& helpFileName, unsigned long dwContext) {
     browser->setOpenExternalLinks(true);
     window->setCentralWidget(browser);
     window->setFocusProxy(browser);
-    QObject::connect(browser.data(), &QTextBrowser::sourceChanged, window, [window, b = browser.data()] {
-      window->setWindowTitle(b->documentTitle());
-      b->setAccessibleName(b->documentTitle());
-    });
+    QObject::connect(browser.data(), &QTextBrowser::sourceChanged, window,
+                     [window, b = browser.data()] {
+                       window->setWindowTitle(b->documentTitle());
+                       b->setAccessibleName(b->documentTitle());
+                     });
   }
   QWidget* window = browser->window();
   window->show();

@@ -15,12 +15,9 @@ MessageBoxHook& Hook() {
 
 QMessageBox::Icon IconOf(unsigned nType) {
   switch (nType & MB_ICONMASK) {
-    case MB_ICONHAND:
-      return QMessageBox::Critical;
-    case MB_ICONQUESTION:
-      return QMessageBox::Question;
-    case MB_ICONASTERISK:
-      return QMessageBox::Information;
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONASTERISK: return QMessageBox::Information;
     default:  // none asked for: the exclamation icon
       return QMessageBox::Warning;
   }

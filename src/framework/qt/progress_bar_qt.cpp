@@ -23,7 +23,8 @@ void ShowProgressBar(HWND hBar, int nLower, int nUpper, int nPos) {
   // what it has asked so far, taking no input and running no timers meanwhile. With no
   // assistive technology listening there is nothing to answer, and the step stays cheap.
   if (bar->isVisible() && QAccessible::isActive())
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::X11ExcludeTimers);
 }
 
 }  // namespace zal

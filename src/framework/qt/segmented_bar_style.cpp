@@ -8,8 +8,7 @@ namespace zal {
 void CSegmentedBarStyle::drawControl(ControlElement element, const QStyleOption* option,
                                      QPainter* painter, const QWidget* widget) const {
   const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
-  const bool mine = bar && (bar->state & QStyle::State_Horizontal) &&
-                    bar->maximum > bar->minimum &&
+  const bool mine = bar && (bar->state & QStyle::State_Horizontal) && bar->maximum > bar->minimum &&
                     (element == CE_ProgressBarGroove || element == CE_ProgressBarContents);
   if (!mine) {
     QProxyStyle::drawControl(element, option, painter, widget);

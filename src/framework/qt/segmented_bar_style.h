@@ -8,8 +8,8 @@ namespace zal {
 
 /// Draws a horizontal progress bar's groove and blocks with plain rectangle fills: no
 /// gradients, no anti-aliased lines, so that a step paints in well under a tenth of a
-/// millisecond on this thread alone (the smooth bars of some styles hand their anti-aliased stripes to Qt's
-/// painting threads, which a step then has to wait for). Everything else, a vertical or
+/// millisecond on this thread alone (the smooth bars of some styles hand their anti-aliased stripes
+/// to Qt's painting threads, which a step then has to wait for). Everything else, a vertical or
 /// busy bar included, is left to the application's style.
 class CSegmentedBarStyle : public QProxyStyle {
  public:

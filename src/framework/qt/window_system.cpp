@@ -6,7 +6,8 @@
 namespace zal {
 
 void PrepareWindowSystem() {
-  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+    qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
 }
 
 }  // namespace zal

@@ -36,7 +36,8 @@ std::string CWnd::GetWindowText() const {
   const QWidget* w = QtWidget(this);
   if (!w) return {};
   if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text().toStdString();
-  if (const auto* combo = qobject_cast<const QComboBox*>(w)) return combo->currentText().toStdString();
+  if (const auto* combo = qobject_cast<const QComboBox*>(w))
+    return combo->currentText().toStdString();
   if (w->isWindow()) return w->windowTitle().toStdString();
   return w->property("text").toString().toStdString();
 }
@@ -112,7 +113,8 @@ int CComboBox::GetCurSel() const {
 }
 
 void CComboBox::SetCurSel(int nSelect) {
-  if (QComboBox* combo = Combo(this)) combo->setCurrentIndex(nSelect >= 0 && nSelect < combo->count() ? nSelect : -1);
+  if (QComboBox* combo = Combo(this))
+    combo->setCurrentIndex(nSelect >= 0 && nSelect < combo->count() ? nSelect : -1);
 }
 
 std::string CComboBox::GetItemDataString(int nIndex) const {

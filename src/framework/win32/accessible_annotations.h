@@ -15,7 +15,8 @@ bool AnnotateControl(void* hwnd, AccessibleText what, const std::string& text);
 
 /// Where annotations go instead of the service while set (tests); an empty function puts
 /// the service back.
-using AnnotationRecorder = std::function<void(void* hwnd, AccessibleText what, const std::string& text)>;
+using AnnotationRecorder =
+    std::function<void(void* hwnd, AccessibleText what, const std::string& text)>;
 void RecordAnnotations(AnnotationRecorder recorder);
 
 }  // namespace zal

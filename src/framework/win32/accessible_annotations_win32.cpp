@@ -22,8 +22,8 @@ IAccPropServices* Service() {
     const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     (void)started;  // S_FALSE or RPC_E_CHANGED_MODE: already started, either way usable
     IAccPropServices* s = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void**>(&s))))
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void**>(&s))))
       s = nullptr;
     return s;
   }();
@@ -41,9 +41,11 @@ bool AnnotateControl(void* hwnd, AccessibleText what, const std::string& text) {
   IAccPropServices* service = Service();
   if (!service) return false;
   const std::wstring wide = WidenUtf8(text);
-  const MSAAPROPID property = what == AccessibleText::Name ? PROPID_ACC_NAME : PROPID_ACC_DESCRIPTION;
-  return SUCCEEDED(service->SetHwndPropStr(static_cast<::HWND>(hwnd), static_cast<DWORD>(OBJID_CLIENT),
-                                           CHILDID_SELF, property, wide.c_str()));
+  const MSAAPROPID property =
+      what == AccessibleText::Name ? PROPID_ACC_NAME : PROPID_ACC_DESCRIPTION;
+  return SUCCEEDED(service->SetHwndPropStr(static_cast<::HWND>(hwnd),
+                                           static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
+                                           wide.c_str()));
 }
 
 void RecordAnnotations(AnnotationRecorder recorder) { Recorder() = std::move(recorder); }

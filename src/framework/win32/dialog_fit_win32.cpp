@@ -14,7 +14,8 @@ namespace {
 // the system's DPI is the only one.
 template <class Function>
 Function User32(const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+  return reinterpret_cast<Function>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
 // Four horizontal and eight vertical dialog units: the alphabet's average character width
@@ -63,10 +64,11 @@ std::wstring Drawn(const std::wstring& text) {
 
 // What the text of a label needs in `room`: a label wraps at its width, as it is drawn
 // (DT_WORDBREAK); one that holds a single line must show the whole text on it.
-void LabelNeeds(HDC dc, const ControlTemplate& c, const std::wstring& text, const Edges& room, int lineHeight,
-                std::vector<TextRoom>& texts) {
+void LabelNeeds(HDC dc, const ControlTemplate& c, const std::wstring& text, const Edges& room,
+                int lineHeight, std::vector<TextRoom>& texts) {
   const double width = room.right - room.left, height = room.bottom - room.top;
-  const UINT format = DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | ((c.style & ctl::kNoPrefix) ? DT_NOPREFIX : 0);
+  const UINT format =
+      DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | ((c.style & ctl::kNoPrefix) ? DT_NOPREFIX : 0);
   const bool wraps = height >= 2 * lineHeight;
   RECT drawn{0, 0, GrownEdge(width, 1.0), 0};
   DrawTextW(dc, text.c_str(), -1, &drawn, format | (wraps ? DT_WORDBREAK : 0));
@@ -74,7 +76,8 @@ void LabelNeeds(HDC dc, const ControlTemplate& c, const std::wstring& text, cons
   texts.push_back({double(drawn.bottom), height});
 }
 
-void ButtonNeeds(HDC dc, const std::wstring& text, const Edges& room, UINT dpi, std::vector<TextRoom>& texts) {
+void ButtonNeeds(HDC dc, const std::wstring& text, const Edges& room, UINT dpi,
+                 std::vector<TextRoom>& texts) {
   const std::wstring drawn = Drawn(text);
   SIZE size{};
   GetTextExtentPoint32W(dc, drawn.c_str(), static_cast<int>(drawn.size()), &size);
@@ -161,9 +164,11 @@ void FitDialogToTexts(::HWND dialog, const DialogTemplate& tmpl, HFONT font, UIN
     SetWindowPos(controls[i], nullptr, left, top, GrownEdge(r.right, factor) - left,
                  GrownEdge(r.bottom, factor) - top, SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
   }
-  const SIZE client{GrownEdge(tmpl.cx * units.x / 4.0, factor), GrownEdge(tmpl.cy * units.y / 8.0, factor)};
+  const SIZE client{GrownEdge(tmpl.cx * units.x / 4.0, factor),
+                    GrownEdge(tmpl.cy * units.y / 8.0, factor)};
   const SIZE window = FrameAround(dialog, client, dpi);
-  SetWindowPos(dialog, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(dialog, nullptr, 0, 0, window.cx, window.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void KeepDpiChangesToDialog(::HWND dialog) {

@@ -56,9 +56,7 @@ DWORD ControlStyle(const ControlTemplate& c) {
       style |= SS_LEFT;
       if (c.style & kNoPrefix) style |= SS_NOPREFIX;
       break;
-    case ControlClass::Icon:
-      style |= SS_ICON;
-      break;
+    case ControlClass::Icon: style |= SS_ICON; break;
     case ControlClass::ComboBox:
       style |= CBS_DROPDOWNLIST;
       if (c.style & kSorted) style |= CBS_SORT;
@@ -72,17 +70,12 @@ DWORD ControlStyle(const ControlTemplate& c) {
 
 void ControlClassOf(TemplateWriter& w, ControlClass kind) {
   switch (kind) {
-    case ControlClass::PushButton:
-      return w.Ordinal(0x0080);
-    case ControlClass::Edit:
-      return w.Ordinal(0x0081);
+    case ControlClass::PushButton: return w.Ordinal(0x0080);
+    case ControlClass::Edit: return w.Ordinal(0x0081);
     case ControlClass::Static:
-    case ControlClass::Icon:
-      return w.Ordinal(0x0082);
-    case ControlClass::ComboBox:
-      return w.Ordinal(0x0085);
-    case ControlClass::ProgressBar:
-      return w.Text("msctls_progress32");
+    case ControlClass::Icon: return w.Ordinal(0x0082);
+    case ControlClass::ComboBox: return w.Ordinal(0x0085);
+    case ControlClass::ProgressBar: return w.Text("msctls_progress32");
   }
 }
 

@@ -42,15 +42,17 @@ void Centre(::HWND hWnd) {
 INT_PTR CDialogWindow::RunModal(::HWND owner) {
   m_modal = true;
   const std::vector<WORD> tmpl = BuildDialogTemplate(m_dialog.m_template);
-  return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()),
-                                 owner, DialogProc, reinterpret_cast<LPARAM>(this));
+  return DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
+                                 reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()), owner, DialogProc,
+                                 reinterpret_cast<LPARAM>(this));
 }
 
 bool CDialogWindow::CreateModeless(::HWND owner) {
   m_modal = false;
   const std::vector<WORD> tmpl = BuildDialogTemplate(m_dialog.m_template);
-  return CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()),
-                                    owner, DialogProc, reinterpret_cast<LPARAM>(this)) != nullptr;
+  return CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                    reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()), owner,
+                                    DialogProc, reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
 void CDialogWindow::BindControls() {
@@ -61,9 +63,11 @@ void CDialogWindow::BindControls() {
     wrapper->m_hWnd = GetDlgItem(m_hWnd, c.id);
     // The template's initial strings of a list, as the dialog's initialisation data adds them.
     if (c.kind == ControlClass::ComboBox)
-      for (const std::string& item : c.items) static_cast<CComboBox*>(wrapper.get())->AddString(item);
+      for (const std::string& item : c.items)
+        static_cast<CComboBox*>(wrapper.get())->AddString(item);
     if (!c.accessibleName.empty()) wrapper->SetAccessibleName(Tr(c.accessibleName));
-    if (!c.accessibleDescription.empty()) wrapper->SetAccessibleDescription(Tr(c.accessibleDescription));
+    if (!c.accessibleDescription.empty())
+      wrapper->SetAccessibleDescription(Tr(c.accessibleDescription));
     m_dialog.m_controls[c.id] = std::move(wrapper);
   }
 }
@@ -78,12 +82,14 @@ void CDialogWindow::OnDpiChanged(UINT dpi, const RECT* suggested) {
   if (m_dpiFont) DeleteObject(m_dpiFont);
   m_dpiFont = font;
   if (suggested)
-    SetWindowPos(m_hWnd, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_hWnd, nullptr, suggested->left, suggested->top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   FitDialogToTexts(m_hWnd, m_dialog.m_template, font, dpi);
   InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-INT_PTR CALLBACK CDialogWindow::DialogProc(::HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK CDialogWindow::DialogProc(::HWND hWnd, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
   if (message == WM_INITDIALOG) SetWindowLongPtrW(hWnd, DWLP_USER, lParam);
   auto* self = reinterpret_cast<CDialogWindow*>(GetWindowLongPtrW(hWnd, DWLP_USER));
   if (!self) return FALSE;
@@ -95,7 +101,8 @@ INT_PTR CALLBACK CDialogWindow::DialogProc(::HWND hWnd, UINT message, WPARAM wPa
       self->BindControls();
       // The dialog's font is set, at its DPI: room for every text before it is placed.
       KeepDpiChangesToDialog(hWnd);
-      FitDialogToTexts(hWnd, dlg.m_template, reinterpret_cast<HFONT>(SendMessageW(hWnd, WM_GETFONT, 0, 0)),
+      FitDialogToTexts(hWnd, dlg.m_template,
+                       reinterpret_cast<HFONT>(SendMessageW(hWnd, WM_GETFONT, 0, 0)),
                        WindowDpi(hWnd));
       RECT before{};
       GetWindowRect(hWnd, &before);
@@ -122,9 +129,7 @@ INT_PTR CALLBACK CDialogWindow::DialogProc(::HWND hWnd, UINT message, WPARAM wPa
     case WM_SYSCOMMAND:
       dlg.OnSysCommand(static_cast<unsigned>(wParam), static_cast<long>(lParam));
       return TRUE;
-    case WM_HELP:
-      dlg.OnHelp();
-      return TRUE;
+    case WM_HELP: dlg.OnHelp(); return TRUE;
     case WM_DEVICECHANGE:
       // An adapter came or went (DBT_DEVNODES_CHANGED, or an arrival or removal); the
       // system's own answer stays, which grants a query.
@@ -140,12 +145,12 @@ INT_PTR CALLBACK CDialogWindow::DialogProc(::HWND hWnd, UINT message, WPARAM wPa
       if (self->m_dpiFont) DeleteObject(self->m_dpiFont);
       self->m_dpiFont = nullptr;
       return FALSE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
-CDialog::CDialog(const DialogTemplate& tmpl, CWnd* pParentWnd) : m_template(tmpl), m_pParentWnd(pParentWnd) {}
+CDialog::CDialog(const DialogTemplate& tmpl, CWnd* pParentWnd)
+    : m_template(tmpl), m_pParentWnd(pParentWnd) {}
 
 CDialog::~CDialog() {
   if (AfxGetMainWnd() == this) AfxSetMainWnd(nullptr);
@@ -209,7 +214,8 @@ void CDialog::SetIcon(const CIcon& icon, bool bBigIcon) {
 void CDialog::GotoDlgCtrl(CWnd* pCtrl) {
   // The dialog manager's own move of the focus, which selects an edit control's text.
   if (m_hWnd && H(pCtrl))
-    SendMessageW(static_cast<::HWND>(m_hWnd), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(H(pCtrl)), TRUE);
+    SendMessageW(static_cast<::HWND>(m_hWnd), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(H(pCtrl)),
+                 TRUE);
 }
 
 void CDialog::CenterWindow() {

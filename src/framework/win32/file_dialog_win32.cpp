@@ -32,8 +32,10 @@ std::optional<std::string> RunSystemFileDialog(const FileDialogRequest& request)
   ofn.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
   // The folder the program runs in stays the same whatever folder the user goes to.
   ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-  if (request.open) ofn.Flags |= OFN_FILEMUSTEXIST;
-  else ofn.Flags |= OFN_OVERWRITEPROMPT;
+  if (request.open)
+    ofn.Flags |= OFN_FILEMUSTEXIST;
+  else
+    ofn.Flags |= OFN_OVERWRITEPROMPT;
   const BOOL chosen = request.open ? GetOpenFileNameW(&ofn) : GetSaveFileNameW(&ofn);
   if (!chosen) return std::nullopt;
   return NarrowToUtf8(std::wstring(file.c_str()));
@@ -42,7 +44,8 @@ std::optional<std::string> RunSystemFileDialog(const FileDialogRequest& request)
 std::string AfxGetDocumentsFolder() {
   PWSTR path = nullptr;
   std::string folder;
-  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path))) folder = NarrowToUtf8(path);
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path)))
+    folder = NarrowToUtf8(path);
   CoTaskMemFree(path);
   return folder;
 }

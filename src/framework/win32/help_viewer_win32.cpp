@@ -21,7 +21,8 @@ std::wstring HtmlOpenCommand() {
   // Windows does.
   DWORD size = 4096;
   std::wstring command(size, L'\0');
-  if (FAILED(AssocQueryStringW(ASSOCF_NOTRUNCATE, ASSOCSTR_COMMAND, L".html", L"open", command.data(), &size)))
+  if (FAILED(AssocQueryStringW(ASSOCF_NOTRUNCATE, ASSOCSTR_COMMAND, L".html", L"open",
+                               command.data(), &size)))
     return {};
   command.resize(wcslen(command.c_str()));
   const DWORD expanded = ExpandEnvironmentStringsW(command.c_str(), nullptr, 0);
@@ -94,7 +95,8 @@ bool WinHelp(const std::string& helpFile, unsigned long dwContext) {
   if (!std::filesystem::is_regular_file(std::filesystem::u8path(helpFile), ec)) return false;
   const std::wstring path = WidenUtf8(helpFile);
   const std::wstring url = FileUrl(path) + L"#" + std::to_wstring(dwContext);
-  if (const std::wstring command = HtmlOpenCommand(); !command.empty() && Run(OpenCommandLine(command, url)))
+  if (const std::wstring command = HtmlOpenCommand();
+      !command.empty() && Run(OpenCommandLine(command, url)))
     return true;
   // No program for .html that takes a URL: the shell opens the manual at its start.
   return ShellOpenFile(path);

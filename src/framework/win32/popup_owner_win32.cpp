@@ -13,7 +13,8 @@ struct Search {
 
 BOOL CALLBACK FindOwned(::HWND hWnd, LPARAM lParam) {
   auto* search = reinterpret_cast<Search*>(lParam);
-  if (hWnd != search->owner && IsWindowVisible(hWnd) && GetWindow(hWnd, GW_OWNER) == search->owner) {
+  if (hWnd != search->owner && IsWindowVisible(hWnd) &&
+      GetWindow(hWnd, GW_OWNER) == search->owner) {
     search->found = hWnd;
     return FALSE;
   }

@@ -60,7 +60,9 @@ void CWnd::SetAccessibleDescription(const std::string& text) {
   AnnotateControl(H(this), AccessibleText::Description, text);
 }
 
-void CWnd::SetAccessibleName(const std::string& text) { AnnotateControl(H(this), AccessibleText::Name, text); }
+void CWnd::SetAccessibleName(const std::string& text) {
+  AnnotateControl(H(this), AccessibleText::Name, text);
+}
 
 void CWnd::DestroyWindow() {
   if (::HWND h = H(this)) {
@@ -77,7 +79,8 @@ void CEdit::SetSel(int nStart, int nEnd) {
 int CComboBox::AddString(const std::string& text, const std::string& data, const std::string&) {
   ::HWND h = H(this);
   if (!h) return -1;
-  const LRESULT index = SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WidenUtf8(text).c_str()));
+  const LRESULT index =
+      SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WidenUtf8(text).c_str()));
   if (index < 0) return -1;
   std::vector<std::string>& items = ItemData()[h];
   if (std::size_t(index) > items.size()) items.resize(std::size_t(index));
@@ -115,7 +118,8 @@ std::string CComboBox::GetItemDataString(int nIndex) const {
 void CMenu::AppendMenu(unsigned nFlags, unsigned nIDNewItem, const std::string& text) {
   if (!m_hMenu) return;
   const std::wstring wide = WidenUtf8(text);
-  AppendMenuW(static_cast<HMENU>(m_hMenu), nFlags, nIDNewItem, (nFlags & MF_SEPARATOR) ? nullptr : wide.c_str());
+  AppendMenuW(static_cast<HMENU>(m_hMenu), nFlags, nIDNewItem,
+              (nFlags & MF_SEPARATOR) ? nullptr : wide.c_str());
 }
 
 // The icons are the executable's own .ico resources: nothing to register.
@@ -124,8 +128,8 @@ void AfxAddIconResource(const IconResource&) {}
 CIcon AfxLoadIcon(int nIDResource) {
   if (const auto it = LoadedIcons().find(nIDResource); it != LoadedIcons().end()) return it->second;
   // Shared: the system keeps one copy and frees it; the handle is never destroyed here.
-  HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(nIDResource), IMAGE_ICON, 0, 0,
-                           LR_DEFAULTSIZE | LR_SHARED);
+  HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(nIDResource), IMAGE_ICON, 0,
+                           0, LR_DEFAULTSIZE | LR_SHARED);
   if (!icon) return {};
   return LoadedIcons()[nIDResource] = CIcon(std::shared_ptr<void>(icon, [](void*) {}));
 }

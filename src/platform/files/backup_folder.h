@@ -26,8 +26,8 @@ class BackupFolder {
   /// The folder `name` in `directory`, both made when missing and `create` asks for it.
   /// An error when it cannot be opened (NotFound when it or `directory` is not there), or
   /// is a symbolic link or another user's.
-  static Result<BackupFolder> Open(const std::string& directory,
-                                   const std::string& name, bool create);
+  static Result<BackupFolder> Open(const std::string& directory, const std::string& name,
+                                   bool create);
   BackupFolder(BackupFolder&& other) noexcept;
   BackupFolder& operator=(BackupFolder&&) = delete;
   BackupFolder(const BackupFolder&) = delete;
@@ -48,7 +48,8 @@ class BackupFolder {
   /// the first of `names` that is not taken (a taken name is never replaced), the
   /// temporary name removed and the folder flushed, in that order. An error when no file
   /// was saved.
-  Result<SavedFile> SaveDurably(const std::vector<std::string>& names, const std::string& contents) const;
+  Result<SavedFile> SaveDurably(const std::vector<std::string>& names,
+                                const std::string& contents) const;
   /// Removes the regular file `name` of this user, never through a link.
   Result<void> Remove(const std::string& name) const;
 

@@ -29,7 +29,7 @@ Error Failed(std::string words, int error) {
 // Why the entry `name` of `dir` may not be used although it could be opened or not: a
 // link, not of `kind`, another user's. Empty when it may.
 std::string EntryRefusal(int dir, const std::string& name, mode_t kind, const char* kindName) {
-  struct stat st{};
+  struct stat st {};
   if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return "";
   if (S_ISLNK(st.st_mode)) return "is a symbolic link, which zalctl does not follow there";
   if ((st.st_mode & S_IFMT) != kind) return std::string("is not a ") + kindName;
@@ -69,8 +69,10 @@ Result<BackupFolder> BackupFolder::Open(const std::string& directory, const std:
   const int error = errno;
   std::string refusal = EntryRefusal(base, name, S_IFDIR, "folder");
   ::close(base);
-  if (fd < 0) return refusal.empty() ? Failed(path + ": cannot be opened: ", error) : Failed(path + " " + refusal);
-  struct stat st{};
+  if (fd < 0)
+    return refusal.empty() ? Failed(path + ": cannot be opened: ", error)
+                           : Failed(path + " " + refusal);
+  struct stat st {};
   if (refusal.empty() && ::fstat(fd, &st) == 0 && st.st_uid != ::geteuid())
     refusal = "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
   if (!refusal.empty()) {
@@ -121,10 +123,12 @@ Result<std::string> BackupFolder::Read(const std::string& name, std::size_t maxB
     const std::string refusal = EntryRefusal(handle_, name, S_IFREG, "regular file");
     return refusal.empty() ? Failed("cannot be read: ", error) : Failed(refusal);
   }
-  struct stat st{};
+  struct stat st {};
   std::string problem;
-  if (::fstat(fd, &st) != 0) problem = "cannot be read: " + Why(errno);
-  else if (!S_ISREG(st.st_mode)) problem = "is not a regular file";
+  if (::fstat(fd, &st) != 0)
+    problem = "cannot be read: " + Why(errno);
+  else if (!S_ISREG(st.st_mode))
+    problem = "is not a regular file";
   else if (st.st_uid != ::geteuid())
     problem = "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
   // In pieces, so that a backup of a few hundred bytes costs no more than that.
@@ -144,13 +148,14 @@ Result<std::string> BackupFolder::Read(const std::string& name, std::size_t maxB
 }
 
 Result<SavedFile> BackupFolder::SaveDurably(const std::vector<std::string>& names,
-                                    const std::string& contents) const {
+                                            const std::string& contents) const {
   std::string temp;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
     temp = TemporaryName(names.front());
     // Readable by its owner only, as a state file is.
-    fd = ::openat(handle_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd =
+        ::openat(handle_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return Failed("cannot create a file in " + path_ + ": " + Why(errno));
@@ -168,9 +173,12 @@ Result<SavedFile> BackupFolder::SaveDurably(const std::vector<std::string>& name
   for (std::size_t done = 0; !error && done < contents.size();) {
     const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = errno;
-    else if (n == 0) error = ENOSPC;
-    else done += static_cast<std::size_t>(n);
+    if (n < 0)
+      error = errno;
+    else if (n == 0)
+      error = ENOSPC;
+    else
+      done += static_cast<std::size_t>(n);
   }
   if (!error && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && !error) error = errno;
@@ -191,9 +199,11 @@ Result<SavedFile> BackupFolder::SaveDurably(const std::vector<std::string>& name
 }
 
 Result<void> BackupFolder::Remove(const std::string& name) const {
-  if (const std::string refusal = EntryRefusal(handle_, name, S_IFREG, "regular file"); !refusal.empty())
+  if (const std::string refusal = EntryRefusal(handle_, name, S_IFREG, "regular file");
+      !refusal.empty())
     return Failed(PathOf(name) + " " + refusal);
-  if (::unlinkat(handle_, name.c_str(), 0) != 0) return Failed("cannot remove " + PathOf(name) + ": ", errno);
+  if (::unlinkat(handle_, name.c_str(), 0) != 0)
+    return Failed("cannot remove " + PathOf(name) + ": ", errno);
   return {};
 }
 

@@ -21,14 +21,16 @@ Error Failed(std::string words) { return {Error::Kind::Io, std::move(words)}; }
 Error FailedNow(std::string words) {
   const DWORD error = ::GetLastError();
   const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-  return {missing ? Error::Kind::NotFound : Error::Kind::Io, std::move(words) + Win32ErrorText(error)};
+  return {missing ? Error::Kind::NotFound : Error::Kind::Io,
+          std::move(words) + Win32ErrorText(error)};
 }
 
 // Why the entry at `path` may not be used: a link or junction, or not of the kind asked.
 std::string EntryRefusal(const std::wstring& path, bool folder) {
   const DWORD a = ::GetFileAttributesW(path.c_str());
   if (a == INVALID_FILE_ATTRIBUTES) return "";
-  if (a & FILE_ATTRIBUTE_REPARSE_POINT) return "is a symbolic link, which zalctl does not follow there";
+  if (a & FILE_ATTRIBUTE_REPARSE_POINT)
+    return "is a symbolic link, which zalctl does not follow there";
   if (folder != ((a & FILE_ATTRIBUTE_DIRECTORY) != 0))
     return folder ? "is not a folder" : "is not a regular file";
   return "";
@@ -86,8 +88,10 @@ Result<std::string> BackupFolder::Read(const std::string& name, std::size_t maxB
   char piece[8192];
   DWORD got = 0;
   while (text.size() <= maxBytes &&
-         ::ReadFile(h, piece, static_cast<DWORD>(std::min<std::size_t>(sizeof piece, maxBytes + 1 - text.size())),
-                    &got, nullptr) &&
+         ::ReadFile(
+             h, piece,
+             static_cast<DWORD>(std::min<std::size_t>(sizeof piece, maxBytes + 1 - text.size())),
+             &got, nullptr) &&
          got > 0)
     text.append(piece, got);
   ::CloseHandle(h);
@@ -105,11 +109,12 @@ Result<SavedFile> BackupFolder::SaveDurably(const std::vector<std::string>& name
   };
   HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return Failed("cannot create a file in " + path_ + ": " + LastError());
+  if (h == INVALID_HANDLE_VALUE)
+    return Failed("cannot create a file in " + path_ + ": " + LastError());
   DWORD written = 0;
-  const bool ok = ::WriteFile(h, contents.data(), static_cast<DWORD>(contents.size()), &written,
-                              nullptr) &&
-                  written == contents.size() && ::FlushFileBuffers(h);
+  const bool ok =
+      ::WriteFile(h, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr) &&
+      written == contents.size() && ::FlushFileBuffers(h);
   const DWORD error = ok ? 0 : ::GetLastError();
   ::CloseHandle(h);
   if (!ok) {

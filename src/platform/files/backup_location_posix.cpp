@@ -17,8 +17,9 @@ BackupLocation BackupDirectory() {
   if (!given)
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) base = pw->pw_dir;
   if (base.empty() || base[0] != '/')
-    return {"", std::string(given ? "HOME=" + Shown(base) + " is not an absolute path"
-                                  : "HOME is not set and the user has no home in the password database") +
+    return {"", std::string(
+                    given ? "HOME=" + Shown(base) + " is not an absolute path"
+                          : "HOME is not set and the user has no home in the password database") +
                     ", and XDG_STATE_HOME names no absolute folder either, so there is no folder "
                     "for backups: set XDG_STATE_HOME or HOME to an absolute path"};
   return {base + "/.local/state/zalconfig/backups", ""};

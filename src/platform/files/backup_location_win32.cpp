@@ -19,8 +19,9 @@ BackupLocation BackupDirectory() {
   if (base.empty()) {
     const std::string home = Environment(L"USERPROFILE");
     if (home.empty())
-      return {"", "neither LOCALAPPDATA nor USERPROFILE is set, so there is no folder for "
-                  "backups: set LOCALAPPDATA"};
+      return {"",
+              "neither LOCALAPPDATA nor USERPROFILE is set, so there is no folder for "
+              "backups: set LOCALAPPDATA"};
     base = home + "\\AppData\\Local";
   }
   return {base + "\\ZalConfig\\backups", ""};

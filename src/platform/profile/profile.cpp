@@ -38,7 +38,8 @@ constexpr const char* kNewFileNewline = "\n";
 
 }  // namespace
 
-IniText::IniText(std::string text, std::string newline) : text_(std::move(text)), newline_(std::move(newline)) {}
+IniText::IniText(std::string text, std::string newline)
+    : text_(std::move(text)), newline_(std::move(newline)) {}
 
 std::vector<IniText::Line> IniText::Lines() const {
   std::vector<Line> lines;
@@ -194,7 +195,7 @@ Result<void> ProfileFile::Rewrite(Change change) {
 }
 
 Result<void> ProfileFile::WriteString(std::string_view section, std::string_view entry,
-                              std::string_view value) {
+                                      std::string_view value) {
   return Rewrite([&](IniText& ini) {
     ini.Set(section, entry, value);
     return true;

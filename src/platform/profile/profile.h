@@ -67,7 +67,8 @@ class ProfileFile {
   /// Sets the entry and saves atomically, creating the directory and the file when missing.
   /// An error (in words as Check() gives them), with the file left as it was, when the file
   /// cannot be read as a profile or the new file cannot be written.
-  Result<void> WriteString(std::string_view section, std::string_view entry, std::string_view value);
+  Result<void> WriteString(std::string_view section, std::string_view entry,
+                           std::string_view value);
   Result<void> WriteInt(std::string_view section, std::string_view entry, int value);
   /// Removes the entry and saves atomically; ok, with nothing written, when there is none.
   Result<void> RemoveEntry(std::string_view section, std::string_view entry);

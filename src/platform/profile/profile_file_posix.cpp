@@ -41,10 +41,16 @@ Result<std::string> ReadProfileBytes(const std::string& path, std::size_t maxSiz
       for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) { state = unusable(nullptr, errno); break; }
+        if (n < 0) {
+          state = unusable(nullptr, errno);
+          break;
+        }
         if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
-        if (text.size() > maxSize) { state = unusable("it is larger than 1 MiB"); break; }
+        if (text.size() > maxSize) {
+          state = unusable("it is larger than 1 MiB");
+          break;
+        }
       }
     }
     ::close(fd);
@@ -87,7 +93,10 @@ Result<void> ReplaceProfileFile(const std::string& path, const std::string& cont
   for (std::size_t done = 0; ok && done < contents.size();) {
     const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = failed(); else done += static_cast<std::size_t>(n);
+    if (n <= 0)
+      ok = failed();
+    else
+      done += static_cast<std::size_t>(n);
   }
   ok = ok && (::fsync(fd) == 0 || failed());
   ok = (::close(fd) == 0 || failed()) && ok;

@@ -25,15 +25,20 @@ enum : std::uint32_t {
 
 OpenFailure OpenFailureOfWin32Error(std::uint32_t error) {
   switch (error) {
-    case kFileNotFound: case kPathNotFound: case kBadUnit: case kNotReady: case kBadNetPath:
-    case kDevNotExist: case kInvalidName: case kDeviceNotConnected: case kDeviceRemoved:
-      return OpenFailure::NoSuchDevice;
-    case kAccessDenied: case kSharingViolation: case kDeviceInUse:
-      return OpenFailure::Busy;
-    case kPrivilegeNotHeld:
-      return OpenFailure::PermissionDenied;
-    default:
-      return OpenFailure::Other;
+    case kFileNotFound:
+    case kPathNotFound:
+    case kBadUnit:
+    case kNotReady:
+    case kBadNetPath:
+    case kDevNotExist:
+    case kInvalidName:
+    case kDeviceNotConnected:
+    case kDeviceRemoved: return OpenFailure::NoSuchDevice;
+    case kAccessDenied:
+    case kSharingViolation:
+    case kDeviceInUse: return OpenFailure::Busy;
+    case kPrivilegeNotHeld: return OpenFailure::PermissionDenied;
+    default: return OpenFailure::Other;
   }
 }
 

@@ -104,10 +104,13 @@ DeviceFacts GatherFacts(const OpenError& error, const std::string& profilePath,
                         const SystemRoots& roots) {
   DeviceFacts f;
   f.profilePath = profilePath;
-  if (const passwd* pw = ::getpwuid(::geteuid())) f.user = pw->pw_name;
-  else f.user = "uid " + std::to_string(::geteuid());
+  if (const passwd* pw = ::getpwuid(::geteuid()))
+    f.user = pw->pw_name;
+  else
+    f.user = "uid " + std::to_string(::geteuid());
 
-  if (error.failure == OpenFailure::NoSuchDevice) f.serialDevices = SerialDeviceLines(FindSerialDevices(roots));
+  if (error.failure == OpenFailure::NoSuchDevice)
+    f.serialDevices = SerialDeviceLines(FindSerialDevices(roots));
   struct stat st {};
   if (error.device.empty() || ::stat(error.device.c_str(), &st) != 0) return f;
   f.mode = ModeText(st.st_mode);

@@ -27,7 +27,8 @@ DeviceWatch::~DeviceWatch() {
 // Adding a watch twice gives the same one back, so this runs after every change of /dev.
 void DeviceWatch::WatchSerialFolders() {
   m_serialWatch = ::inotify_add_watch(m_fd, (m_dev + "/serial").c_str(), kNodeEvents | IN_ONLYDIR);
-  m_byIdWatch = ::inotify_add_watch(m_fd, (m_dev + "/serial/by-id").c_str(), kNodeEvents | IN_ONLYDIR);
+  m_byIdWatch =
+      ::inotify_add_watch(m_fd, (m_dev + "/serial/by-id").c_str(), kNodeEvents | IN_ONLYDIR);
 }
 
 bool DeviceWatch::TakeChanges() {

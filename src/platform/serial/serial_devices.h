@@ -9,21 +9,22 @@
 namespace zal {
 
 struct SerialDevice {
-  std::string path;          ///< "/dev/ttyUSB0"
-  std::string byId;          ///< "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K5B3C-if00-port0", or empty
-  std::string driver;        ///< "ftdi_sio", "cdc_acm", "serial8250"; empty when sysfs does not tell
-  std::string vendorId;      ///< USB adapters: "0403", four hex digits; empty otherwise
-  std::string productId;     ///< USB adapters: "6001"
+  std::string path;  ///< "/dev/ttyUSB0"
+  std::string byId;  ///< "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K5B3C-if00-port0", or empty
+  std::string driver;     ///< "ftdi_sio", "cdc_acm", "serial8250"; empty when sysfs does not tell
+  std::string vendorId;   ///< USB adapters: "0403", four hex digits; empty otherwise
+  std::string productId;  ///< USB adapters: "6001"
   std::string manufacturer;  ///< as the adapter reports it, "FTDI"; often empty
   std::string product;       ///< "FT232R USB UART"
   std::string serial;        ///< "A10K5B3C"; the one thing that tells two identical adapters apart
-  std::string friendlyName;  ///< Windows: Device Manager's name, "USB Serial Port (COM7)"; else empty
+  std::string
+      friendlyName;  ///< Windows: Device Manager's name, "USB Serial Port (COM7)"; else empty
 
   /// The path by which the device is best chosen: the by-id link where there is one, since
   /// it names the same adapter after a re-plug in another socket; else the path.
   const std::string& StablePath() const { return byId.empty() ? path : byId; }
-  /// One line for people: "/dev/ttyUSB0: FTDI FT232R USB UART, serial A10K5B3C (0403:6001, ftdi_sio)";
-  /// on Windows "USB Serial Port (COM7), FTDI, serial A1B2C3 (0403:6001, FTDIBUS)".
+  /// One line for people: "/dev/ttyUSB0: FTDI FT232R USB UART, serial A10K5B3C (0403:6001,
+  /// ftdi_sio)"; on Windows "USB Serial Port (COM7), FTDI, serial A1B2C3 (0403:6001, FTDIBUS)".
   std::string Description() const;
 };
 

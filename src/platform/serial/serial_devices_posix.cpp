@@ -119,7 +119,8 @@ std::vector<SerialDevice> FindSerialDevices(const SystemRoots& roots) try {
 
   // by-id links in name order, so that of several links to one device (rare) the first counts.
   std::vector<fs::path> links;
-  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(roots.dev) / "serial" / "by-id", ec))
+  for (const fs::directory_entry& e :
+       fs::directory_iterator(fs::path(roots.dev) / "serial" / "by-id", ec))
     links.push_back(e.path());
   std::ranges::sort(links);
   for (const fs::path& link : links) {
@@ -146,7 +147,8 @@ bool IsTerminalNode(const std::string& path) {
     const std::size_t dash = minors.find('-');
     try {
       const unsigned long low = std::stoul(minors.substr(0, dash));
-      const unsigned long high = dash == std::string::npos ? low : std::stoul(minors.substr(dash + 1));
+      const unsigned long high =
+          dash == std::string::npos ? low : std::stoul(minors.substr(dash + 1));
       if (devMinor >= low && devMinor <= high) return true;
     } catch (const std::exception&) {
     }
@@ -154,7 +156,8 @@ bool IsTerminalNode(const std::string& path) {
   // Without /proc: sysfs tells the class of the device behind the number.
   std::error_code ec;
   const fs::path subsystem = fs::read_symlink(
-      "/sys/dev/char/" + std::to_string(devMajor) + ":" + std::to_string(devMinor) + "/subsystem", ec);
+      "/sys/dev/char/" + std::to_string(devMajor) + ":" + std::to_string(devMinor) + "/subsystem",
+      ec);
   return !ec && subsystem.filename() == "tty";
 }
 

@@ -49,7 +49,8 @@ std::vector<SerialDevice> FindSerialDevices(const SystemRoots&) {
     d.driver = p.target;
     out.push_back(std::move(d));
   }
-  std::ranges::sort(out, {}, [](const SerialDevice& d) { return PortIndexFromName(d.path).value_or(0); });
+  std::ranges::sort(out, {},
+                    [](const SerialDevice& d) { return PortIndexFromName(d.path).value_or(0); });
   return out;
 }
 

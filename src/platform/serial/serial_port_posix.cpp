@@ -24,9 +24,15 @@ using Clock = std::chrono::steady_clock;
 
 OpenFailure FailureOf(int error) {
   switch (error) {
-    case ENOENT: case ENODEV: case ENXIO: case ENOTDIR: return OpenFailure::NoSuchDevice;
-    case EACCES: case EPERM: case EROFS: return OpenFailure::PermissionDenied;
-    case EBUSY: case EWOULDBLOCK: return OpenFailure::Busy;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case ENOTDIR: return OpenFailure::NoSuchDevice;
+    case EACCES:
+    case EPERM:
+    case EROFS: return OpenFailure::PermissionDenied;
+    case EBUSY:
+    case EWOULDBLOCK: return OpenFailure::Busy;
     case EISDIR: return OpenFailure::NotATerminal;
     default: return OpenFailure::Other;
   }

@@ -150,8 +150,8 @@ ReadResult Win32SerialPort::Read(std::uint8_t* data, std::size_t size) {
   // The driver ended the read on a time-out; which one, the time it took tells: the total
   // time-out is only reached at its full length, a gap after a byte usually ends it sooner.
   const auto total = timeouts_.readConstant + timeouts_.readPerByte * static_cast<long long>(size);
-  result.end = (got > 0 && Clock::now() - start < total) ? ReadEnd::IntervalTimeout
-                                                         : ReadEnd::TotalTimeout;
+  result.end =
+      (got > 0 && Clock::now() - start < total) ? ReadEnd::IntervalTimeout : ReadEnd::TotalTimeout;
   return result;
 }
 

@@ -15,8 +15,10 @@ constexpr DWORD kMaxDeviceIdLength = 200;  // cfgmgr32's MAX_DEVICE_ID_LEN
 
 // The Ports class ({4D36E978-...}) and the COM port interface ({86E0D1E0-...}), spelled
 // out so that no header has to instantiate them.
-constexpr GUID kPortsClass = {0x4d36e978, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
-constexpr GUID kComPortInterface = {0x86e0d1e0, 0x8089, 0x11d0, {0x9c, 0xe4, 0x08, 0x00, 0x3e, 0x30, 0x1f, 0x73}};
+constexpr GUID kPortsClass = {
+    0x4d36e978, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
+constexpr GUID kComPortInterface = {
+    0x86e0d1e0, 0x8089, 0x11d0, {0x9c, 0xe4, 0x08, 0x00, 0x3e, 0x30, 0x1f, 0x73}};
 
 // A text property; a list of texts (REG_MULTI_SZ) gives its first.
 std::string Property(HDEVINFO set, SP_DEVINFO_DATA& device, DWORD property) {
@@ -36,12 +38,14 @@ std::string PortNameOf(HDEVINFO set, SP_DEVINFO_DATA& device) {
   wchar_t name[256] = {};
   DWORD size = sizeof name - sizeof(wchar_t);
   DWORD type = 0;
-  const LONG r = ::RegQueryValueExW(key, L"PortName", nullptr, &type, reinterpret_cast<BYTE*>(name), &size);
+  const LONG r =
+      ::RegQueryValueExW(key, L"PortName", nullptr, &type, reinterpret_cast<BYTE*>(name), &size);
   ::RegCloseKey(key);
   return r == ERROR_SUCCESS && type == REG_SZ ? NarrowToUtf8(name) : std::string();
 }
 
-void Collect(const GUID& guid, DWORD flags, std::set<std::string>& seen, std::vector<SetupApiPort>& out) {
+void Collect(const GUID& guid, DWORD flags, std::set<std::string>& seen,
+             std::vector<SetupApiPort>& out) {
   HDEVINFO set = ::SetupDiGetClassDevsW(&guid, nullptr, nullptr, flags | DIGCF_PRESENT);
   if (set == INVALID_HANDLE_VALUE) return;
   SP_DEVINFO_DATA device{};

@@ -12,9 +12,8 @@ std::string_view Trim(std::string_view s) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
+  return std::ranges::equal(
+      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::string Shown(std::string_view text) {
@@ -22,14 +21,18 @@ std::string Shown(std::string_view text) {
   std::size_t cut = text.size();
   if (cut > kShownBytes) {
     cut = kShownBytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+      --cut;  // not inside a character
   }
   std::string out;
   for (const char c : text.substr(0, cut)) {
     const auto u = static_cast<unsigned char>(c);
-    if (c == '\t') out += "\\t";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
+    if (c == '\t')
+      out += "\\t";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
     else if (u < 0x20 || u == 0x7F) {
       static constexpr char kHex[] = "0123456789ABCDEF";
       out += {'\\', 'x', kHex[u >> 4], kHex[u & 0xF]};

@@ -27,8 +27,9 @@ BOOL CALLBACK DumpControl(HWND control, LPARAM) {
   IAccessible* object = nullptr;
   std::string line = std::to_string(GetDlgCtrlID(control));
   // __uuidof: the import library's IID_IAccessible would be the address of a thunk.
-  const HRESULT found = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                                   reinterpret_cast<void**>(&object));
+  const HRESULT found =
+      AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                 reinterpret_cast<void**>(&object));
   if (found != S_OK || !object) {
     char code[16];
     std::snprintf(code, sizeof code, "%08lx", static_cast<unsigned long>(found));
@@ -46,7 +47,8 @@ BOOL CALLBACK DumpControl(HWND control, LPARAM) {
   }
   line += "\n";
   DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written,
+            nullptr);
   return TRUE;
 }
 

@@ -33,7 +33,8 @@ class TemplateWriter {
   void AlignDword() {
     while (bytes_.size() % 4) bytes_.push_back(0);
   }
-  void Dialog(DWORD style, int items, short x, short y, short cx, short cy, const wchar_t* caption) {
+  void Dialog(DWORD style, int items, short x, short y, short cx, short cy,
+              const wchar_t* caption) {
     Word(1), Word(0xFFFF), Dword(0), Dword(0), Dword(style);
     Word(static_cast<std::uint16_t>(items));
     Word(x), Word(y), Word(cx), Word(cy);
@@ -101,7 +102,8 @@ INT_PTR CALLBACK DemoProc(HWND dlg, UINT message, WPARAM wp, LPARAM) {
       AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
       AppendMenuW(system, MF_STRING, kAboutCommand, L"&About Driver Demo...");
       const HINSTANCE self = GetModuleHandleW(nullptr);
-      for (auto [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+      for (auto [which, metric] :
+           {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
         const int size = GetSystemMetrics(metric);
         HANDLE icon = LoadImageW(self, MAKEINTRESOURCEW(128), IMAGE_ICON, size, size, LR_SHARED);
         SendMessageW(dlg, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
@@ -115,12 +117,8 @@ INT_PTR CALLBACK DemoProc(HWND dlg, UINT message, WPARAM wp, LPARAM) {
           MessageBoxW(dlg, (L"You wrote: " + ItemText(dlg, kEdit)).c_str(), kCaption,
                       MB_OK | MB_ICONINFORMATION);
           return TRUE;
-        case IDCANCEL:
-          EndDialog(dlg, IDCANCEL);
-          return TRUE;
-        case kStep:
-          SendDlgItemMessageW(dlg, kProgress, PBM_STEPIT, 0, 0);
-          return TRUE;
+        case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
+        case kStep: SendDlgItemMessageW(dlg, kProgress, PBM_STEPIT, 0, 0); return TRUE;
         case kList:
           if (HIWORD(wp) == CBN_SELCHANGE)
             SetDlgItemTextW(dlg, kEvent, (L"selected " + ItemText(dlg, kList)).c_str());
@@ -133,9 +131,7 @@ INT_PTR CALLBACK DemoProc(HWND dlg, UINT message, WPARAM wp, LPARAM) {
         return TRUE;
       }
       break;
-    case WM_HELP:
-      SetDlgItemTextW(dlg, kEvent, L"help");
-      return TRUE;
+    case WM_HELP: SetDlgItemTextW(dlg, kEvent, L"help"); return TRUE;
   }
   return FALSE;
 }

@@ -11,10 +11,10 @@ namespace {
 
 const std::map<std::string, WORD>& NamedKeys() {
   static const std::map<std::string, WORD> keys = {
-      {"tab", VK_TAB},     {"enter", VK_RETURN}, {"esc", VK_ESCAPE},  {"space", VK_SPACE},
-      {"up", VK_UP},       {"down", VK_DOWN},    {"left", VK_LEFT},   {"right", VK_RIGHT},
-      {"home", VK_HOME},   {"end", VK_END},      {"delete", VK_DELETE},
-      {"backspace", VK_BACK}, {"f1", VK_F1},     {"f4", VK_F4},       {"f10", VK_F10}};
+      {"tab", VK_TAB},   {"enter", VK_RETURN}, {"esc", VK_ESCAPE},    {"space", VK_SPACE},
+      {"up", VK_UP},     {"down", VK_DOWN},    {"left", VK_LEFT},     {"right", VK_RIGHT},
+      {"home", VK_HOME}, {"end", VK_END},      {"delete", VK_DELETE}, {"backspace", VK_BACK},
+      {"f1", VK_F1},     {"f4", VK_F4},        {"f10", VK_F10}};
   return keys;
 }
 
@@ -65,10 +65,14 @@ KeyPress ParseKey(const std::string& written) {
   std::string rest = written;
   for (std::size_t plus; (plus = rest.find('+')) != std::string::npos && plus + 1 < rest.size();) {
     const std::string modifier = Lower(rest.substr(0, plus));
-    if (modifier == "shift") k.shift = true;
-    else if (modifier == "ctrl") k.ctrl = true;
-    else if (modifier == "alt") k.alt = true;
-    else throw DriverError{"unknown modifier \"" + modifier + "\" in " + written};
+    if (modifier == "shift")
+      k.shift = true;
+    else if (modifier == "ctrl")
+      k.ctrl = true;
+    else if (modifier == "alt")
+      k.alt = true;
+    else
+      throw DriverError{"unknown modifier \"" + modifier + "\" in " + written};
     rest = rest.substr(plus + 1);
   }
   if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0]))) {
@@ -93,7 +97,8 @@ void SendKeys(HWND window, const std::vector<KeyPress>& keys) {
   SetForegroundWindow(GetLastActivePopup(window));
   std::vector<INPUT> inputs;
   for (const KeyPress& k : keys) {
-    for (wchar_t c : k.text) inputs.push_back(CharInput(c, false)), inputs.push_back(CharInput(c, true));
+    for (wchar_t c : k.text)
+      inputs.push_back(CharInput(c, false)), inputs.push_back(CharInput(c, true));
     if (k.text.size()) continue;
     std::vector<WORD> held;
     if (k.shift) held.push_back(VK_SHIFT);
@@ -107,8 +112,8 @@ void SendKeys(HWND window, const std::vector<KeyPress>& keys) {
   const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   if (sent != inputs.size())
     throw DriverError{"SendInput took " + std::to_string(sent) + " of " +
-                      std::to_string(inputs.size()) + " key events: " +
-                      zal::Win32ErrorText(GetLastError())};
+                      std::to_string(inputs.size()) +
+                      " key events: " + zal::Win32ErrorText(GetLastError())};
 }
 
 void PostKeys(HWND window, const std::vector<KeyPress>& keys) {

@@ -20,8 +20,9 @@ struct KeyPress {
 /// "text=Hello". Throws DriverError for a key it does not know.
 KeyPress ParseKey(const std::string& written);
 
-/// Brings `window` (or its modal popup) to the front and presses the keys through SendInput: the system sends
-/// them to the window that has the focus, with the modifiers' state as a real keyboard's.
+/// Brings `window` (or its modal popup) to the front and presses the keys through SendInput: the
+/// system sends them to the window that has the focus, with the modifiers' state as a real
+/// keyboard's.
 void SendKeys(HWND window, const std::vector<KeyPress>& keys);
 
 /// Posts the keys' messages to the control of `window`'s thread that has the focus, with

@@ -28,7 +28,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 1;
   DWORD written = 0;
-  const BOOL ok = WriteFile(file, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
+  const BOOL ok =
+      WriteFile(file, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
   CloseHandle(file);
   return ok && written == lines.size() ? 0 : 1;
 }

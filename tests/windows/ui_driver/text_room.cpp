@@ -38,8 +38,9 @@ bool IsPushButton(LONG_PTR style) {
 class FontContext {
  public:
   FontContext(const std::wstring& face, int points, int dpi)
-      : m_font(CreateFontW(-MulDiv(points, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str())) {
+      : m_font(CreateFontW(-MulDiv(points, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str())) {
     if (!m_font) throw DriverError{"the font \"" + zal::NarrowToUtf8(face) + "\" cannot be made"};
     m_dc = CreateCompatibleDC(nullptr);
     m_previous = SelectObject(m_dc, m_font);
@@ -72,7 +73,8 @@ SIZE DialogBaseUnits(HWND dialog, const std::wstring& face, int points) {
   return {(alphabet.cx / 26 + 1) / 2, metrics.tmHeight};
 }
 
-std::vector<TextRoomSeen> TextRooms(HWND dialog, const std::wstring& face, int points, int buttonMarginAt96) {
+std::vector<TextRoomSeen> TextRooms(HWND dialog, const std::wstring& face, int points,
+                                    int buttonMarginAt96) {
   const int dpi = static_cast<int>(GetDpiForWindow(dialog));
   const FontContext context(face, points, dpi);
   HDC dc = context.Dc();
@@ -94,7 +96,8 @@ std::vector<TextRoomSeen> TextRooms(HWND dialog, const std::wstring& face, int p
       // As a left-aligned static draws itself: wrapped at its width.
       RECT r{0, 0, room.right, 0};
       DrawTextW(dc, text.c_str(), -1, &r,
-                DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0));
+                DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS |
+                    ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0));
       needed = {r.right, r.bottom};
     } else {
       const std::wstring drawn = Drawn(text);
@@ -110,8 +113,9 @@ std::vector<TextRoomSeen> TextRooms(HWND dialog, const std::wstring& face, int p
 
 std::string Describe(const TextRoomSeen& s) {
   const auto size = [](SIZE z) { return std::to_string(z.cx) + "x" + std::to_string(z.cy); };
-  return std::to_string(s.id) + " " + zal::NarrowToUtf8(s.cls) + " needs " + size(s.needed) + " has " +
-         size(s.room) + " " + (s.whole ? "whole" : "CUT") + " " + zal::NarrowToUtf8(s.text);
+  return std::to_string(s.id) + " " + zal::NarrowToUtf8(s.cls) + " needs " + size(s.needed) +
+         " has " + size(s.room) + " " + (s.whole ? "whole" : "CUT") + " " +
+         zal::NarrowToUtf8(s.text);
 }
 
 }  // namespace ui_driver

@@ -23,7 +23,8 @@ struct TextRoomSeen {
 /// font `face` of `points` points made at the dialog's DPI, as the dialog manager makes a
 /// template's font (another process's font handle cannot be read). A button's text needs
 /// `buttonMarginAt96` pixels at 96 dots per inch either side.
-std::vector<TextRoomSeen> TextRooms(HWND dialog, const std::wstring& face, int points, int buttonMarginAt96);
+std::vector<TextRoomSeen> TextRooms(HWND dialog, const std::wstring& face, int points,
+                                    int buttonMarginAt96);
 
 /// The dialog base units of the font `face` of `points` points at `dialog`'s DPI, made as
 /// for TextRooms: four horizontal and eight vertical dialog units, in device pixels.

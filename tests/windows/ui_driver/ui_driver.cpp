@@ -37,8 +37,8 @@ constexpr int kButtonTextMargin = 3;
 void Print(const std::string& line) {
   const std::string text = line + "\n";
   DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
-            &written, nullptr);
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
+            nullptr);
 }
 void Print(const std::wstring& line) { Print(zal::NarrowToUtf8(line)); }
 
@@ -78,7 +78,8 @@ std::wstring ListItems(HWND list) {
   std::wstring all;
   const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
-    std::wstring item(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+    std::wstring item(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, i, 0)) + 1,
+                      L'\0');
     SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
     all += std::wstring(item.c_str()) + L"\n";
   }
@@ -125,200 +126,236 @@ struct Command {
 
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
-      {"find", {1, "find CAPTION [CLASS]   the window's handle",
-                [](const Arguments& a) {
-                  Print(HandleText(WaitForWindow(zal::WidenUtf8(a[0]),
-                                                 a.size() > 1 ? zal::WidenUtf8(a[1]) : L"")));
-                }}},
-      {"caption", {1, "caption WINDOW", [](const Arguments& a) {
-                     Print(WindowText(WindowFromArgument(a[0])));
-                   }}},
-      {"text", {2, "text WINDOW ID   a control's text (GetDlgItemTextW)",
-                [](const Arguments& a) {
-                  Print(ControlText(WindowFromArgument(a[0]), Number(a[1])));
-                }}},
-      {"wait-text", {3, "wait-text WINDOW ID TEXT   until the control shows TEXT",
-                     [](const Arguments& a) {
-                       HWND w = WindowFromArgument(a[0]);
-                       const int id = Number(a[1]);
-                       WaitFor([&] { return ControlText(w, id); }, zal::WidenUtf8(a[2]),
-                               "the text of control " + a[1]);
-                     }}},
-      {"set-text", {3, "set-text WINDOW ID TEXT   WM_SETTEXT",
-                    [](const Arguments& a) {
-                      const std::wstring text = zal::WidenUtf8(a[2]);
-                      SendMessageW(Control(WindowFromArgument(a[0]), Number(a[1])), WM_SETTEXT, 0,
-                                   reinterpret_cast<LPARAM>(text.c_str()));
-                    }}},
-      {"class", {2, "class WINDOW ID", [](const Arguments& a) {
-                   Print(ClassOf(Control(WindowFromArgument(a[0]), Number(a[1]))));
-                 }}},
-      {"click", {2, "click WINDOW ID   BM_CLICK, not waiting for what the click opens",
-                 [](const Arguments& a) {
-                   SendNotifyMessageW(Control(WindowFromArgument(a[0]), Number(a[1])), BM_CLICK, 0, 0);
-                 }}},
-      {"select", {3, "select WINDOW ID INDEX   CB_SETCURSEL, and CBN_SELCHANGE as a user's choice",
-                  [](const Arguments& a) {
-                    HWND w = WindowFromArgument(a[0]);
-                    const int id = Number(a[1]);
-                    HWND list = Control(w, id);
-                    if (SendMessageW(list, CB_SETCURSEL, Number(a[2]), 0) == CB_ERR)
-                      throw DriverError{"the list has no item " + a[2]};
-                    SendNotifyMessageW(w, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
-                                       reinterpret_cast<LPARAM>(list));
-                  }}},
-      {"items", {2, "items WINDOW ID   a combo box's items and, last, the selected index",
-                 [](const Arguments& a) { Print(ListItems(Control(WindowFromArgument(a[0]), Number(a[1])))); }}},
-      {"wait-item", {3, "wait-item WINDOW ID TEXT [gone]   until a combo box has an item TEXT (or none)",
-                     [](const Arguments& a) {
-                       HWND list = Control(WindowFromArgument(a[0]), Number(a[1]));
-                       const std::wstring item = zal::WidenUtf8(a[2]);
-                       const bool gone = a.size() > 3 && a[3] == "gone";
-                       auto has = [&] {
-                         const std::wstring all = L"\n" + ListItems(list);
-                         return all.find(L"\n" + item + L"\n") != std::wstring::npos ? L"listed" : L"not listed";
-                       };
-                       try {
-                         WaitFor(has, gone ? L"not listed" : L"listed", "\"" + a[2] + "\"");
-                       } catch (const DriverError& e) {
-                         throw DriverError{e.what + "; the items: " + zal::NarrowToUtf8(ListItems(list))};
-                       }
-                     }}},
-      {"selection", {2, "selection WINDOW ID   an edit's selection: first and after-last",
-                     [](const Arguments& a) {
-                       DWORD first = 0, end = 0;
-                       SendMessageW(Control(WindowFromArgument(a[0]), Number(a[1])), EM_GETSEL,
-                                    reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&end));
-                       Print(std::to_string(first) + " " + std::to_string(end));
-                     }}},
-      {"progress", {2, "progress WINDOW ID   a progress bar's position, lowest and highest",
-                    [](const Arguments& a) {
-                      HWND bar = Control(WindowFromArgument(a[0]), Number(a[1]));
-                      // The limits as return values: a PBRANGE would not cross the process.
-                      Print(std::to_string(SendMessageW(bar, PBM_GETPOS, 0, 0)) + " " +
-                            std::to_string(SendMessageW(bar, PBM_GETRANGE, TRUE, 0)) + " " +
-                            std::to_string(SendMessageW(bar, PBM_GETRANGE, FALSE, 0)));
-                    }}},
-      {"focus", {1, "focus WINDOW   the id and class of the control with the focus",
-                 [](const Arguments& a) { Print(FocusText(WindowFromArgument(a[0]))); }}},
-      {"wait-focus", {2, "wait-focus WINDOW ID   until control ID has the focus",
-                      [](const Arguments& a) {
-                        HWND w = WindowFromArgument(a[0]);
-                        HWND control = Control(w, Number(a[1]));
-                        WaitFor([&] { return FocusText(w); },
-                                std::to_wstring(Number(a[1])) + L" " + ClassOf(control), "the focus");
-                      }}},
-      {"message-box", {0, "message-box [CAPTION]   its handle, caption and text",
-                       [](const Arguments& a) {
-                         HWND box = WaitForMessageBox(a.empty() ? L"" : zal::WidenUtf8(a[0]));
-                         Print(HandleText(box));
-                         Print(WindowText(box));
-                         Print(ControlText(box, 0xFFFF));
-                       }}},
-      {"owner", {1, "owner WINDOW   the window that owns it, or 0x0",
-                 [](const Arguments& a) {
-                   Print(HandleText(GetWindow(WindowFromArgument(a[0]), GW_OWNER)));
-                 }}},
-      {"keys", {2, "keys WINDOW KEY...   SendInput, the window brought to the front",
-                [](const Arguments& a) { SendKeys(WindowFromArgument(a[0]), Keys(a, 1)); }}},
-      {"post-keys", {2, "post-keys WINDOW KEY...   posted to the control with the focus",
-                     [](const Arguments& a) { PostKeys(WindowFromArgument(a[0]), Keys(a, 1)); }}},
-      {"rect", {1, "rect WINDOW [ID]   left top right bottom in device pixels, and the DPI",
-                [](const Arguments& a) {
-                  HWND w = WindowFromArgument(a[0]);
-                  if (a.size() > 1) w = Control(w, Number(a[1]));
-                  RECT r{};
-                  GetWindowRect(w, &r);
-                  Print(std::to_string(r.left) + " " + std::to_string(r.top) + " " +
-                        std::to_string(r.right) + " " + std::to_string(r.bottom) + " dpi " +
-                        std::to_string(GetDpiForWindow(w)));
-                }}},
-      {"windows", {0, "windows   the visible top-level windows: handle, class, frame, owner, caption",
-                   [](const Arguments&) {
-                     for (const std::string& line : VisibleWindows()) Print(line);
-                   }}},
-      {"work-area", {1, "work-area WINDOW   left top right bottom of its monitor's work area",
-                     [](const Arguments& a) {
-                       MONITORINFO m{};
-                       m.cbSize = sizeof m;
-                       GetMonitorInfoW(MonitorFromWindow(WindowFromArgument(a[0]), MONITOR_DEFAULTTONEAREST), &m);
-                       const RECT& r = m.rcWork;
-                       Print(std::to_string(r.left) + " " + std::to_string(r.top) + " " +
-                             std::to_string(r.right) + " " + std::to_string(r.bottom));
-                     }}},
-      {"client", {1, "client WINDOW   the width and height of its client area in device pixels",
-                  [](const Arguments& a) {
-                    RECT r{};
-                    GetClientRect(WindowFromArgument(a[0]), &r);
-                    Print(std::to_string(r.right) + " " + std::to_string(r.bottom));
-                  }}},
-      {"texts", {3, "texts WINDOW FONT POINTS   each label's and button's text, measured, and whether it is whole",
-                 [](const Arguments& a) {
-                   std::string cut;
-                   for (const TextRoomSeen& seen :
-                        TextRooms(WindowFromArgument(a[0]), zal::WidenUtf8(a[1]), Number(a[2]), kButtonTextMargin)) {
-                     Print(Describe(seen));
-                     if (!seen.whole) cut += "\n  " + Describe(seen);
-                   }
-                   if (!cut.empty()) throw DriverError{"texts cut off:" + cut};
-                 }}},
-      {"units", {3, "units WINDOW FONT POINTS   the font's dialog base units at the window's DPI: X Y",
-                 [](const Arguments& a) {
-                   const SIZE units = DialogBaseUnits(WindowFromArgument(a[0]), zal::WidenUtf8(a[1]), Number(a[2]));
-                   Print(std::to_string(units.cx) + " " + std::to_string(units.cy));
-                 }}},
-      {"move", {3, "move WINDOW X Y   its top-left corner to X, Y on the screen",
-                [](const Arguments& a) {
-                  if (!SetWindowPos(WindowFromArgument(a[0]), nullptr, Number(a[1]), Number(a[2]), 0, 0,
-                                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE))
-                    throw DriverError{"the window cannot be moved: " + zal::Win32ErrorText(GetLastError())};
-                }}},
-      {"layout", {1, "layout WINDOW   its client size, then each control's class (Icon for an icon) and edges",
-                  [](const Arguments& a) {
-                    HWND w = WindowFromArgument(a[0]);
-                    RECT client{};
-                    GetClientRect(w, &client);
-                    Print("client " + std::to_string(client.right) + " " + std::to_string(client.bottom));
-                    for (HWND child = GetWindow(w, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                      RECT r{};
-                      GetWindowRect(child, &r);
-                      MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
-                      std::wstring cls = ClassOf(child);
-                      if (cls == L"Static" && (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-                        cls = L"Icon";
-                      Print(zal::NarrowToUtf8(cls) + " " + std::to_string(r.left) + " " +
-                            std::to_string(r.top) + " " + std::to_string(r.right) + " " + std::to_string(r.bottom));
-                    }
-                  }}},
-      {"icon-sizes", {1, "icon-sizes FILE.exe   the sizes of the program's icon 128",
-                      [](const Arguments& a) { Print(IconSizes(a[0])); }}},
-      {"system-command", {2, "system-command WINDOW ID   WM_SYSCOMMAND, as a system menu item",
-                          [](const Arguments& a) {
-                            PostMessageW(WindowFromArgument(a[0]), WM_SYSCOMMAND,
-                                         static_cast<WPARAM>(Number(a[1])), 0);
-                          }}},
-      {"choose-file", {2, "choose-file DIALOG NAME   a common file dialog's file name set to NAME, then its OK",
-                       [](const Arguments& a) {
-                         HWND dialog = WindowFromArgument(a[0]);
-                         // The explorer-style dialog's name box is a combo box (cmb13)
-                         // where its template has one, an edit (edt1) otherwise.
-                         HWND name = GetDlgItem(dialog, cmb13);
-                         if (!name) name = GetDlgItem(dialog, edt1);
-                         if (!name) throw DriverError{"the window has no file name box (cmb13 or edt1)"};
-                         const std::wstring text = zal::WidenUtf8(a[1]);
-                         SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-                         SendNotifyMessageW(Control(dialog, IDOK), BM_CLICK, 0, 0);
-                       }}},
-      {"close", {1, "close WINDOW   WM_CLOSE", [](const Arguments& a) {
-                   PostMessageW(WindowFromArgument(a[0]), WM_CLOSE, 0, 0);
-                 }}},
-      {"wait-gone", {1, "wait-gone WINDOW   until it is destroyed",
-                     [](const Arguments& a) {
-                       // A window closed between `find` and this run is gone already: its
-                       // handle is waited on as it stands, never refused as "not a window".
-                       HWND handle = HandleFromArgument(a[0]);
-                       WaitUntilGone(handle ? handle : WindowFromArgument(a[0]));
-                     }}},
+      {"find",
+       {1, "find CAPTION [CLASS]   the window's handle",
+        [](const Arguments& a) {
+          Print(HandleText(
+              WaitForWindow(zal::WidenUtf8(a[0]), a.size() > 1 ? zal::WidenUtf8(a[1]) : L"")));
+        }}},
+      {"caption",
+       {1, "caption WINDOW",
+        [](const Arguments& a) { Print(WindowText(WindowFromArgument(a[0]))); }}},
+      {"text",
+       {2, "text WINDOW ID   a control's text (GetDlgItemTextW)",
+        [](const Arguments& a) { Print(ControlText(WindowFromArgument(a[0]), Number(a[1]))); }}},
+      {"wait-text",
+       {3, "wait-text WINDOW ID TEXT   until the control shows TEXT",
+        [](const Arguments& a) {
+          HWND w = WindowFromArgument(a[0]);
+          const int id = Number(a[1]);
+          WaitFor([&] { return ControlText(w, id); }, zal::WidenUtf8(a[2]),
+                  "the text of control " + a[1]);
+        }}},
+      {"set-text",
+       {3, "set-text WINDOW ID TEXT   WM_SETTEXT",
+        [](const Arguments& a) {
+          const std::wstring text = zal::WidenUtf8(a[2]);
+          SendMessageW(Control(WindowFromArgument(a[0]), Number(a[1])), WM_SETTEXT, 0,
+                       reinterpret_cast<LPARAM>(text.c_str()));
+        }}},
+      {"class",
+       {2, "class WINDOW ID",
+        [](const Arguments& a) {
+          Print(ClassOf(Control(WindowFromArgument(a[0]), Number(a[1]))));
+        }}},
+      {"click",
+       {2, "click WINDOW ID   BM_CLICK, not waiting for what the click opens",
+        [](const Arguments& a) {
+          SendNotifyMessageW(Control(WindowFromArgument(a[0]), Number(a[1])), BM_CLICK, 0, 0);
+        }}},
+      {"select",
+       {3, "select WINDOW ID INDEX   CB_SETCURSEL, and CBN_SELCHANGE as a user's choice",
+        [](const Arguments& a) {
+          HWND w = WindowFromArgument(a[0]);
+          const int id = Number(a[1]);
+          HWND list = Control(w, id);
+          if (SendMessageW(list, CB_SETCURSEL, Number(a[2]), 0) == CB_ERR)
+            throw DriverError{"the list has no item " + a[2]};
+          SendNotifyMessageW(w, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(list));
+        }}},
+      {"items",
+       {2, "items WINDOW ID   a combo box's items and, last, the selected index",
+        [](const Arguments& a) {
+          Print(ListItems(Control(WindowFromArgument(a[0]), Number(a[1]))));
+        }}},
+      {"wait-item",
+       {3, "wait-item WINDOW ID TEXT [gone]   until a combo box has an item TEXT (or none)",
+        [](const Arguments& a) {
+          HWND list = Control(WindowFromArgument(a[0]), Number(a[1]));
+          const std::wstring item = zal::WidenUtf8(a[2]);
+          const bool gone = a.size() > 3 && a[3] == "gone";
+          auto has = [&] {
+            const std::wstring all = L"\n" + ListItems(list);
+            return all.find(L"\n" + item + L"\n") != std::wstring::npos ? L"listed" : L"not listed";
+          };
+          try {
+            WaitFor(has, gone ? L"not listed" : L"listed", "\"" + a[2] + "\"");
+          } catch (const DriverError& e) {
+            throw DriverError{e.what + "; the items: " + zal::NarrowToUtf8(ListItems(list))};
+          }
+        }}},
+      {"selection",
+       {2, "selection WINDOW ID   an edit's selection: first and after-last",
+        [](const Arguments& a) {
+          DWORD first = 0, end = 0;
+          SendMessageW(Control(WindowFromArgument(a[0]), Number(a[1])), EM_GETSEL,
+                       reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&end));
+          Print(std::to_string(first) + " " + std::to_string(end));
+        }}},
+      {"progress",
+       {2, "progress WINDOW ID   a progress bar's position, lowest and highest",
+        [](const Arguments& a) {
+          HWND bar = Control(WindowFromArgument(a[0]), Number(a[1]));
+          // The limits as return values: a PBRANGE would not cross the process.
+          Print(std::to_string(SendMessageW(bar, PBM_GETPOS, 0, 0)) + " " +
+                std::to_string(SendMessageW(bar, PBM_GETRANGE, TRUE, 0)) + " " +
+                std::to_string(SendMessageW(bar, PBM_GETRANGE, FALSE, 0)));
+        }}},
+      {"focus",
+       {1, "focus WINDOW   the id and class of the control with the focus",
+        [](const Arguments& a) { Print(FocusText(WindowFromArgument(a[0]))); }}},
+      {"wait-focus",
+       {2, "wait-focus WINDOW ID   until control ID has the focus",
+        [](const Arguments& a) {
+          HWND w = WindowFromArgument(a[0]);
+          HWND control = Control(w, Number(a[1]));
+          WaitFor([&] { return FocusText(w); },
+                  std::to_wstring(Number(a[1])) + L" " + ClassOf(control), "the focus");
+        }}},
+      {"message-box",
+       {0, "message-box [CAPTION]   its handle, caption and text",
+        [](const Arguments& a) {
+          HWND box = WaitForMessageBox(a.empty() ? L"" : zal::WidenUtf8(a[0]));
+          Print(HandleText(box));
+          Print(WindowText(box));
+          Print(ControlText(box, 0xFFFF));
+        }}},
+      {"owner",
+       {1, "owner WINDOW   the window that owns it, or 0x0",
+        [](const Arguments& a) {
+          Print(HandleText(GetWindow(WindowFromArgument(a[0]), GW_OWNER)));
+        }}},
+      {"keys",
+       {2, "keys WINDOW KEY...   SendInput, the window brought to the front",
+        [](const Arguments& a) { SendKeys(WindowFromArgument(a[0]), Keys(a, 1)); }}},
+      {"post-keys",
+       {2, "post-keys WINDOW KEY...   posted to the control with the focus",
+        [](const Arguments& a) { PostKeys(WindowFromArgument(a[0]), Keys(a, 1)); }}},
+      {"rect",
+       {1, "rect WINDOW [ID]   left top right bottom in device pixels, and the DPI",
+        [](const Arguments& a) {
+          HWND w = WindowFromArgument(a[0]);
+          if (a.size() > 1) w = Control(w, Number(a[1]));
+          RECT r{};
+          GetWindowRect(w, &r);
+          Print(std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                std::to_string(r.right) + " " + std::to_string(r.bottom) + " dpi " +
+                std::to_string(GetDpiForWindow(w)));
+        }}},
+      {"windows",
+       {0, "windows   the visible top-level windows: handle, class, frame, owner, caption",
+        [](const Arguments&) {
+          for (const std::string& line : VisibleWindows()) Print(line);
+        }}},
+      {"work-area",
+       {1, "work-area WINDOW   left top right bottom of its monitor's work area",
+        [](const Arguments& a) {
+          MONITORINFO m{};
+          m.cbSize = sizeof m;
+          GetMonitorInfoW(MonitorFromWindow(WindowFromArgument(a[0]), MONITOR_DEFAULTTONEAREST),
+                          &m);
+          const RECT& r = m.rcWork;
+          Print(std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                std::to_string(r.right) + " " + std::to_string(r.bottom));
+        }}},
+      {"client",
+       {1, "client WINDOW   the width and height of its client area in device pixels",
+        [](const Arguments& a) {
+          RECT r{};
+          GetClientRect(WindowFromArgument(a[0]), &r);
+          Print(std::to_string(r.right) + " " + std::to_string(r.bottom));
+        }}},
+      {"texts",
+       {3,
+        "texts WINDOW FONT POINTS   each label's and button's text, measured, and whether it is "
+        "whole",
+        [](const Arguments& a) {
+          std::string cut;
+          for (const TextRoomSeen& seen : TextRooms(WindowFromArgument(a[0]), zal::WidenUtf8(a[1]),
+                                                    Number(a[2]), kButtonTextMargin)) {
+            Print(Describe(seen));
+            if (!seen.whole) cut += "\n  " + Describe(seen);
+          }
+          if (!cut.empty()) throw DriverError{"texts cut off:" + cut};
+        }}},
+      {"units",
+       {3, "units WINDOW FONT POINTS   the font's dialog base units at the window's DPI: X Y",
+        [](const Arguments& a) {
+          const SIZE units =
+              DialogBaseUnits(WindowFromArgument(a[0]), zal::WidenUtf8(a[1]), Number(a[2]));
+          Print(std::to_string(units.cx) + " " + std::to_string(units.cy));
+        }}},
+      {"move",
+       {3, "move WINDOW X Y   its top-left corner to X, Y on the screen",
+        [](const Arguments& a) {
+          if (!SetWindowPos(WindowFromArgument(a[0]), nullptr, Number(a[1]), Number(a[2]), 0, 0,
+                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE))
+            throw DriverError{"the window cannot be moved: " + zal::Win32ErrorText(GetLastError())};
+        }}},
+      {"layout",
+       {1,
+        "layout WINDOW   its client size, then each control's class (Icon for an icon) and edges",
+        [](const Arguments& a) {
+          HWND w = WindowFromArgument(a[0]);
+          RECT client{};
+          GetClientRect(w, &client);
+          Print("client " + std::to_string(client.right) + " " + std::to_string(client.bottom));
+          for (HWND child = GetWindow(w, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT r{};
+            GetWindowRect(child, &r);
+            MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+            std::wstring cls = ClassOf(child);
+            if (cls == L"Static" && (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+              cls = L"Icon";
+            Print(zal::NarrowToUtf8(cls) + " " + std::to_string(r.left) + " " +
+                  std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+                  std::to_string(r.bottom));
+          }
+        }}},
+      {"icon-sizes",
+       {1, "icon-sizes FILE.exe   the sizes of the program's icon 128",
+        [](const Arguments& a) { Print(IconSizes(a[0])); }}},
+      {"system-command",
+       {2, "system-command WINDOW ID   WM_SYSCOMMAND, as a system menu item",
+        [](const Arguments& a) {
+          PostMessageW(WindowFromArgument(a[0]), WM_SYSCOMMAND, static_cast<WPARAM>(Number(a[1])),
+                       0);
+        }}},
+      {"choose-file",
+       {2, "choose-file DIALOG NAME   a common file dialog's file name set to NAME, then its OK",
+        [](const Arguments& a) {
+          HWND dialog = WindowFromArgument(a[0]);
+          // The explorer-style dialog's name box is a combo box (cmb13)
+          // where its template has one, an edit (edt1) otherwise.
+          HWND name = GetDlgItem(dialog, cmb13);
+          if (!name) name = GetDlgItem(dialog, edt1);
+          if (!name) throw DriverError{"the window has no file name box (cmb13 or edt1)"};
+          const std::wstring text = zal::WidenUtf8(a[1]);
+          SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+          SendNotifyMessageW(Control(dialog, IDOK), BM_CLICK, 0, 0);
+        }}},
+      {"close",
+       {1, "close WINDOW   WM_CLOSE",
+        [](const Arguments& a) { PostMessageW(WindowFromArgument(a[0]), WM_CLOSE, 0, 0); }}},
+      {"wait-gone",
+       {1, "wait-gone WINDOW   until it is destroyed",
+        [](const Arguments& a) {
+          // A window closed between `find` and this run is gone already: its
+          // handle is waited on as it stands, never refused as "not a window".
+          HWND handle = HandleFromArgument(a[0]);
+          WaitUntilGone(handle ? handle : WindowFromArgument(a[0]));
+        }}},
   };
   return commands;
 }
