@@ -161,7 +161,13 @@ const std::map<std::string, Command>& Commands() {
       {"click",
        {2, "click WINDOW ID   BM_CLICK, not waiting for what the click opens",
         [](const Arguments& a) {
-          SendNotifyMessageW(Control(WindowFromArgument(a[0]), Number(a[1])), BM_CLICK, 0, 0);
+          HWND w = WindowFromArgument(a[0]);
+          const int id = Number(a[1]);
+          // A window just found may still be making its controls: a message box shows its
+          // text before its buttons are there.
+          WaitFor([&] { return std::wstring(GetDlgItem(w, id) ? L"there" : L"missing"); }, L"there",
+                  "control " + a[1]);
+          SendNotifyMessageW(Control(w, id), BM_CLICK, 0, 0);
         }}},
       {"select",
        {3, "select WINDOW ID INDEX   CB_SETCURSEL, and CBN_SELCHANGE as a user's choice",
