@@ -46,17 +46,21 @@ std::vector<std::string> LanguagesFromEnvironment(const EnvironmentLookup& looku
   const std::string bare = locale.substr(0, locale.find_first_of(".@"));
   if (bare.empty() || bare == "C" || bare == "POSIX") return {};
 
+  if (const std::optional<std::string> list = lookup("LANGUAGE"); list && !list->empty())
+    return LanguagesFromList(*list);
   std::vector<std::string> all;
-  if (const std::optional<std::string> list = lookup("LANGUAGE"); list && !list->empty()) {
-    std::size_t start = 0;
-    while (start <= list->size()) {
-      const std::size_t colon = list->find(':', start);
-      const std::size_t end = colon == std::string::npos ? list->size() : colon;
-      AddLocale(list->substr(start, end - start), all);
-      start = end + 1;
-    }
-  } else {
-    AddLocale(locale, all);
+  AddLocale(locale, all);
+  return UpToEnglish(all);
+}
+
+std::vector<std::string> LanguagesFromList(const std::string& list) {
+  std::vector<std::string> all;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t colon = list.find(':', start);
+    const std::size_t end = colon == std::string::npos ? list.size() : colon;
+    AddLocale(list.substr(start, end - start), all);
+    start = end + 1;
   }
   return UpToEnglish(all);
 }

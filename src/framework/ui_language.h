@@ -20,12 +20,17 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 /// it is not wanted more than the English texts.
 std::vector<std::string> LanguagesFromEnvironment(const EnvironmentLookup& lookup);
 
+/// The languages of a colon-separated list as LANGUAGE gives them ("fr:de_AT"), in order,
+/// each locale followed by its bare language, up to the first English one.
+std::vector<std::string> LanguagesFromList(const std::string& list);
+
 /// The same for a language the system names by its tag ("de-DE", "fr", "qps-ploc"), as
 /// Windows does.
 std::vector<std::string> LanguagesFromTag(const std::string& tag);
 
-/// The user's languages as this system says them: the environment on POSIX systems,
-/// GetUserDefaultUILanguage on Windows.
+/// The user's languages as this system says them: the environment on POSIX systems; on
+/// Windows LANGUAGE where it is set, as gettext's programs take it there too, else
+/// GetUserDefaultUILanguage.
 std::vector<std::string> SystemLanguages();
 
 /// The catalogue `domain`.mo for the first of `languages` that has one, beside the
