@@ -2,14 +2,16 @@
 # device: the program ended with Exit, Communication Setup opened, the About box, and the
 # prefix's folders in Unix terms.
 #   exit_program          Exit in the main dialog; the program must end with status 0
-#   open_setup            Communication Setup by its button; $setup is its handle
+#   open_setup            Communication Setup by its button; $setup is its handle, found by
+#                         its caption $setup_caption
+#   open_about            About from the system menu; $about is its handle, found by its
+#                         caption $about_caption
 #   close_setup BUTTON    OK (1) or Cancel (2), and waits until it has gone
-#   open_about            About from the system menu; $about is its handle
 #   zal_folder VARIABLE   %VARIABLE% of the prefix's user as a Unix path (APPDATA, WINDIR)
 #   expect_centred WHAT WINDOW [OVER]   WINDOW's frame centred on OVER's frame (within a
 #                         pixel), or on its monitor's work area without OVER
 
-main_caption="ZAL Configuration Utility"
+main_caption=$zal_main_caption setup_caption="Communication Setup" about_caption="About ZalConfig"
 
 exit_program() {
   drive click "$main" 1
@@ -20,7 +22,7 @@ exit_program() {
 
 open_setup() {
   drive click "$main" 1016
-  setup=$(drive find "Communication Setup" "#32770") || fail "Communication Setup did not open"
+  setup=$(drive find "$setup_caption" "#32770") || fail "Communication Setup did not open"
 }
 
 close_setup() {
@@ -30,7 +32,7 @@ close_setup() {
 
 open_about() {
   drive system-command "$main" 16
-  about=$(drive find "About ZalConfig" "#32770") || fail "the About box did not appear"
+  about=$(drive find "$about_caption" "#32770") || fail "the About box did not appear"
 }
 
 # The centre of "left top right bottom ..." as "x y".

@@ -9,7 +9,11 @@
 #   zal_sim_stop                   ends zalsim (the program must have ended)
 #   zal_com3 TARGET                points COM3 at TARGET instead; "" for no COM3 at all
 #   zal_profile TEXT               the whole text of %APPDATA%\ZalConfig.INI
-#   zal_program_start [ARGS...]    starts ZalConfig.exe; $main is its main dialog's handle
+#   zal_program_start [ARGS...]    starts ZalConfig.exe under env with the arguments of
+#                                  the array zal_program_env (none, or a language's, from
+#                                  zal_wine_locale); $main is its main dialog's handle,
+#                                  found by its caption $zal_main_caption (the English one
+#                                  unless a test in another language sets it)
 #   zal_program_wait               waits until it has ended; its exit status
 #   drive ARGS...                  the UI driver (ui_driver.exe)
 #   expect ARGS... -- LINES...     drive, whose output must be exactly LINES
@@ -123,10 +127,12 @@ zal_profile() {
   printf '%s' "$1" >"$zal_appdata/ZalConfig.INI"
 }
 
+zal_main_caption="ZAL Configuration Utility"
+zal_program_env=()
 zal_program_start() {
-  wine "$zal_bin/ZalConfig.exe" "$@" >"$scratch/program.out" 2>"$scratch/program.err" &
+  env "${zal_program_env[@]}" wine "$zal_bin/ZalConfig.exe" "$@" >"$scratch/program.out" 2>"$scratch/program.err" &
   zal_program_pid=$!
-  main=$(drive find "ZAL Configuration Utility" "#32770") \
+  main=$(drive find "$zal_main_caption" "#32770") \
     || fail "the main dialog did not appear: $(cat "$scratch/program.err")"
 }
 

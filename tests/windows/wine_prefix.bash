@@ -87,3 +87,34 @@ zal_wine_prefix() {
   wineserver --persistent=5 >>"$prefix.wineserver.log" 2>&1 || true
   exec 9>&-
 }
+
+# The environment in which a Windows program runs in LOCALE ("de_DE.UTF-8", "C") as a
+# Windows user's language, as arguments of env in the array zal_locale_env: LANG set,
+# LANGUAGE, LC_ALL and LC_MESSAGES unset. Wine 8 takes the language of the user interface
+# (GetUserDefaultUILanguage) from the C library's locale of messages, and where the system
+# has not compiled that locale it gives English without a word; a Debian system has only C
+# and C.UTF-8 until one is generated. So a locale the system lacks is compiled here with
+# localedef into FOLDER, once, and LOCPATH points there.
+#   zal_wine_locale LOCALE FOLDER
+zal_wine_locale() {
+  local locale=$1 folder=$2 name charset
+  zal_locale_env=(-u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LOCPATH "LANG=$locale")
+  case $locale in C | C.* | POSIX) return 0 ;; esac
+  # locale -a writes the codeset as glibc normalises it: de_DE.utf8.
+  name=${locale%%.*}
+  charset=${locale#*.}
+  locale -a 2>/dev/null | grep -qix "$name.${charset//-/}" && return 0
+  command -v localedef >/dev/null && [ -f "/usr/share/i18n/locales/$name" ] \
+    || { echo "$(basename "$0"): the system has no locale $locale, and it cannot be made here (no localedef or no /usr/share/i18n/locales/$name; scripts/setup installs locales)" >&2; return 1; }
+  mkdir -p "$folder"
+  (
+    flock 8
+    if [ ! -d "$folder/$locale" ]; then
+      rm -rf "$folder/$locale.new"
+      localedef -i "$name" -f "$charset" "$folder/$locale.new" >"$folder/$locale.log" 2>&1 \
+        && mv "$folder/$locale.new" "$folder/$locale" \
+        || { echo "$(basename "$0"): localedef could not make $locale: $(tail -n 3 "$folder/$locale.log")" >&2; exit 1; }
+    fi
+  ) 8>"$folder.lock" || return 1
+  zal_locale_env+=("LOCPATH=$folder")
+}
