@@ -118,3 +118,15 @@ zal_wine_locale() {
   ) 8>"$folder.lock" || return 1
   zal_locale_env+=("LOCPATH=$folder")
 }
+
+# The text ZalConfig.exe shows for the English TEXT in LANGUAGE (the name of its catalogue
+# beside the program: de, fr, qps; C for the English itself), as its catalogue gives it.
+#   zal_translated BIN_DIR LANGUAGE TEXT
+zal_translated() {
+  if [ "$2" = C ]; then
+    printf '%s\n' "$3"
+    return
+  fi
+  python3 -c 'import gettext, sys; print(gettext.GNUTranslations(open(sys.argv[1], "rb")).gettext(sys.argv[2]))' \
+    "$1/locale/$2/LC_MESSAGES/zalconfig.mo" "$3"
+}
