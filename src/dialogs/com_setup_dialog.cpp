@@ -26,6 +26,11 @@ void CComSetupDialog::DoDataExchange(CDataExchange* pDX) {
 
 bool CComSetupDialog::OnInitDialog() {
   CDialog::OnInitDialog();
+  // Looked up here, in the language in use, and not kept in the template made once per run.
+  GetDlgItem(IDC_DEFAULT)
+      ->SetAccessibleDescription(TrFormat(
+          "The selected COM name stands for its default device again, %1 to %2 for COM1 to COM4",
+          {SystemPortDevice(0), SystemPortDevice(3)}));
   m_nPort = m_services.portSetting.m_nPort;
   // The application's index stays as it is until OK.
   if (m_nPort < 0 || m_nPort > 3) m_nPort = kPortShownForUnlisted;

@@ -2,7 +2,6 @@
 // grown by the rows below the list that show the device behind the selected name and let
 // the user choose another: 261 x 97 units instead of 123 x 63.
 #include "dialogs/resource.h"
-#include "platform/serial/port_names.h"
 #include "dialogs/templates.h"
 #include "framework/translation.h"
 
@@ -85,23 +84,9 @@ DialogTemplate Make() {
        "",
        N_("The selected COM name stands for the found device chosen above, from the next read or "
           "write")},
-      {IDC_DEFAULT,
-       "IDC_DEFAULT",
-       ControlClass::PushButton,
-       N_("Default"),
-       118,
-       56,
-       50,
-       14,
-       kTabStop,
-       0,
-       0,
-       {},
-       "",
-       // Made with the system's device names, so looked up here and not by the backend.
-       TrFormat(
-           "The selected COM name stands for its default device again, %1 to %2 for COM1 to COM4",
-           {SystemPortDevice(0), SystemPortDevice(3)})},
+      // Its description, made with the system's device names, is the dialog's to set.
+      {IDC_DEFAULT, "IDC_DEFAULT", ControlClass::PushButton, N_("Default"), 118, 56, 50, 14,
+       kTabStop},
   };
   return t;
 }
