@@ -10,10 +10,12 @@
 #   zal_com3 TARGET                points COM3 at TARGET instead; "" for no COM3 at all
 #   zal_profile TEXT               the whole text of %APPDATA%\ZalConfig.INI
 #   zal_program_start [ARGS...]    starts ZalConfig.exe under env with the arguments of
-#                                  the array zal_program_env (none, or a language's, from
-#                                  zal_wine_locale); $main is its main dialog's handle,
-#                                  found by its caption $zal_main_caption (the English one
-#                                  unless a test in another language sets it)
+#                                  the array zal_program_env (in English, whatever the
+#                                  language of the one who runs the tests; a test of
+#                                  another language sets its own, from zal_wine_locale);
+#                                  $main is its main dialog's handle, found by its caption
+#                                  $zal_main_caption (the English one unless a test in
+#                                  another language sets it)
 #   zal_program_wait               waits until it has ended; its exit status
 #   drive ARGS...                  the UI driver (ui_driver.exe)
 #   expect ARGS... -- LINES...     drive, whose output must be exactly LINES
@@ -128,7 +130,8 @@ zal_profile() {
 }
 
 zal_main_caption="ZAL Configuration Utility"
-zal_program_env=()
+zal_wine_locale C.UTF-8 ""
+zal_program_env=("${zal_locale_env[@]}")
 zal_program_start() {
   env "${zal_program_env[@]}" wine "$zal_bin/ZalConfig.exe" "$@" >"$scratch/program.out" 2>"$scratch/program.err" &
   zal_program_pid=$!
