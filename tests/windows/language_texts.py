@@ -4,8 +4,9 @@
 The folder holds one folder per run (the scale: 100, 200), each one per language (qps, de,
 fr, C) with, per dialog (main, setup, about, progress), its caption (NAME.caption) and the
 UI driver's measure of its labels and push buttons (NAME.texts); and the message boxes'
-texts (refused.box, open-failure.box). Every problem found is printed, one per line; the
-exit status is 1 when there is any.
+texts (refused.box, open-failure.box, checksum.box) and the device Communication Setup
+shows (setup-device.box). Every problem found is printed, one per line; the exit status is
+1 when there is any.
   language_texts.py SCRATCH_DIR LOCALE_DIR
 LOCALE_DIR is where the program's catalogues are (locale/ beside ZalConfig.exe).
 """
@@ -127,7 +128,7 @@ def judge(scratch, locale_dir):
                     write = [t for i, t, _ in seen if i == WRITE_BUTTON]
                     if write != [wanted["write"]]:
                         problems.append(f"{where}: the write button shows {write}, not \"{wanted['write']}\"")
-            for box in ("refused", "open-failure", "setup-device"):
+            for box in ("refused", "open-failure", "checksum", "setup-device"):
                 path = folder / f"{box}.box"
                 if not path.exists():
                     continue
