@@ -100,6 +100,45 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
 
+// A made-up system with one USB adapter that names no maker or product, so that the
+// device list says what it is in its own words; the program looks at it while this lives.
+class OneAdapterSystem {
+ public:
+  OneAdapterSystem()
+      : m_system(m_root.path().toStdString()), m_saved(theApp.m_services.systemRoots) {
+    m_system.UsbSerial("ttyUSB0", "ftdi_sio", {"1-1", "0403", "6001", "", "", "12345"},
+                       "usb-0403_6001_12345-if00-port0");
+    theApp.m_services.systemRoots = m_system.Roots();
+  }
+  ~OneAdapterSystem() { theApp.m_services.systemRoots = m_saved; }
+  QString root() const { return m_root.path(); }
+  /// What the system tells of the adapter, which stays as it is in every language.
+  QStringList told() const { return {root(), "ftdi_sio"}; }
+
+ private:
+  QTemporaryDir m_root;
+  FakeSystem m_system;
+  SystemRoots m_saved;
+};
+
+// What the file dialog's answer is: no such file, a file with the contents given, a folder.
+enum class ScratchFile { None, File, Folder };
+
+// The boxes of the menu's file command `command`, its file dialog answered with zal.ini of a
+// scratch folder, made as `what` says; the file's path goes into `putIn`, first.
+QStringList FileCommand(MainDialog& m, unsigned command, ScratchFile what,
+                        const QByteArray& contents, QStringList& putIn) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("zal.ini");
+  if (what == ScratchFile::File) WriteFile(path, contents);
+  if (what == ScratchFile::Folder) QDir().mkpath(path);
+  putIn.prepend(path);
+  const FileDialogAnswer answer(path);
+  MessageBoxRecorder boxes;
+  m.dlg.OnSysCommand(command, 0);
+  return boxes.texts();
+}
+
 // The boxes of a read (or a write) on the main dialog; clicked, since in the pseudo-language
 // the mnemonics are other letters.
 QStringList Transfer(MainDialog& m, bool write = false) {
@@ -235,19 +274,11 @@ void TranslatedDialogsTest::everyProgramMessageIsLookedUpAndWhole() {
   const MessageCase cases[] = {
       {"a port with no device, and the devices found",
        [](QStringList& putIn) {
-         QTemporaryDir root;
-         FakeSystem system(root.path().toStdString());
-         // No maker or product: the device list says what it is in its own words.
-         system.UsbSerial("ttyUSB0", "ftdi_sio", {"1-1", "0403", "6001", "", "", "12345"},
-                          "usb-0403_6001_12345-if00-port0");
-         const SystemRoots saved = theApp.m_services.systemRoots;
-         theApp.m_services.systemRoots = system.Roots();
+         const OneAdapterSystem system;
          MainDialog m;
-         m.app.writePorts({{"COM3", root.filePath("dev/ttyUSB9")}});
-         putIn << root.path() << "ftdi_sio";
-         const QStringList shown = Transfer(m);
-         theApp.m_services.systemRoots = saved;
-         return shown;
+         m.app.writePorts({{"COM3", system.root() + "/dev/ttyUSB9"}});
+         putIn << system.told();
+         return Transfer(m);
        }},
       {"a port that is a file",
        [](QStringList& putIn) {
@@ -270,53 +301,29 @@ void TranslatedDialogsTest::everyProgramMessageIsLookedUpAndWhole() {
       {"a configuration saved onto a folder",
        [](QStringList& putIn) {
          MainDialog m;
-         QTemporaryDir dir;
-         const QString folder = dir.filePath("zal.ini");
-         QDir().mkpath(folder);
-         const FileDialogAnswer answer(folder);
-         MessageBoxRecorder boxes;
-         m.dlg.OnSysCommand(IDM_SAVE_TO_FILE, 0);
-         putIn << folder;
-         return boxes.texts();
+         return FileCommand(m, IDM_SAVE_TO_FILE, ScratchFile::Folder, {}, putIn);
        }},
       {"a configuration file that is not there",
        [](QStringList& putIn) {
          MainDialog m;
-         QTemporaryDir dir;
-         const QString path = dir.filePath("gone.ini");
-         const FileDialogAnswer answer(path);
-         MessageBoxRecorder boxes;
-         m.dlg.OnSysCommand(IDM_OPEN_FILE, 0);
-         putIn << path;
-         return boxes.texts();
+         return FileCommand(m, IDM_OPEN_FILE, ScratchFile::None, {}, putIn);
        }},
       {"a configuration file that is refused",
        [](QStringList& putIn) {
          MainDialog m;
-         QTemporaryDir dir;
-         const QString path = dir.filePath("bad.ini");
-         const QByteArray text = "[ZAL]\nBogus=1\n";
-         WriteFile(path, text);
-         const FileDialogAnswer answer(path);
-         MessageBoxRecorder boxes;
-         m.dlg.OnSysCommand(IDM_OPEN_FILE, 0);
+         const char* text = "[ZAL]\nBogus=1\n";
+         const QStringList shown = FileCommand(m, IDM_OPEN_FILE, ScratchFile::File, text, putIn);
          // The core's words, as zalctl says them too.
-         const auto parsed = ParseConfigText(text.toStdString(), path.toStdString());
-         if (!parsed.ok()) putIn << QString::fromStdString(parsed.error().words);
-         return boxes.texts();
+         const auto parsed = ParseConfigText(text, putIn.front().toStdString());
+         if (!parsed.ok()) putIn.prepend(QString::fromStdString(parsed.error().words));
+         return shown;
        }},
       {"a configuration file of another firmware revision",
        [](QStringList& putIn) {
          MainDialog m({"--firmware", "9"});
-         const QStringList read = Transfer(m);
-         QTemporaryDir dir;
-         const QString path = dir.filePath("old.ini");
-         WriteFile(path, "[ZAL]\nFirmwareRev=7\nBeepTime=5000\n");
-         const FileDialogAnswer answer(path);
-         MessageBoxRecorder boxes;
-         m.dlg.OnSysCommand(IDM_OPEN_FILE, 0);
-         putIn << path;
-         return read + boxes.texts();
+         const QStringList read = Transfer(m);  // before the file, whose revision is 7
+         return read + FileCommand(m, IDM_OPEN_FILE, ScratchFile::File,
+                                   "[ZAL]\nFirmwareRev=7\nBeepTime=5000\n", putIn);
        }},
       {"no backups yet",
        [](QStringList& putIn) {
@@ -382,12 +389,7 @@ void TranslatedDialogsTest::everyProgramMessageIsLookedUpAndWhole() {
 // what the system and the adapter tell stays as they tell it.
 void TranslatedDialogsTest::foundDevicesInTheUsersWords() {
   QVERIFY(UseLanguage("qps"));
-  QTemporaryDir root;
-  FakeSystem system(root.path().toStdString());
-  system.UsbSerial("ttyUSB0", "ftdi_sio", {"1-1", "0403", "6001", "", "", "12345"},
-                   "usb-0403_6001_12345-if00-port0");
-  const SystemRoots saved = theApp.m_services.systemRoots;
-  theApp.m_services.systemRoots = system.Roots();
+  const OneAdapterSystem system;
   MainDialog m;
   QString listed;
   WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; },
@@ -398,9 +400,8 @@ void TranslatedDialogsTest::foundDevicesInTheUsersWords() {
               W(ActiveModal<CComSetupDialog>())->reject();
             });
   m.dlg.OnComSetup();
-  theApp.m_services.systemRoots = saved;
-  QVERIFY2(listed.startsWith(root.path() + "/dev/ttyUSB0: ["), qPrintable(listed));
-  QCOMPARE(FaultOf(listed, {root.path(), "ftdi_sio"}), QString());
+  QVERIFY2(listed.startsWith(system.root() + "/dev/ttyUSB0: ["), qPrintable(listed));
+  QCOMPARE(FaultOf(listed, system.told()), QString());
 }
 
 void TranslatedDialogsTest::mnemonicsUniqueInEachDialog_data() {
