@@ -124,7 +124,7 @@ bool CConfigDialog::LoadConfigurationFile(const std::string& path) {
                            {path, missing ? Tr("there is no such file") : text.error().words}));
     return false;
   }
-  const auto parsed = ParseConfigText(text.value(), path);
+  const auto parsed = ParseConfigText(text.value(), path, &Tr);
   if (!parsed.ok()) {
     AfxMessageBox(TrFormat("%1\nNo field was changed.", {parsed.error().words}));
     return false;

@@ -18,7 +18,7 @@
 
 #include "gui_support.h"
 #include "refusing_line.h"
-#include "config/config_text.h"
+#include "config/command_table.h"
 #include "dialogs/about_box.h"
 #include "dialogs/com_setup_dialog.h"
 #include "dialogs/resource.h"
@@ -311,12 +311,18 @@ void TranslatedDialogsTest::everyProgramMessageIsLookedUpAndWhole() {
       {"a configuration file that is refused",
        [](QStringList& putIn) {
          MainDialog m;
-         const char* text = "[ZAL]\nBogus=1\n";
-         const QStringList shown = FileCommand(m, IDM_OPEN_FILE, ScratchFile::File, text, putIn);
-         // The core's words, as zalctl says them too.
-         const auto parsed = ParseConfigText(text, putIn.front().toStdString());
-         if (!parsed.ok()) putIn.prepend(QString::fromStdString(parsed.error().words));
-         return shown;
+         // The keys are the file's own names, in every language.
+         putIn << "Bogus";
+         for (const TextEntry& e : TextEntries())
+           putIn << QString::fromUtf8(e.key.data(), qsizetype(e.key.size()));
+         return FileCommand(m, IDM_OPEN_FILE, ScratchFile::File, "[ZAL]\nBogus=1\n", putIn);
+       }},
+      {"a value that a configuration file may not hold",
+       [](QStringList& putIn) {
+         MainDialog m;
+         putIn << "BeepTime"
+               << "ms";  // the key and the device's unit stand as the file has them
+         return FileCommand(m, IDM_OPEN_FILE, ScratchFile::File, "[ZAL]\nBeepTime=-5\n", putIn);
        }},
       {"a configuration file of another firmware revision",
        [](QStringList& putIn) {

@@ -1,9 +1,10 @@
-// The core's fixed words through a look-up: every sentence of the open diagnosis and of the
-// device list is asked for, with the names and paths put in afterwards, so that the program
-// can show them in the user's language; without a look-up they are zalctl's English (its
-// own tests hold that, byte for byte).
+// The core's fixed words through a look-up: every sentence of the open diagnosis, of the
+// device list and of a refused configuration text is asked for, with the names and paths put
+// in afterwards, so that the program can show them in the user's language; without a
+// look-up they are zalctl's English (its own tests hold that, byte for byte).
 #include <gtest/gtest.h>
 
+#include "config/config_text.h"
 #include "config/open_diagnosis.h"
 #include "platform/serial/serial_devices.h"
 #include "platform/system/wording.h"
@@ -114,6 +115,26 @@ TEST(CoreWording, TheDeviceListSaysItsOwnWordsThroughTheLookUp) {
   // What the adapter reports of itself is its own name, never looked up.
   SerialDevice ftdi{"/dev/ttyUSB0", "", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", ""};
   EXPECT_EQ(ftdi.Description(&Marked), "/dev/ttyUSB0: FTDI FT232R USB UART (0403:6001, ftdi_sio)");
+}
+
+TEST(CoreWording, AConfigurationTextIsRefusedInWordsThroughTheLookUp) {
+  const struct {
+    const char* text;
+    const char* words;
+  } cases[] = {
+      {"[ZAL]\nBeepTime=-5\n",
+       "<t.ini, line 2: <BeepTime=-5: <negative>; BeepTime takes <0 to 4294967295 ms>>>"},
+      {"[ZAL]\nAux=x\n",
+       "<t.ini, line 2: <Aux=x: <not a whole number in device units>; Aux takes <0 to 255, "
+       "without a unit>>>"},
+      {"BeepTime=5\n", "<t.ini, line 1: <'BeepTime=5' comes before the [ZAL] section header>>"},
+      {"[ZAL]\nAux=1\naux=2\n", "<t.ini, line 3: <Aux given twice (first on line 2)>>"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseConfigText(c.text, "t.ini", &Marked);
+    ASSERT_FALSE(parsed.ok()) << c.text;
+    EXPECT_EQ(parsed.error().words, c.words);
+  }
 }
 
 }  // namespace
