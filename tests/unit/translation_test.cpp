@@ -113,9 +113,9 @@ TEST(Translation, FormatPutsTheArgumentsWhereThePatternSays) {
       {"%1%1", "1010"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(FormatText(c.pattern, {"10", "6000"}), c.expected) << c.pattern;
+    EXPECT_EQ(FillIn(c.pattern, {"10", "6000"}), c.expected) << c.pattern;
   // An argument is put in as it is, never read as a pattern.
-  EXPECT_EQ(FormatText("in %1: %2", {"C:\\%1%", "x"}), "in C:\\%1%: x");
+  EXPECT_EQ(FillIn("in %1: %2", {"C:\\%1%", "x"}), "in C:\\%1%: x");
 }
 
 TEST(UiLanguage, FollowsGettextsOrderOfTheEnvironment) {
