@@ -41,14 +41,14 @@ std::string CConfigDialog::SaveBackupOfKnownValues() {
   const std::string lead =
       "No backup of what the controller on " + portName + " held before this write could be kept: ";
   const std::string tail = ".\nThe write went ahead; to go back, write the old values yourself.";
-  const BackupLocation location = BackupDirectory();
-  if (location.directory.empty()) return lead + location.problem + tail;
+  const Result<std::string> location = BackupDirectory();
+  if (!location.ok()) return lead + location.error().words + tail;
 
   BackupHeader header = NewBackupHeader(kBackupMakers[1], portName, device);
   header.firmware = known->second.firmware;
-  const SavedBackup saved = BackupStore(location.directory).Save(header, known->second.values);
-  if (saved.problem.empty()) return {};
-  return lead + saved.problem + tail;
+  const SavedBackup saved = BackupStore(location.value()).Save(header, known->second.values);
+  if (!saved.problem) return {};
+  return lead + saved.problem->words + tail;
 }
 
 }  // namespace zal

@@ -30,10 +30,10 @@ zal::Result<void> Arguments(const std::vector<std::string>& words, Options& o) {
 std::optional<int> Prepare(Job& job, std::vector<PortTarget>& targets) {
   if (auto refused = CheckBackupFolder(job, targets)) return refused;
   const Options& o = job.options;
-  const zal::BackupLocation& backups = job.backups;
-  if (o.file.empty() && !backups.problem.empty()) return Refuse(backups.problem);
+  const zal::Result<std::string>& backups = job.backups;
+  if (o.file.empty() && !backups.ok()) return Refuse(backups.error().words);
   const std::string identity = DeviceIdentity(targets.front());
-  auto file = UndoFile(o.file, targets.front().name, identity, backups.directory);
+  auto file = UndoFile(o.file, targets.front().name, identity, backups.ok() ? backups.value() : "");
   if (!file.ok()) return Refuse(file.error().words);
   const std::string& path = file.value().file;
   // The store has read the newest backup; a backup named on the command line is read now.

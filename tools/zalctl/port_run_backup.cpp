@@ -15,15 +15,15 @@ bool PortRun::SaveBackup(const zal::ParameterValues& before) {
   for (const ShortAnswer& a : report_.shortAnswers)
     if (!a.readBack) h.shortReads[a.parameter] = zal::ShortRead{a.length};
 
-  const zal::SavedBackup saved = zal::BackupStore(job_.backups.directory).Save(h, before);
+  const zal::SavedBackup saved = zal::BackupStore(job_.backups.value()).Save(h, before);
   for (const std::string& w : saved.warnings) report_.notes.push_back("backup: " + w);
   // A backup that is there is named, whether or not the write may rely on it.
   report_.backupFile = saved.path;
-  if (saved.problem.empty()) return true;
-  report_.problem =
-      (saved.path.empty() ? "no backup could be saved (" + saved.problem + ")" : saved.problem) +
-      "; nothing was written, since the write could not be undone "
-      "(--no-backup writes without one)";
+  if (!saved.problem) return true;
+  const std::string& why = saved.problem->words;
+  report_.problem = (saved.path.empty() ? "no backup could be saved (" + why + ")" : why) +
+                    "; nothing was written, since the write could not be undone "
+                    "(--no-backup writes without one)";
   return false;
 }
 

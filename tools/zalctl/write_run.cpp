@@ -29,8 +29,8 @@ void RecordWrite(PortRun& run, const zal::ParameterValues& target, zal::Paramete
 
 std::optional<int> CheckBackupFolder(Job& job, std::vector<PortTarget>&) {
   const Options& o = job.options;
-  if (o.noBackup || o.dryRun || job.backups.problem.empty()) return std::nullopt;
-  return Refuse(job.backups.problem + " (--no-backup writes without a backup)");
+  if (o.noBackup || o.dryRun || job.backups.ok()) return std::nullopt;
+  return Refuse(job.backups.error().words + " (--no-backup writes without a backup)");
 }
 
 void RunWrite(PortRun& run) {

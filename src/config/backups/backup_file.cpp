@@ -216,20 +216,21 @@ Result<Backup> ParseBackup(std::string_view text, std::string_view source) {
   return b;
 }
 
-std::string ReadBackProblem(std::string_view readBack, std::string_view written,
-                            const BackupHeader& header, const ParameterValues& values) {
-  if (readBack != written) return "its text is not the text written";
+Result<void> CheckReadBack(std::string_view readBack, std::string_view written,
+                           const BackupHeader& header, const ParameterValues& values) {
+  const auto unsound = [](std::string words) { return Error{Error::Kind::Io, std::move(words)}; };
+  if (readBack != written) return unsound("its text is not the text written");
   auto parsed = ParseBackup(readBack, "the backup");
-  if (!parsed.ok()) return "it does not parse: " + parsed.error().words;
+  if (!parsed.ok()) return unsound("it does not parse: " + parsed.error().words);
   const Backup& b = parsed.value();
-  if (!b.header.complete) return "it does not read as a whole backup";
+  if (!b.header.complete) return unsound("it does not read as a whole backup");
   for (std::size_t i = 0; i < kParameterCount; ++i)
     if (b.values.values[i] != values[i])
-      return "it reads back another " + std::string(Parameters()[i].key);
+      return unsound("it reads back another " + std::string(Parameters()[i].key));
   if (b.header.identity != header.identity || b.header.port != header.port ||
       b.header.sequence != header.sequence || b.header.beforeUndoOf != header.beforeUndoOf)
-    return "its comment lines read back otherwise";
-  return "";
+    return unsound("its comment lines read back otherwise");
+  return {};
 }
 
 std::string TimeStampNow() {
