@@ -22,16 +22,16 @@
 namespace zalctl {
 
 int Main(const std::vector<std::string>& args) {
-  auto parsed = ParseCommandLine(args);
-  if (auto* e = std::get_if<zal::Error>(&parsed)) return Refuse(e->words);
-  if (auto* info = std::get_if<InfoRequest>(&parsed)) {
+  const zal::Result<ParsedCommandLine> parsed = ParseCommandLine(args);
+  if (!parsed.ok()) return Refuse(parsed.error().words);
+  if (const std::optional<InfoRequest>& info = parsed.value().info) {
     const std::string text = !info->help     ? "zalctl " ZALCTL_VERSION "\n"
                              : info->command ? CommandHelpText(*info->command)
                                              : UsageText();
     return PrintAll(text);
   }
   Job job;
-  job.options = std::get<Options>(parsed);
+  job.options = parsed.value().options;
   const Options& o = job.options;
   const CommandInfo& command = InfoOf(o.command);
   if (command.alone) return command.alone(o);
