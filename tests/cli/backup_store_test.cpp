@@ -616,7 +616,7 @@ TEST(RestoreCommand, QuotesWhatAShellWouldSplitOrExpandOnOneLine) {
 TEST(RestoreCommand, AfterACutOffUndoFinishesTheRestore) {
   PortReport r;
   r.port.name = "/dev/ttyUSB0";
-  r.problem = "stopped by SIGINT before the write was complete";
+  r.problem = RunFailed("stopped by SIGINT before the write was complete");
   r.writes[0] = WriteState::Confirmed;
   r.backupFile = "/b/undo-took-this.ini";
   EXPECT_EQ(RestoreCommand(r), "zalctl -p /dev/ttyUSB0 undo /b/undo-took-this.ini");

@@ -39,7 +39,7 @@ void RunWrite(PortRun& run) {
   const std::optional<PortRun::TransferResult> first =
       run.ReadBefore(" before anything was written");
   if (!first) {
-    if (!report.stoppedBy) report.problem += "; nothing was written";
+    if (!report.stoppedBy) AddToProblem(report, "; nothing was written");
     return;
   }
   const zal::ParameterValues before = *report.before;
@@ -62,10 +62,10 @@ void RunWrite(PortRun& run) {
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
       if (writes[i])
         if (auto why = OutOfRange(zal::Parameters()[i], target[i], job.givenAs[i], job.valuesFrom))
-          refused += (refused.empty() ? "" : "; ") + *why;
+          refused += (refused.empty() ? "" : "; ") + why->words;
     if (!refused.empty()) {
       report.refused = true;
-      report.problem = refused + "; nothing was written";
+      report.problem = zal::BadInput(refused + "; nothing was written");
       return;
     }
   }
@@ -82,7 +82,7 @@ void RunWrite(PortRun& run) {
     // The device holds every value named: nothing to write, nothing to read back.
     report.after = before;
     report.outcomes.fill(ParameterOutcome::Unchanged);
-    if (!first->begun) report.problem = "an exchange failed";
+    if (!first->begun) report.problem = RunFailed("an exchange failed");
     return;
   }
 
@@ -96,7 +96,7 @@ void RunWrite(PortRun& run) {
     if (run.StopRequested())
       run.NoteStop(whenStopped);
     else
-      report.problem += whenFailed;
+      AddToProblem(report, whenFailed);
     return true;
   };
   SetValues(run.params(), target);
@@ -124,19 +124,19 @@ void RunWrite(PortRun& run) {
           before[i] == target[i] ? ParameterOutcome::Unchanged : ParameterOutcome::Changed;
     }
   }
-  auto join = [](const std::vector<std::string>& v) {
+  auto join = [](const std::vector<std::string>& v, const char* between = ", ") {
     std::string s;
-    for (const auto& k : v) s += (s.empty() ? "" : ", ") + k;
+    for (std::size_t i = 0; i < v.size(); ++i) s += (i ? between : "") + v[i];
     return s;
   };
-  std::string problem;
-  if (!mismatched.empty()) problem = "the device kept other values for " + join(mismatched);
-  if (!unverified.empty())
-    problem +=
-        (problem.empty() ? "" : "; ") + std::string("could not read back ") + join(unverified);
-  if (problem.empty() && (!written.transferred || !back.transferred || !first->begun))
-    problem = "an exchange failed";
-  report.problem = problem;
+  std::vector<std::string> problems;
+  if (!mismatched.empty())
+    problems.push_back("the device kept other values for " + join(mismatched));
+  if (!unverified.empty()) problems.push_back("could not read back " + join(unverified));
+  if (problems.empty() && (!written.transferred || !back.transferred || !first->begun))
+    problems.push_back("an exchange failed");
+  report.problem.reset();
+  if (!problems.empty()) report.problem = RunFailed(join(problems, "; "));
 }
 
 }  // namespace zalctl
