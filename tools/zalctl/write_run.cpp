@@ -10,6 +10,12 @@
 namespace zalctl {
 namespace {
 
+std::string Joined(const std::vector<std::string>& v, const char* between) {
+  std::string s;
+  for (std::size_t i = 0; i < v.size(); ++i) s += (i ? between : "") + v[i];
+  return s;
+}
+
 // --dry-run: the frames the write of `target` sends, by running it on a RecordingPort.
 void RecordWrite(PortRun& run, const zal::ParameterValues& target, zal::ParameterChoice writes) {
   // The write runs as it would on the device, on a port of its own that sends nothing;
@@ -58,14 +64,14 @@ void RunWrite(PortRun& run) {
   // What write and set would send is what the program would; undo puts back what the
   // device held, in range or not.
   if (job.options.command != Command::Undo) {
-    std::string refused;
+    std::vector<std::string> refused;
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
       if (writes[i])
         if (auto why = OutOfRange(zal::Parameters()[i], target[i], job.givenAs[i], job.valuesFrom))
-          refused += (refused.empty() ? "" : "; ") + why->words;
+          refused.push_back(why->words);
     if (!refused.empty()) {
       report.refused = true;
-      report.problem = zal::BadInput(refused + "; nothing was written");
+      report.problem = zal::BadInput(Joined(refused, "; ") + "; nothing was written");
       return;
     }
   }
@@ -124,19 +130,14 @@ void RunWrite(PortRun& run) {
           before[i] == target[i] ? ParameterOutcome::Unchanged : ParameterOutcome::Changed;
     }
   }
-  auto join = [](const std::vector<std::string>& v, const char* between = ", ") {
-    std::string s;
-    for (std::size_t i = 0; i < v.size(); ++i) s += (i ? between : "") + v[i];
-    return s;
-  };
   std::vector<std::string> problems;
   if (!mismatched.empty())
-    problems.push_back("the device kept other values for " + join(mismatched));
-  if (!unverified.empty()) problems.push_back("could not read back " + join(unverified));
+    problems.push_back("the device kept other values for " + Joined(mismatched, ", "));
+  if (!unverified.empty()) problems.push_back("could not read back " + Joined(unverified, ", "));
   if (problems.empty() && (!written.transferred || !back.transferred || !first->begun))
     problems.push_back("an exchange failed");
   report.problem.reset();
-  if (!problems.empty()) report.problem = RunFailed(join(problems, "; "));
+  if (!problems.empty()) report.problem = RunFailed(Joined(problems, "; "));
 }
 
 }  // namespace zalctl
