@@ -28,7 +28,6 @@ zal::Result<void> Arguments(const std::vector<std::string>& words, Options& o) {
 }
 
 std::optional<int> Prepare(Job& job, std::vector<PortTarget>& targets) {
-  if (auto refused = CheckBackupFolder(job, targets)) return refused;
   const Options& o = job.options;
   const zal::Result<std::string>& backups = job.backups;
   if (o.file.empty() && !backups.ok()) return Refuse(backups.error().words);
@@ -59,23 +58,18 @@ std::optional<int> Prepare(Job& job, std::vector<PortTarget>& targets) {
 
 }  // namespace
 
-extern const CommandInfo kUndoCommand = {
+extern const CommandInfo kUndoCommand = WritingCommand({
     .command = Command::Undo,
     .name = "undo",
     .synopsis = "[FILE] [NAME...]",
-    .summary =
-        "write the port's newest backup (or FILE) back, read back and report; a value the "
-        "backup read from a short answer only when its NAME is given",
+    .summary = "write the port's newest backup (or FILE) back, read back and report; a value the "
+               "backup read from a short answer only when its NAME is given",
     .help = "The values go back as the device held them, without the range check of write and set.",
     .example = "-p COM1 undo",
-    .writes = true,
-    .options = kPortOption | kDryRunOption | kNoBackupOption | kForceOption,
+    .options = kForceOption,
     .namesParameters = true,
     .arguments = Arguments,
     .prepare = Prepare,
-    .run = RunWrite,
-    .text = WriteText,
-    .json = WriteJson,
-};
+});
 
 }  // namespace zalctl

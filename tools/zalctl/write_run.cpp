@@ -33,10 +33,10 @@ void RecordWrite(PortRun& run, const zal::ParameterValues& target, zal::Paramete
 
 }  // namespace
 
-std::optional<int> CheckBackupFolder(Job& job, std::vector<PortTarget>&) {
+zal::Result<void> CheckBackupFolder(const Job& job) {
   const Options& o = job.options;
-  if (o.noBackup || o.dryRun || job.backups.ok()) return std::nullopt;
-  return Refuse(job.backups.error().words + " (--no-backup writes without a backup)");
+  if (o.noBackup || o.dryRun || job.backups.ok()) return {};
+  return zal::BadInput(job.backups.error().words + " (--no-backup writes without a backup)");
 }
 
 void RunWrite(PortRun& run) {

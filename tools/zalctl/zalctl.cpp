@@ -14,6 +14,7 @@
 #include "printing.h"
 #include "report.h"
 #include "stop_signals.h"
+#include "write_run.h"
 
 #ifndef ZALCTL_VERSION
 #define ZALCTL_VERSION "0"
@@ -42,6 +43,9 @@ int Main(const std::vector<std::string>& args) {
   auto targets = ResolveTargets(o.ports, o.command, job.profilePath);
   if (!targets.ok()) return Refuse(targets.error().words);
   auto& list = targets.value();
+  if (command.writes)
+    if (const zal::Result<void> folder = CheckBackupFolder(job); !folder.ok())
+      return Refuse(folder.error().words);
   if (command.prepare)
     if (const std::optional<int> status = command.prepare(job, list)) return *status;
   if (std::ranges::any_of(list, [](const PortTarget& t) { return !zal::IsDevicePath(t.name); }))
