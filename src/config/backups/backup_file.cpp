@@ -18,7 +18,6 @@ constexpr std::string_view kTaken = "Taken", kSequence = "Sequence", kPort = "Po
                            kShort = "Short answer";
 constexpr std::string_view kUnknown = "unknown";
 constexpr std::string_view kEndLead = "; End of backup: ", kEndTail = " values";
-constexpr char kHex[] = "0123456789ABCDEF";
 
 std::string Comment(std::string_view name, std::string_view value) {
   return "; " + std::string(name) + ": " + std::string(value) + "\n";
@@ -150,24 +149,6 @@ bool IsComplete(std::string_view text, const ConfigText& values) {
 }
 
 }  // namespace
-
-std::string ControlsEscaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\n')
-      out += "\\n";
-    else if (c == '\t')
-      out += "\\t";
-    else if (c == '\r')
-      out += "\\r";
-    else if (u < 0x20 || u == 0x7F)
-      out += {'\\', 'x', kHex[u >> 4], kHex[u & 15]};
-    else
-      out += c;
-  }
-  return out;
-}
 
 std::string FormatBackup(const BackupHeader& h, const ParameterValues& values) {
   std::string text =
