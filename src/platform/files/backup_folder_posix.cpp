@@ -27,7 +27,7 @@ Error Failed(std::string words, int error) {
   return {error == ENOENT ? Error::Kind::NotFound : Error::Kind::Io, std::move(words) + Why(error)};
 }
 
-Error OtherUsers(const std::string& lead, uid_t owner) {
+Error OwnedByAnother(const std::string& lead, uid_t owner) {
   return Failed(lead + "belongs to another user (uid " + std::to_string(owner) + ")");
 }
 
@@ -40,7 +40,7 @@ std::optional<Error> EntryRefusal(int dir, const std::string& name, mode_t kind,
   if (S_ISLNK(st.st_mode))
     return Failed(lead + "is a symbolic link, which zalctl does not follow there");
   if ((st.st_mode & S_IFMT) != kind) return Failed(lead + "is not a " + kindName);
-  if (st.st_uid != ::geteuid()) return OtherUsers(lead, st.st_uid);
+  if (st.st_uid != ::geteuid()) return OwnedByAnother(lead, st.st_uid);
   return std::nullopt;
 }
 
@@ -78,7 +78,7 @@ Result<BackupFolder> BackupFolder::Open(const std::string& directory, const std:
   if (fd < 0) return refusal ? *refusal : Failed(path + ": cannot be opened: ", error);
   struct stat st {};
   if (!refusal && ::fstat(fd, &st) == 0 && st.st_uid != ::geteuid())
-    refusal = OtherUsers(path + " ", st.st_uid);
+    refusal = OwnedByAnother(path + " ", st.st_uid);
   if (refusal) {
     ::close(fd);
     return *refusal;
@@ -134,7 +134,7 @@ Result<std::string> BackupFolder::Read(const std::string& name, std::size_t maxB
   else if (!S_ISREG(st.st_mode))
     problem = Failed("is not a regular file");
   else if (st.st_uid != ::geteuid())
-    problem = OtherUsers("", st.st_uid);
+    problem = OwnedByAnother("", st.st_uid);
   // In pieces, so that a backup of a few hundred bytes costs no more than that.
   std::string text;
   char piece[8192];
