@@ -42,17 +42,18 @@ std::string CConfigDialog::SaveBackupOfKnownValues() {
   const auto notKept = [&portName](const std::string& problem) {
     return TrFormat(
         "No backup of what the controller on %1 held before this write could be "
-        "kept: %2.\nThe write went ahead; to go back, write the old values yourself.",
+        "kept: %2.
+The write went ahead; to go back, write the old values yourself.",
         {portName, problem});
   };
-  const BackupLocation location = BackupDirectory();
-  if (location.directory.empty()) return notKept(location.problem);
+  const Result<std::string> location = BackupDirectory();
+  if (!location.ok()) return notKept(location.error().words);
 
   BackupHeader header = NewBackupHeader(kBackupMakers[1], portName, device);
   header.firmware = known->second.firmware;
-  const SavedBackup saved = BackupStore(location.directory).Save(header, known->second.values);
-  if (saved.problem.empty()) return {};
-  return notKept(saved.problem);
+  const SavedBackup saved = BackupStore(location.value()).Save(header, known->second.values);
+  if (!saved.problem) return {};
+  return notKept(saved.problem->words);
 }
 
 }  // namespace zal

@@ -93,13 +93,13 @@ void CConfigDialog::OnOpenFile() {
 
 void CConfigDialog::OnOpenBackup() {
   const std::string port = PortName(m_services.portSetting.m_nPort);
-  const BackupLocation location = BackupDirectory();
-  if (location.directory.empty()) {
-    AfxMessageBox(TrFormat("The backups cannot be found: %1.", {location.problem}));
+  const Result<std::string> location = BackupDirectory();
+  if (!location.ok()) {
+    AfxMessageBox(TrFormat("The backups cannot be found: %1.", {location.error().words}));
     return;
   }
   const std::string folder =
-      BackupStore(location.directory).PortFolder(DeviceIdentity(port, CurrentDevice()));
+      BackupStore(location.value()).PortFolder(DeviceIdentity(port, CurrentDevice()));
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     AfxMessageBox(

@@ -42,10 +42,10 @@ bool UseLanguage(const QString& language) {
   }
   const std::optional<std::string> path =
       FindCatalogue(ZAL_BIN_DIR "/ZalConfig", "zalconfig", {language.toStdString()});
-  std::optional<MessageCatalogue> catalogue =
-      path ? MessageCatalogue::FromFile(*path) : std::nullopt;
-  if (!catalogue) return false;
-  UseCatalogue(std::move(*catalogue));
+  Result<MessageCatalogue> catalogue =
+      path ? MessageCatalogue::FromFile(*path) : BadInput("no catalogue");
+  if (!catalogue.ok()) return false;
+  UseCatalogue(std::move(catalogue).value());
   return true;
 }
 
