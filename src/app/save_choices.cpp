@@ -1,5 +1,7 @@
 #include "app/save_choices.h"
 
+#include <optional>
+
 #include "config/port_setting.h"
 #include "config/port_assignments.h"
 #include "platform/serial/port_names.h"
@@ -10,14 +12,14 @@ namespace zal {
 
 Result<void> SaveChoices(ProfileFile& profile, const CPortSetting& setting, int loadedPort,
                          const PortAssignments& assignments) {
-  std::string problem;
+  std::optional<Error> problem;  // the first that failed
   const Result<void> portSaved = setting.Save(profile);
   const bool portKept = portSaved.ok() || setting.m_nPort == loadedPort;
-  if (!portKept) problem = portSaved.error().words;
+  if (!portKept) problem = portSaved.error();
   const Result<void> devicesSaved =
       assignments.empty() ? Result<void>() : assignments.Save(profile);
   const bool devicesKept = devicesSaved.ok();
-  if (!devicesKept && problem.empty()) problem = devicesSaved.error().words;
+  if (!devicesKept && !problem) problem = devicesSaved.error();
   if (portKept && devicesKept) return {};
 
   std::string lost;
@@ -34,7 +36,7 @@ Result<void> SaveChoices(ProfileFile& profile, const CPortSetting& setting, int 
                         "writable; then choose them again in COM Setup..., and they are saved when "
                         "the program ends.",
                         {profile.path(),
-                         problem.empty() ? Tr("the file could not be written") : problem, lost})};
+                         problem ? problem->words : Tr("the file could not be written"), lost})};
 }
 
 }  // namespace zal

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/system/text.h"
+#include "platform/system/wording.h"
 
 namespace zal {
 namespace {
@@ -18,9 +19,9 @@ std::string KeyList() {
   return names;
 }
 
-Error Refuse(const TextEntry& e, std::string_view text, std::string_view why) {
-  return BadInput(std::string(e.key) + "=" + Shown(text) + ": " + std::string(why) + "; " +
-                  std::string(e.key) + " takes " + DeviceRange(e));
+Error Refuse(const TextEntry& e, std::string_view text, std::string_view why, TextLookUp lookUp) {
+  return BadInput(Say(lookUp, "%1=%2: %3; %1 takes %4",
+                      {e.key, Shown(text), Say(lookUp, why), DeviceRange(e, lookUp)}));
 }
 
 }  // namespace
@@ -38,28 +39,31 @@ ParameterValues ConfigText::Over(const ParameterValues& base) const {
   return result;
 }
 
-std::string DeviceRange(const TextEntry& e) {
-  const std::string range = "0 to " + std::to_string(e.maxValue());
+std::string DeviceRange(const TextEntry& e, TextLookUp lookUp) {
+  const std::string most = std::to_string(e.maxValue());
   const std::string_view unit = WordsOf(e.unit).name;
-  return unit.empty() ? range + ", without a unit" : range + " " + std::string(unit);
+  return unit.empty() ? Say(lookUp, "0 to %1, without a unit", {most})
+                      : Say(lookUp, "0 to %1 %2", {most, unit});
 }
 
-Result<std::uint32_t> ParseDeviceValue(const TextEntry& e, std::string_view text) {
+Result<std::uint32_t> ParseDeviceValue(const TextEntry& e, std::string_view text,
+                                       TextLookUp lookUp) {
   std::string_view t = Trim(text);
-  if (t.empty()) return Refuse(e, text, "no value");
-  if (t.front() == '-') return Refuse(e, text, "negative");
+  if (t.empty()) return Refuse(e, text, N_("no value"), lookUp);
+  if (t.front() == '-') return Refuse(e, text, N_("negative"), lookUp);
   if (!std::ranges::all_of(t, [](unsigned char c) { return std::isdigit(c); }))
-    return Refuse(e, text, "not a whole number in device units");
+    return Refuse(e, text, N_("not a whole number in device units"), lookUp);
   while (t.size() > 1 && t.front() == '0') t.remove_prefix(1);
   std::uint64_t value = 0;
   // Beyond ten digits no value fits 32 bits.
-  if (t.size() > 10) return Refuse(e, text, "too large");
+  if (t.size() > 10) return Refuse(e, text, N_("too large"), lookUp);
   std::from_chars(t.data(), t.data() + t.size(), value);
-  if (value > e.maxValue()) return Refuse(e, text, "too large");
+  if (value > e.maxValue()) return Refuse(e, text, N_("too large"), lookUp);
   return static_cast<std::uint32_t>(value);
 }
 
-Result<ConfigText> ParseConfigText(std::string_view text, std::string_view source) {
+Result<ConfigText> ParseConfigText(std::string_view text, std::string_view source,
+                                   TextLookUp lookUp) {
   ConfigText result;
   // The line each key was given on, to name both lines of a duplicate.
   std::array<int, kTextEntryCount> seenAt{};
@@ -73,36 +77,42 @@ Result<ConfigText> ParseConfigText(std::string_view text, std::string_view sourc
     const std::string_view line = Trim(text.substr(0, nl));
     text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
     auto refuse = [&](const std::string& why) {
-      return BadInput(std::string(source) + ", line " + std::to_string(number) + ": " + why);
+      return BadInput(Say(lookUp, "%1, line %2: %3", {source, std::to_string(number), why}));
     };
 
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
       if (line.back() != ']')
-        return refuse("'" + Shown(line) + "': a section header ends with ']'");
+        return refuse(Say(lookUp, "'%1': a section header ends with ']'", {Shown(line)}));
       const std::string_view name = Trim(line.substr(1, line.size() - 2));
       if (!EqualsIgnoringCase(name, kSection))
-        return refuse("unknown section [" + Shown(name) + "]; the file has one section, [ZAL]");
+        return refuse(
+            Say(lookUp, "unknown section [%1]; the file has one section, [ZAL]", {Shown(name)}));
       if (sectionAt)
-        return refuse("a second [" + Shown(name) + "] header (the first is on line " +
-                      std::to_string(sectionAt) + "); the file has one section, [ZAL]");
+        return refuse(Say(lookUp,
+                          "a second [%1] header (the first is on line %2); the file has one "
+                          "section, [ZAL]",
+                          {Shown(name), std::to_string(sectionAt)}));
       sectionAt = number;
       continue;
     }
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos)
-      return refuse("'" + Shown(line) + "': expected KEY=VALUE, a [ZAL] header or a ';' comment");
-    if (!sectionAt) return refuse("'" + Shown(line) + "' comes before the [ZAL] section header");
+      return refuse(
+          Say(lookUp, "'%1': expected KEY=VALUE, a [ZAL] header or a ';' comment", {Shown(line)}));
+    if (!sectionAt)
+      return refuse(Say(lookUp, "'%1' comes before the [ZAL] section header", {Shown(line)}));
     const std::string_view key = Trim(line.substr(0, eq));
     const std::string_view value = Trim(line.substr(eq + 1));
 
     const TextEntry* entry = FindTextEntry(key);
-    if (!entry) return refuse("unknown key '" + Shown(key) + "'; the keys are " + KeyList());
+    if (!entry)
+      return refuse(Say(lookUp, "unknown key '%1'; the keys are %2", {Shown(key), KeyList()}));
     const auto slot = static_cast<std::size_t>(entry - TextEntries().data());
     if (seenAt[slot])
-      return refuse(std::string(entry->key) + " given twice (first on line " +
-                    std::to_string(seenAt[slot]) + ")");
-    auto v = ParseDeviceValue(*entry, value);
+      return refuse(Say(lookUp, "%1 given twice (first on line %2)",
+                        {entry->key, std::to_string(seenAt[slot])}));
+    auto v = ParseDeviceValue(*entry, value, lookUp);
     if (!v.ok()) return refuse(v.error().words);
     seenAt[slot] = number;
     if (!entry->parameter) {

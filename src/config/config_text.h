@@ -23,6 +23,7 @@
 #include "config/command_table.h"
 #include "config/parameter_values.h"
 #include "platform/system/result.h"
+#include "platform/system/wording.h"
 
 namespace zal {
 
@@ -40,17 +41,19 @@ struct ConfigText {
 };
 
 /// Reads a configuration text; `source` names it in messages ("backup.ini", "standard
-/// input"), which begin "<source>, line <n>: ".
-Result<ConfigText> ParseConfigText(std::string_view text, std::string_view source);
+/// input"), which begin "<source>, line <n>: ", in English or through `lookUp`.
+Result<ConfigText> ParseConfigText(std::string_view text, std::string_view source,
+                                   TextLookUp lookUp = nullptr);
 
 /// The text of these values; the FirmwareRev line only when given.
 std::string FormatConfigText(const ParameterValues& values,
                              std::optional<std::uint8_t> firmwareRev);
 
 /// A plain decimal device value of `entry`: digits only, within its width.
-Result<std::uint32_t> ParseDeviceValue(const TextEntry& entry, std::string_view text);
+Result<std::uint32_t> ParseDeviceValue(const TextEntry& entry, std::string_view text,
+                                       TextLookUp lookUp = nullptr);
 
 /// The values `entry` takes in device units, in words: "0 to 65535 ms".
-std::string DeviceRange(const TextEntry& entry);
+std::string DeviceRange(const TextEntry& entry, TextLookUp lookUp = nullptr);
 
 }  // namespace zal

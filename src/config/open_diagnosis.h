@@ -8,6 +8,7 @@
 
 #include "platform/serial/device_facts.h"
 #include "platform/serial/serial_port.h"
+#include "platform/system/wording.h"
 
 namespace zal {
 
@@ -19,8 +20,10 @@ struct OpenDiagnosis {
   std::vector<std::string> lines;  ///< what the system tells, and what to do
 };
 /// `retry` ends the instruction to the user where the words give one ("try again"; the
-/// program says which transfer to run again).
+/// program says which transfer to run again). The words are English as zalctl prints them,
+/// or through `lookUp` in the program's language; names, paths and commands stay as they are.
 OpenDiagnosis DiagnoseOpenFailure(const OpenError& error, const DeviceFacts& facts,
-                                  const std::string& retry = "try again");
+                                  const std::string& retry = "try again",
+                                  TextLookUp lookUp = nullptr);
 
 }  // namespace zal

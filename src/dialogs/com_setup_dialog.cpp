@@ -57,7 +57,7 @@ void CComSetupDialog::ListFoundDevices() {
   int select = 0;  // the first device, or the line that says there is none
   for (const SerialDevice& d : m_found) {
     // Assigned by the stable name where there is one: it follows the adapter to another socket.
-    const int index = found->AddString(d.Description(), d.StablePath(), d.StablePath());
+    const int index = found->AddString(d.Description(&Tr), d.StablePath(), d.StablePath());
     if (!choice.empty() && d.StablePath() == choice) select = index;
   }
   if (m_found.empty()) found->AddString(Tr("No serial devices found: is the adapter plugged in?"));

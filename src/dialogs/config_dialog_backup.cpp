@@ -6,6 +6,7 @@
 #include "config/backups/backup_store.h"
 #include "config/backups/device_identity.h"
 #include "dialogs/config_dialog.h"
+#include "framework/translation.h"
 #include "platform/files/backup_location.h"
 #include "platform/profile/profile.h"
 #include "platform/serial/port_names.h"
@@ -38,17 +39,21 @@ std::string CConfigDialog::SaveBackupOfKnownValues() {
   if (known == m_known.end() || known->second.device != device) return {};
 
   const std::string portName = PortName(port);
-  const std::string lead =
-      "No backup of what the controller on " + portName + " held before this write could be kept: ";
-  const std::string tail = ".\nThe write went ahead; to go back, write the old values yourself.";
-  const BackupLocation location = BackupDirectory();
-  if (location.directory.empty()) return lead + location.problem + tail;
+  const auto notKept = [&portName](const std::string& problem) {
+    return TrFormat(
+        "No backup of what the controller on %1 held before this write could be "
+        "kept: %2.
+The write went ahead; to go back, write the old values yourself.",
+        {portName, problem});
+  };
+  const Result<std::string> location = BackupDirectory();
+  if (!location.ok()) return notKept(location.error().words);
 
   BackupHeader header = NewBackupHeader(kBackupMakers[1], portName, device);
   header.firmware = known->second.firmware;
-  const SavedBackup saved = BackupStore(location.directory).Save(header, known->second.values);
-  if (saved.problem.empty()) return {};
-  return lead + saved.problem + tail;
+  const SavedBackup saved = BackupStore(location.value()).Save(header, known->second.values);
+  if (!saved.problem) return {};
+  return notKept(saved.problem->words);
 }
 
 }  // namespace zal

@@ -14,6 +14,7 @@
 #include "framework/ddx.h"
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
+#include "framework/translation.h"
 #include "framework/wnd.h"
 #include "platform/files/backup_location.h"
 #include "platform/profile/profile_file_io.h"
@@ -23,7 +24,7 @@
 namespace zal {
 namespace {
 
-constexpr const char* kFilterName = "ZAL configuration (*.ini)";
+constexpr const char* kFilterName = N_("ZAL configuration (*.ini)");
 constexpr const char* kFilterPattern = "*.ini";
 constexpr const char* kExtension = "ini";
 constexpr const char* kProgram = "ZalConfig";
@@ -54,7 +55,7 @@ void CConfigDialog::OnSaveToFile() {
   if (!UpdateData(true)) return;
   FieldsToParameters();
 
-  CFileDialog dlg(false, kExtension, kFilterName, kFilterPattern, this);
+  CFileDialog dlg(false, kExtension, Tr(kFilterName), kFilterPattern, this);
   dlg.m_initialDir = m_fileFolder;
   if (dlg.DoModal() != IDOK) return;
   const std::string& path = dlg.GetPathName();
@@ -68,19 +69,22 @@ void CConfigDialog::OnSaveToFile() {
 
   std::error_code ec;
   const bool exists = std::filesystem::is_regular_file(path, ec);
-  std::string problem = "it is a folder";
+  std::string problem = Tr("it is a folder");
   if (!std::filesystem::is_directory(path, ec)) {
     const Result<void> saved = ReplaceProfileFile(path, text, exists);
     if (saved.ok()) return;
     problem = saved.error().words;
   }
-  AfxMessageBox("The configuration could not be saved to " + path + ": " + problem + ".\n" +
-                (exists ? "The file there is as it was. " : "") +
-                "Choose a folder you may write to and save again.");
+  AfxMessageBox(exists ? TrFormat("The configuration could not be saved to %1: %2.\nThe file there "
+                                  "is as it was. Choose a folder you may write to and save again.",
+                                  {path, problem})
+                       : TrFormat("The configuration could not be saved to %1: %2.\nChoose a "
+                                  "folder you may write to and save again.",
+                                  {path, problem}));
 }
 
 void CConfigDialog::OnOpenFile() {
-  CFileDialog dlg(true, kExtension, kFilterName, kFilterPattern, this);
+  CFileDialog dlg(true, kExtension, Tr(kFilterName), kFilterPattern, this);
   dlg.m_initialDir = m_fileFolder;
   if (dlg.DoModal() != IDOK) return;
   m_fileFolder = dlg.GetFolderPath();
@@ -89,21 +93,23 @@ void CConfigDialog::OnOpenFile() {
 
 void CConfigDialog::OnOpenBackup() {
   const std::string port = PortName(m_services.portSetting.m_nPort);
-  const BackupLocation location = BackupDirectory();
-  if (location.directory.empty()) {
-    AfxMessageBox("The backups cannot be found: " + location.problem + ".");
+  const Result<std::string> location = BackupDirectory();
+  if (!location.ok()) {
+    AfxMessageBox(TrFormat("The backups cannot be found: %1.", {location.error().words}));
     return;
   }
   const std::string folder =
-      BackupStore(location.directory).PortFolder(DeviceIdentity(port, CurrentDevice()));
+      BackupStore(location.value()).PortFolder(DeviceIdentity(port, CurrentDevice()));
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
-    AfxMessageBox("There are no backups of the controller on " + port + " yet (" + folder +
-                  ").\nA backup is kept before each write to a controller whose values were read "
-                  "or written in the same run.");
+    AfxMessageBox(
+        TrFormat("There are no backups of the controller on %1 yet (%2).\nA backup is "
+                 "kept before each write to a controller whose values were read or "
+                 "written in the same run.",
+                 {port, folder}));
     return;
   }
-  CFileDialog dlg(true, kExtension, kFilterName, kFilterPattern, this);
+  CFileDialog dlg(true, kExtension, Tr(kFilterName), kFilterPattern, this);
   dlg.m_initialDir = folder;
   dlg.m_newestFirst = true;
   if (dlg.DoModal() != IDOK) return;
@@ -114,13 +120,13 @@ bool CConfigDialog::LoadConfigurationFile(const std::string& path) {
   const Result<std::string> text = ReadProfileBytes(path, kMaxFileBytes);
   if (!text.ok()) {
     const bool missing = text.error().kind == Error::Kind::NotFound;
-    AfxMessageBox("The configuration in " + path + " could not be read: " +
-                  (missing ? "there is no such file" : text.error().words) + ".");
+    AfxMessageBox(TrFormat("The configuration in %1 could not be read: %2.",
+                           {path, missing ? Tr("there is no such file") : text.error().words}));
     return false;
   }
-  const auto parsed = ParseConfigText(text.value(), path);
+  const auto parsed = ParseConfigText(text.value(), path, &Tr);
   if (!parsed.ok()) {
-    AfxMessageBox(parsed.error().words + "\nNo field was changed.");
+    AfxMessageBox(TrFormat("%1\nNo field was changed.", {parsed.error().words}));
     return false;
   }
   const ConfigText& file = parsed.value();
@@ -135,11 +141,11 @@ bool CConfigDialog::LoadConfigurationFile(const std::string& path) {
   }
 
   if (file.firmwareRev && m_firmwareRead && *file.firmwareRev != *m_firmwareRead)
-    AfxMessageBox(path + " records firmware revision " + std::to_string(*file.firmwareRev) +
-                  ", but the controller read in this run has revision " +
-                  std::to_string(*m_firmwareRead) +
-                  ". Its values are loaded; check that they mean the same on this revision before "
-                  "you write them.");
+    AfxMessageBox(
+        TrFormat("%1 records firmware revision %2, but the controller read in this run "
+                 "has revision %3. Its values are loaded; check that they mean the same "
+                 "on this revision before you write them.",
+                 {path, std::to_string(*file.firmwareRev), std::to_string(*m_firmwareRead)}));
   return true;
 }
 

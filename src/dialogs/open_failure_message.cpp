@@ -18,8 +18,11 @@ std::string OpenFailureMessage(TransferKind kind, const OpenFailureCollector& fa
   if (failures.failedOpens() == 0 || !failures.lastError()) return {};
   const OpenError& error = *failures.lastError();
   const bool read = kind == TransferKind::Read;
-  // The core's diagnosis is in English, as zalctl prints it; so is the retry inside it.
-  const OpenDiagnosis d = DiagnoseOpenFailure(error, facts, read ? "read again" : "write again");
+  // The core's diagnosis in the user's language, with the transfer to run again inside it.
+  const OpenDiagnosis d =
+      DiagnoseOpenFailure(error, facts,
+                          // Translators: ends the line "Close that program, then read again."
+                          read ? Tr("read again") : Tr("write again"), &Tr);
   const std::string name = PortName(failures.port());
 
   std::string s = error.device.empty()
@@ -126,7 +129,9 @@ void ReportPortFailures(TransferKind kind, const OpenFailureCollector& failures,
                         const CoreServices& services) {
   std::string text;
   if (failures.failedOpens() > 0 && failures.lastError())
-    text = OpenFailureMessage(kind, failures, GatherFacts(*failures.lastError(), std::string()));
+    text = OpenFailureMessage(
+        kind, failures,
+        GatherFacts(*failures.lastError(), std::string(), services.systemRoots, &Tr));
   if (failures.refusals() > 0) {
     // The device the program's exchanges resolve the name to, as Communication Setup shows it.
     const std::string& profilePath = services.profilePath;

@@ -21,24 +21,20 @@ std::uint32_t Word(std::string_view bytes, std::size_t at, bool bigEndian) {
   return v;
 }
 
-std::nullopt_t Refuse(std::string* error, const char* what) {
-  if (error) *error = what;
-  return std::nullopt;
-}
+Error Unreadable() { return {Error::Kind::Io, "cannot be read"}; }
 
 }  // namespace
 
-std::optional<MessageCatalogue> MessageCatalogue::FromMo(std::string_view bytes,
-                                                         std::string* error) {
-  if (bytes.size() < 28) return Refuse(error, "too short for a catalogue");
+Result<MessageCatalogue> MessageCatalogue::FromMo(std::string_view bytes) {
+  if (bytes.size() < 28) return BadInput("too short for a catalogue");
   const std::uint32_t magic = Word(bytes, 0, false);
-  if (magic != kMagic && magic != kMagicSwapped) return Refuse(error, "not a gettext catalogue");
+  if (magic != kMagic && magic != kMagicSwapped) return BadInput("not a gettext catalogue");
   const bool bigEndian = magic == kMagicSwapped;
   const std::uint32_t count = Word(bytes, 8, bigEndian);
   const std::uint64_t originals = Word(bytes, 12, bigEndian),
                       translations = Word(bytes, 16, bigEndian);
   if (originals + 8ull * count > bytes.size() || translations + 8ull * count > bytes.size())
-    return Refuse(error, "its tables run past its end");
+    return BadInput("its tables run past its end");
 
   // A string of the table at `table`, entry `i`: its length, then its offset; the byte after
   // it is a NUL.
@@ -51,7 +47,7 @@ std::optional<MessageCatalogue> MessageCatalogue::FromMo(std::string_view bytes,
   MessageCatalogue catalogue;
   for (std::uint32_t i = 0; i < count; ++i) {
     const auto english = text(originals, i), translated = text(translations, i);
-    if (!english || !translated) return Refuse(error, "a text runs past its end");
+    if (!english || !translated) return BadInput("a text runs past its end");
     // The header (the empty English text) and plural forms are not texts of the program.
     if (english->empty() || english->find('\0') != std::string_view::npos) continue;
     if (translated->empty()) continue;
@@ -60,18 +56,17 @@ std::optional<MessageCatalogue> MessageCatalogue::FromMo(std::string_view bytes,
   return catalogue;
 }
 
-std::optional<MessageCatalogue> MessageCatalogue::FromFile(const std::string& path,
-                                                           std::string* error) {
+Result<MessageCatalogue> MessageCatalogue::FromFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Refuse(error, "cannot be read");
+  if (!in) return Unreadable();
   std::string bytes;
   char buffer[4096];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxFileSize) return Refuse(error, "too large for a catalogue");
+    if (bytes.size() > kMaxFileSize) return BadInput("too large for a catalogue");
   }
-  if (in.bad()) return Refuse(error, "cannot be read");
-  return FromMo(bytes, error);
+  if (in.bad()) return Unreadable();
+  return FromMo(bytes);
 }
 
 const std::string* MessageCatalogue::Find(std::string_view english) const {

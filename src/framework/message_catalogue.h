@@ -4,22 +4,21 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/system/result.h"
 
 namespace zal {
 
 class MessageCatalogue {
  public:
-  /// The catalogue in the bytes of a .mo file, in either byte order; nullopt with `error`
-  /// set when they are not one (too short, wrong magic number, a table or string beyond
+  /// The catalogue in the bytes of a .mo file, in either byte order; an error (BadInput)
+  /// saying why they are not one (too short, wrong magic number, a table or string beyond
   /// the end).
-  static std::optional<MessageCatalogue> FromMo(std::string_view bytes,
-                                                std::string* error = nullptr);
-  /// The same for the file at `path`; nullopt when it cannot be read or is not a catalogue.
-  static std::optional<MessageCatalogue> FromFile(const std::string& path,
-                                                  std::string* error = nullptr);
+  static Result<MessageCatalogue> FromMo(std::string_view bytes);
+  /// The same for the file at `path`; an error (Io) too when it cannot be read.
+  static Result<MessageCatalogue> FromFile(const std::string& path);
 
   /// The translation of `english`; null when the catalogue has none (or an empty one).
   const std::string* Find(std::string_view english) const;

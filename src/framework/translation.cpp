@@ -15,31 +15,8 @@ std::string Tr(std::string_view english) {
   return translated ? *translated : std::string(english);
 }
 
-std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args) {
-  std::string out;
-  out.reserve(pattern.size());
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const char c = pattern[i];
-    if (c != '%' || i + 1 == pattern.size()) {
-      out += c;
-      continue;
-    }
-    const char next = pattern[i + 1];
-    if (next == '%') {
-      out += '%';
-      ++i;
-    } else if (next >= '1' && next <= '9' && std::size_t(next - '1') < args.size()) {
-      out += *(args.begin() + (next - '1'));
-      ++i;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 std::string TrFormat(std::string_view pattern, std::initializer_list<std::string_view> args) {
-  return FormatText(Tr(pattern), args);
+  return FillIn(Tr(pattern), args);
 }
 
 void UseCatalogue(MessageCatalogue catalogue) { Current() = std::move(catalogue); }

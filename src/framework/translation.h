@@ -10,21 +10,17 @@
 #include <string_view>
 
 #include "framework/message_catalogue.h"
+#include "platform/system/wording.h"
 
 namespace zal {
 
 /// The text to show for `english`: its translation in the catalogue in use, else `english`.
 std::string Tr(std::string_view english);
 
-/// Marks `english` as a text that is looked up later (a template's caption, a table's
-/// label), where it is shown; gives it back unchanged.
-constexpr const char* N_(const char* english) { return english; }
+// N_ (platform/system/wording.h) marks a text that is looked up later (a template's
+// caption, a table's label), where it is shown.
 
-/// `pattern` with %1 to %9 replaced by `args` in order; "%%" is one "%". A translation may
-/// put the arguments in another order. A number with no argument stays as it is.
-std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args);
-
-/// Tr(pattern), then FormatText.
+/// Tr(pattern) with %1 to %9 filled in by `args`, as FillIn (platform/system/wording.h) does.
 std::string TrFormat(std::string_view pattern, std::initializer_list<std::string_view> args);
 
 /// Makes `catalogue` the one Tr looks in, for the rest of the process (or until the next

@@ -92,9 +92,9 @@ std::optional<std::string> FindCatalogue(const std::string& exePath, const std::
 void UseSystemLanguage(const std::string& exePath, const std::string& domain) {
   const std::optional<std::string> path = FindCatalogue(exePath, domain, SystemLanguages());
   // A catalogue that cannot be read leaves the English texts: the program is usable in them.
-  std::optional<MessageCatalogue> catalogue;
+  Result<MessageCatalogue> catalogue = MessageCatalogue();
   if (path) catalogue = MessageCatalogue::FromFile(*path);
-  UseCatalogue(catalogue ? std::move(*catalogue) : MessageCatalogue());
+  UseCatalogue(catalogue.ok() ? std::move(catalogue).value() : MessageCatalogue());
 }
 
 }  // namespace zal

@@ -10,6 +10,7 @@
 #include "config/backups/backup_store.h"
 #include "config/config_text.h"
 #include "platform/system/text.h"
+#include "support/error_words.h"
 #include "support/temp_dir.h"
 #include "undo_command.h"
 #include "write_cut_off.h"
@@ -77,7 +78,7 @@ TEST(BackupText, SaysWhoWhereAndWhenAndIsReadBackWholeWithItsValuesAndShortMarks
     EXPECT_EQ(b.header.shortReads[i].has_value(), i == kBootTime) << zal::Parameters()[i].key;
   }
   EXPECT_EQ(b.header.shortReads[kBootTime]->length, 2u);
-  EXPECT_EQ(zal::ReadBackProblem(text, text, Header(), kValues), "");
+  EXPECT_EQ(zal::test::Words(zal::CheckReadBack(text, text, Header(), kValues)), "");
 }
 
 TEST(BackupText, APlainConfigurationFileIsABackupOfNobodyKnownAndNeverWhole) {
@@ -125,7 +126,7 @@ TEST(BackupText, HostileNamesStayInTheirCommentLines) {
     EXPECT_TRUE(b.header.complete);
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
       EXPECT_EQ(b.values.values[i], kValues[i]);
-    EXPECT_EQ(zal::ReadBackProblem(text, text, h, kValues), "");
+    EXPECT_EQ(zal::test::Words(zal::CheckReadBack(text, text, h, kValues)), "");
   }
 }
 
@@ -178,7 +179,7 @@ TEST(BackupText, WhatIsReadBackMustBeWhatWasWritten) {
                              kValues)},
   };
   for (const auto& [what, readBack] : cases)
-    EXPECT_NE(zal::ReadBackProblem(readBack, text, Header(), kValues), "") << what;
+    EXPECT_FALSE(zal::CheckReadBack(readBack, text, Header(), kValues).ok()) << what;
 }
 
 // Windows saves a backup with CR LF: what is read back is held to the bytes saved, so that
@@ -195,9 +196,9 @@ TEST(BackupText, WithCrLfIsWholeAndIsHeldToTheLineEndsSaved) {
   EXPECT_EQ(b.header.shortReads[kBootTime]->length, 2u);
   for (std::size_t i = 0; i < zal::kParameterCount; ++i) EXPECT_EQ(b.values.values[i], kValues[i]);
 
-  EXPECT_EQ(zal::ReadBackProblem(crlf, crlf, Header(), kValues), "");
-  EXPECT_NE(zal::ReadBackProblem(lf, crlf, Header(), kValues), "") << "CR dropped on the way";
-  EXPECT_NE(zal::ReadBackProblem(crlf, lf, Header(), kValues), "") << "CR added on the way";
+  EXPECT_EQ(zal::test::Words(zal::CheckReadBack(crlf, crlf, Header(), kValues)), "");
+  EXPECT_FALSE(zal::CheckReadBack(lf, crlf, Header(), kValues).ok()) << "CR dropped on the way";
+  EXPECT_FALSE(zal::CheckReadBack(crlf, lf, Header(), kValues).ok()) << "CR added on the way";
 
   auto plan = PlanUndo("b.ini", crlf, {}, UndoChecks{"COM3", kIdentity, false});
   ASSERT_TRUE(plan.ok()) << plan.error().words;
@@ -300,7 +301,7 @@ class Store : public ::testing::Test {
   }
   std::string Save(const std::string& identity, int n, int year = 2026) {
     const zal::SavedBackup saved = store.Save(HeaderOf(identity, Taken(n, year)), ValuesOf(n));
-    EXPECT_EQ(saved.problem, "");
+    EXPECT_EQ(zal::test::Words(saved.problem), "");
     EXPECT_TRUE(saved.warnings.empty()) << saved.warnings.front();
     return saved.path;
   }
@@ -397,9 +398,10 @@ TEST_F(Store, TheOldestGoesOnlyOnceTheNewestIsOnDisk) {
     const zal::SavedBackup saved =
         store.Save(HeaderOf(kIdentity, Taken(zal::kBackupsPerDevice)), kValues);
     EXPECT_EQ(saved.path, "") << "saved on a full disk";
-    EXPECT_NE(saved.problem.find("cannot write the backup in " + store.PortFolder(kIdentity)),
+    EXPECT_NE(zal::test::Words(saved.problem)
+                  .find("cannot write the backup in " + store.PortFolder(kIdentity)),
               std::string::npos)
-        << saved.problem;
+        << zal::test::Words(saved.problem);
   }
   std::vector<int> order = Order(kIdentity);
   EXPECT_EQ(order.size(), zal::kBackupsPerDevice) << "a failed save removed one";
@@ -463,7 +465,7 @@ TEST_F(Store, OnlyItsOwnBackupsCountAndNothingIsReachedThroughALink) {
     for (const Planted& p : planted)
       if (b.path == folder + "/" + p.name) {
         EXPECT_FALSE(b.ours) << p.name;
-        EXPECT_EQ(b.problem, p.problem) << p.name;
+        EXPECT_EQ(zal::test::Words(b.problem), p.problem) << p.name;
       }
   }
   EXPECT_EQ(ours, zal::kBackupsPerDevice);
@@ -478,7 +480,7 @@ TEST_F(Store, ABackupCutShortIsMarkedAndIsWhatAPlainUndoFinds) {
   zal::test::WriteFile(made, text.substr(0, text.find("LowBattSettle")));
   ASSERT_TRUE(store.Newest(kIdentity).ok());
   EXPECT_EQ(store.Newest(kIdentity).value().path, made) << "an older backup taken in its place";
-  EXPECT_EQ(Of(kIdentity)[0].problem,
+  EXPECT_EQ(zal::test::Words(Of(kIdentity)[0].problem),
             "incomplete: its end line, which counts its values, is missing (cut short?)");
 }
 
@@ -487,7 +489,7 @@ TEST_F(Store, ABackupThatAnUndoTookIsNotWhatAPlainUndoPutsBack) {
   zal::BackupHeader h = HeaderOf(kIdentity, Taken(2));
   h.beforeUndoOf = original;
   const zal::SavedBackup byUndo = store.Save(h, ValuesOf(2));
-  ASSERT_EQ(byUndo.problem, "");
+  ASSERT_EQ(zal::test::Words(byUndo.problem), "");
   EXPECT_EQ(Order(kIdentity), (std::vector<int>{2, 1}));
   EXPECT_EQ(store.Newest(kIdentity).value().path, original);
   EXPECT_EQ(Of(kIdentity)[0].header.beforeUndoOf, original);
@@ -502,20 +504,21 @@ TEST_F(Store, AFolderThatIsALinkOrAnotherUsersIsRefused) {
   fs::create_directory_symlink(racks, store.PortFolder(kIdentity));
   const zal::SavedBackup saved = store.Save(HeaderOf(kIdentity, Taken(1)), kValues);
   EXPECT_EQ(saved.path, "");
-  EXPECT_EQ(saved.problem, store.PortFolder(kIdentity) +
-                               " is a symbolic link, which zalctl does not follow there");
+  EXPECT_EQ(
+      zal::test::Words(saved.problem),
+      store.PortFolder(kIdentity) + " is a symbolic link, which zalctl does not follow there");
   EXPECT_EQ(std::distance(fs::directory_iterator(racks), fs::directory_iterator()), 60);
   const zal::Result<zal::StoredBackup> refused = store.Newest(kIdentity);
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error().kind, zal::Error::Kind::Io) << "a fault, not merely no backup yet";
-  EXPECT_EQ(refused.error().words, saved.problem);
+  EXPECT_EQ(refused.error().words, zal::test::Words(saved.problem));
   ASSERT_EQ(store.List().size(), 1u);
-  EXPECT_EQ(store.List()[0].problem, saved.problem);
+  EXPECT_EQ(zal::test::Words(store.List()[0].problem), zal::test::Words(saved.problem));
 
   if (::geteuid() != 0) GTEST_SKIP() << "another user's folder: needs root to hand it over";
   const std::string other = Folder("COM7");
   ASSERT_EQ(::chown(other.c_str(), 65534, 65534), 0);
-  EXPECT_EQ(store.Save(HeaderOf("COM7", Taken(1)), kValues).problem,
+  EXPECT_EQ(zal::test::Words(store.Save(HeaderOf("COM7", Taken(1)), kValues).problem),
             other + " belongs to another user (uid 65534)");
 
   // A backup of another user's in one's own folder: not read, not counted, not removed.
@@ -523,7 +526,7 @@ TEST_F(Store, AFolderThatIsALinkOrAnotherUsersIsRefused) {
   ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
   for (int n = 1; n <= static_cast<int>(zal::kBackupsPerDevice); ++n) Save("COM8", n);
   EXPECT_TRUE(fs::exists(planted));
-  EXPECT_EQ(Of("COM8").back().problem, "belongs to another user (uid 65534)");
+  EXPECT_EQ(zal::test::Words(Of("COM8").back().problem), "belongs to another user (uid 65534)");
   EXPECT_EQ(Of("COM8").size(), zal::kBackupsPerDevice + 1);
 }
 
@@ -532,7 +535,7 @@ TEST_F(Store, AHugeFileIsNotReadWhole) {
   zal::test::WriteFile(fs::path(folder) / "20261217T100000.000000Z.ini",
                        std::string(zal::kMaxBackupBytes + 10, ';'));
   ASSERT_EQ(Of(kIdentity).size(), 1u);
-  EXPECT_EQ(Of(kIdentity)[0].problem, "larger than 1 MiB, not a backup");
+  EXPECT_EQ(zal::test::Words(Of(kIdentity)[0].problem), "larger than 1 MiB, not a backup");
   EXPECT_TRUE(Of(kIdentity)[0].text.empty());
 }
 
@@ -551,8 +554,9 @@ TEST_F(Store, AFolderThatCannotBeMadeIsNamedInTheMessage) {
   zal::test::WriteFile(dir / "backups", "a file where the folder should be");
   const zal::SavedBackup saved = store.Save(HeaderOf("COM1", Taken(1)), kValues);
   EXPECT_EQ(saved.path, "");
-  EXPECT_NE(saved.problem.find("cannot create " + store.PortFolder("COM1")), std::string::npos)
-      << saved.problem;
+  EXPECT_NE(zal::test::Words(saved.problem).find("cannot create " + store.PortFolder("COM1")),
+            std::string::npos)
+      << zal::test::Words(saved.problem);
 }
 
 TEST_F(Store, ANameAlreadyTakenByAFileOfTheUsersIsNeverOverwritten) {
@@ -561,7 +565,7 @@ TEST_F(Store, ANameAlreadyTakenByAFileOfTheUsersIsNeverOverwritten) {
   const zal::test::TempDir elsewhere;
   const zal::SavedBackup first =
       zal::BackupStore((elsewhere / "backups").string()).Save(HeaderOf(kIdentity, taken), kValues);
-  ASSERT_EQ(first.problem, "");
+  ASSERT_EQ(zal::test::Words(first.problem), "");
   const fs::path name = fs::path(first.path).filename();
 
   // A file of the user's with that very name, bytes that no backup holds among them.
@@ -572,7 +576,7 @@ TEST_F(Store, ANameAlreadyTakenByAFileOfTheUsersIsNeverOverwritten) {
 
   const zal::SavedBackup saved = store.Save(HeaderOf(kIdentity, taken), kValues);
   EXPECT_EQ(zal::test::ReadFile(folder / name), planted) << "overwritten by the backup";
-  EXPECT_EQ(saved.problem, "");
+  EXPECT_EQ(zal::test::Words(saved.problem), "");
   EXPECT_NE(fs::path(saved.path).filename(), name);
   for (const auto& entry : fs::directory_iterator(folder))
     EXPECT_FALSE(entry.path().filename().string().starts_with("."))
@@ -612,7 +616,7 @@ TEST(RestoreCommand, QuotesWhatAShellWouldSplitOrExpandOnOneLine) {
 TEST(RestoreCommand, AfterACutOffUndoFinishesTheRestore) {
   PortReport r;
   r.port.name = "/dev/ttyUSB0";
-  r.problem = "stopped by SIGINT before the write was complete";
+  r.problem = RunFailed("stopped by SIGINT before the write was complete");
   r.writes[0] = WriteState::Confirmed;
   r.backupFile = "/b/undo-took-this.ini";
   EXPECT_EQ(RestoreCommand(r), "zalctl -p /dev/ttyUSB0 undo /b/undo-took-this.ini");

@@ -12,6 +12,7 @@
 
 #include "config/backups/backup_store.h"
 #include "cli_fixture.h"
+#include "support/error_words.h"
 
 namespace zalctl::test {
 namespace {
@@ -55,7 +56,7 @@ class BackupTrust : public CliTest {
     h.identity = Identity(path);
     h.firmware = firmware;
     const zal::SavedBackup saved = store.Save(h, ValuesOf(values));
-    EXPECT_EQ(saved.problem, "");
+    EXPECT_EQ(zal::test::Words(saved.problem), "");
     return saved.path;
   }
   static bool HasRawControl(const std::string& text) {
@@ -87,7 +88,7 @@ TEST_F(BackupTrust, HostilePortNamesCannotBreakTheBackup) {
     const zal::Result<zal::StoredBackup> newestFound = store.Newest(Identity(sim.path()));
     ASSERT_TRUE(newestFound.ok()) << newestFound.error().words;
     const zal::StoredBackup& newest = newestFound.value();
-    EXPECT_EQ(newest.problem, "");
+    EXPECT_EQ(zal::test::Words(newest.problem), "");
     EXPECT_EQ(newest.header.port, link.string());
     auto parsed = zal::ParseBackup(newest.text, newest.path);
     ASSERT_TRUE(parsed.ok());

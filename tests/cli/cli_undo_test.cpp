@@ -4,6 +4,7 @@
 
 #include "config/backups/backup_store.h"
 #include "cli_fixture.h"
+#include "support/error_words.h"
 
 namespace zalctl::test {
 namespace {
@@ -82,7 +83,7 @@ class Backups : public CliTest {
       v[i] =
           static_cast<std::uint32_t>(std::stoul(values.at(std::string(zal::Parameters()[i].key))));
     const zal::SavedBackup saved = store.Save(h, v);
-    EXPECT_EQ(saved.problem, "");
+    EXPECT_EQ(zal::test::Words(saved.problem), "");
     return saved.path;
   }
   /// The backups of the device at `path`, newest first.

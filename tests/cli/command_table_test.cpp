@@ -44,11 +44,12 @@ TEST(CommandTable, EachCommandHasItsHelpAndAnExampleThatParses) {
     std::string example(c.example);
     example = example.substr(0, example.find('>'));
     const auto parsed = ParseCommandLine(Words(example));
+    ASSERT_TRUE(parsed.ok()) << example << ": " << parsed.error().words;
     if (c.command == Command::Help) {
-      ASSERT_TRUE(std::holds_alternative<InfoRequest>(parsed));
+      ASSERT_TRUE(parsed.value().info);
     } else {
-      ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << example;
-      EXPECT_EQ(std::get<Options>(parsed).command, c.command);
+      ASSERT_FALSE(parsed.value().info) << example;
+      EXPECT_EQ(parsed.value().options.command, c.command);
     }
     // COMMAND --help and help COMMAND are that help; help and --help alone the general one.
     for (const std::vector<std::string>& args :
@@ -56,8 +57,8 @@ TEST(CommandTable, EachCommandHasItsHelpAndAnExampleThatParses) {
           std::vector<std::string>{"help", std::string(c.name)},
           std::vector<std::string>{"-h", std::string(c.name), "-q"}}) {
       const auto info = ParseCommandLine(args);
-      ASSERT_TRUE(std::holds_alternative<InfoRequest>(info));
-      const CommandInfo* shown = std::get<InfoRequest>(info).command;
+      ASSERT_TRUE(info.ok() && info.value().info);
+      const CommandInfo* shown = info.value().info->command;
       EXPECT_EQ(shown, c.command == Command::Help ? nullptr : &c);
     }
   }
@@ -72,8 +73,8 @@ TEST(CommandTable, OptionsACommandDoesNotTakeAreRefusedNamingThoseThatDo) {
       std::vector<std::string> args = {std::string(c.name), std::string(o.longName)};
       if (!o.argument.empty()) args.push_back("COM1");
       const auto parsed = ParseCommandLine(args);
-      ASSERT_TRUE(std::holds_alternative<zal::Error>(parsed));
-      const std::string& message = std::get<zal::Error>(parsed).words;
+      ASSERT_FALSE(parsed.ok());
+      const std::string& message = parsed.error().words;
       if (o.only == kPortOption)
         EXPECT_NE(message.find(std::string(c.name) + " " + std::string(c.withoutPort) +
                                ": --port does not apply"),

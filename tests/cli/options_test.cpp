@@ -15,8 +15,9 @@ namespace {
 
 Options Parse(const std::vector<std::string>& args) {
   auto r = ParseCommandLine(args);
-  if (auto* e = std::get_if<zal::Error>(&r)) ADD_FAILURE() << e->words;
-  return std::holds_alternative<Options>(r) ? std::get<Options>(r) : Options{};
+  if (!r.ok()) ADD_FAILURE() << r.error().words;
+  if (r.ok() && r.value().info) ADD_FAILURE() << "a request for help or the version";
+  return r.ok() ? r.value().options : Options{};
 }
 
 TEST(CommandLine, OptionsGoAnywhereAndPortsRepeat) {
@@ -46,11 +47,11 @@ TEST(CommandLine, UndoTakesABackupAndTheNamesOfValuesReadShort) {
 
 TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
   auto help = ParseCommandLine({"bogus", "--help"});
-  ASSERT_TRUE(std::holds_alternative<InfoRequest>(help));
-  EXPECT_TRUE(std::get<InfoRequest>(help).help);
+  ASSERT_TRUE(help.ok() && help.value().info);
+  EXPECT_TRUE(help.value().info->help);
   auto version = ParseCommandLine({"--version"});
-  ASSERT_TRUE(std::holds_alternative<InfoRequest>(version));
-  EXPECT_FALSE(std::get<InfoRequest>(version).help);
+  ASSERT_TRUE(version.ok() && version.value().info);
+  EXPECT_FALSE(version.value().info->help);
 }
 
 // The help tells the same exit statuses as zalctl's guide and man page: a script that
@@ -95,8 +96,8 @@ TEST(CommandLine, RefusesBadUsageNamingTheArgument) {
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.message);
     auto r = ParseCommandLine(c.args);
-    ASSERT_TRUE(std::holds_alternative<zal::Error>(r));
-    EXPECT_EQ(std::get<zal::Error>(r).words, c.message + hint);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().words, c.message + hint);
   }
 }
 
@@ -184,8 +185,8 @@ TEST(CommandLine, UnknownCommandsAndOptionsGetTheNearestName) {
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.message);
     auto r = ParseCommandLine(c.args);
-    ASSERT_TRUE(std::holds_alternative<zal::Error>(r));
-    EXPECT_EQ(std::get<zal::Error>(r).words, c.message + hint);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().words, c.message + hint);
   }
 }
 

@@ -1,6 +1,7 @@
 // Values as typed on the command line and in configuration files.
 #include <gtest/gtest.h>
 
+#include "support/error_words.h"
 #include "values.h"
 
 namespace zalctl {
@@ -175,7 +176,7 @@ TEST(OutOfRange, JudgesTheValueByTheRangeTheProgramAccepts) {
     const std::string_view argument = c.argument;
     const auto why =
         OutOfRange(*a.parameter, a.value, argument.substr(argument.find('=') + 1), c.file);
-    EXPECT_EQ(why.value_or(""), c.message);
+    EXPECT_EQ(zal::test::Words(why), c.message);
   }
 }
 

@@ -253,10 +253,10 @@ void LayoutScaleTest::initTestCase() {
   if (language.isEmpty()) return;
   const std::optional<std::string> path =
       FindCatalogue(ZAL_BIN_DIR "/ZalConfig", "zalconfig", {language.toStdString()});
-  std::optional<MessageCatalogue> catalogue =
-      path ? MessageCatalogue::FromFile(*path) : std::nullopt;
-  QVERIFY2(catalogue, qPrintable("no catalogue for " + language + " beside the program"));
-  UseCatalogue(std::move(*catalogue));
+  Result<MessageCatalogue> catalogue =
+      path ? MessageCatalogue::FromFile(*path) : BadInput("no catalogue");
+  QVERIFY2(catalogue.ok(), qPrintable("no catalogue for " + language + " beside the program"));
+  UseCatalogue(std::move(catalogue).value());
 }
 
 void LayoutScaleTest::initTestCase_data() {

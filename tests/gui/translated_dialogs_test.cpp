@@ -1,23 +1,33 @@
 // The program in other languages: in the pseudo-language every text of the four dialogs
-// and of the message boxes is looked up (none is left in plain English); in every language
+// and of every message box is looked up (none is left in plain English) and whole (none
+// cut short), and so are the found devices' words; in every language
 // each dialog's mnemonics are unique; and started with LANG set, the program speaks German
 // or French, and English, byte for byte, with LANG=C.
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 #include "gui_support.h"
+#include "refusing_line.h"
+#include "config/command_table.h"
 #include "dialogs/about_box.h"
 #include "dialogs/com_setup_dialog.h"
 #include "dialogs/resource.h"
 #include "dialogs/transfer_dialog.h"
 #include "framework/afx_ids.h"
+#include "framework/file_dialog.h"
 #include "framework/translation.h"
 #include "framework/ui_language.h"
+#include "support/fake_system.h"
 
 using namespace zal;
 using namespace zal::test;
@@ -32,10 +42,10 @@ bool UseLanguage(const QString& language) {
   }
   const std::optional<std::string> path =
       FindCatalogue(ZAL_BIN_DIR "/ZalConfig", "zalconfig", {language.toStdString()});
-  std::optional<MessageCatalogue> catalogue =
-      path ? MessageCatalogue::FromFile(*path) : std::nullopt;
-  if (!catalogue) return false;
-  UseCatalogue(std::move(*catalogue));
+  Result<MessageCatalogue> catalogue =
+      path ? MessageCatalogue::FromFile(*path) : BadInput("no catalogue");
+  if (!catalogue.ok()) return false;
+  UseCatalogue(std::move(catalogue).value());
   return true;
 }
 
@@ -63,6 +73,94 @@ QList<QPair<QString, QString>> TextsOf(QWidget* window) {
 bool LooksUp(QString text) {
   text.remove(QRegularExpression(QStringLiteral("/dev/\\S+|COM[1-4]|\tAlt\\+F4")));
   return !text.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
+}
+
+// One message box the program can show, brought up by `show`, which returns the boxes'
+// texts; `putIn` lists what the program puts into it as it stands (paths, names, and the
+// words of the system and the core that zalctl shows too), which are not looked up; a path
+// there stands for the names below it too.
+struct MessageCase {
+  const char* name;
+  std::function<QStringList(QStringList& putIn)> show;
+};
+
+// Answers the file dialogs with `path` while it lives.
+class FileDialogAnswer {
+ public:
+  explicit FileDialogAnswer(const QString& path) {
+    SetFileDialogHook([path](const FileDialogRequest&) -> std::optional<std::string> {
+      return path.toStdString();
+    });
+  }
+  ~FileDialogAnswer() { SetFileDialogHook({}); }
+};
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+
+// A made-up system with one USB adapter that names no maker or product, so that the
+// device list says what it is in its own words; the program looks at it while this lives.
+class OneAdapterSystem {
+ public:
+  OneAdapterSystem()
+      : m_system(m_root.path().toStdString()), m_saved(theApp.m_services.systemRoots) {
+    m_system.UsbSerial("ttyUSB0", "ftdi_sio", {"1-1", "0403", "6001", "", "", "12345"},
+                       "usb-0403_6001_12345-if00-port0");
+    theApp.m_services.systemRoots = m_system.Roots();
+  }
+  ~OneAdapterSystem() { theApp.m_services.systemRoots = m_saved; }
+  QString root() const { return m_root.path(); }
+  /// What the system tells of the adapter, which stays as it is in every language.
+  QStringList told() const { return {root(), "ftdi_sio"}; }
+
+ private:
+  QTemporaryDir m_root;
+  FakeSystem m_system;
+  SystemRoots m_saved;
+};
+
+// What the file dialog's answer is: no such file, a file with the contents given, a folder.
+enum class ScratchFile { None, File, Folder };
+
+// The boxes of the menu's file command `command`, its file dialog answered with zal.ini of a
+// scratch folder, made as `what` says; the file's path goes into `putIn`, first.
+QStringList FileCommand(MainDialog& m, unsigned command, ScratchFile what,
+                        const QByteArray& contents, QStringList& putIn) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("zal.ini");
+  if (what == ScratchFile::File) WriteFile(path, contents);
+  if (what == ScratchFile::Folder) QDir().mkpath(path);
+  putIn.prepend(path);
+  const FileDialogAnswer answer(path);
+  MessageBoxRecorder boxes;
+  m.dlg.OnSysCommand(command, 0);
+  return boxes.texts();
+}
+
+// The boxes of a read (or a write) on the main dialog; clicked, since in the pseudo-language
+// the mnemonics are other letters.
+QStringList Transfer(MainDialog& m, bool write = false) {
+  MessageBoxRecorder boxes;
+  m.button(write ? "IDC_WRITE" : "IDC_READ")->click();
+  return boxes.texts();
+}
+
+// What is wrong with `text` as the pseudo-language shows it: a bracket that a cut-off text
+// lost, or plain English left once what the program puts in is taken out.
+QString FaultOf(QString text, const QStringList& putIn) {
+  int depth = 0;
+  for (const QChar c : text) {
+    depth += c == u'[' ? 1 : c == u']' ? -1 : 0;
+    if (depth < 0) return "a text ends that never began";
+  }
+  if (depth != 0) return "a text is cut short";
+  // A path put in may go on with the names the program gives below it.
+  for (const QString& part : putIn)
+    text.remove(QRegularExpression(QRegularExpression::escape(part) + "\\S*"));
+  if (!LooksUp(text)) return "plain English left: " + text;
+  return {};
 }
 
 // The mnemonics of one window's texts (its menu's apart), lower-cased, each with its text.
@@ -122,6 +220,8 @@ class TranslatedDialogsTest : public QObject {
   void cleanup();
   void everyTextOfTheDialogsIsLookedUp();
   void everyMessageBoxIsLookedUp();
+  void everyProgramMessageIsLookedUpAndWhole();
+  void foundDevicesInTheUsersWords();
   void mnemonicsUniqueInEachDialog_data();
   void mnemonicsUniqueInEachDialog();
   void startedInTheUsersLanguage_data();
@@ -166,6 +266,148 @@ void TranslatedDialogsTest::everyMessageBoxIsLookedUp() {
   for (const QString& text : shown) QVERIFY2(LooksUp(text), qPrintable(text));
   // The threshold is still typed with a decimal point, and the prompt still shows one.
   QVERIFY2(shown[3].contains("6553.5"), qPrintable(shown[3]));
+}
+
+void TranslatedDialogsTest::everyProgramMessageIsLookedUpAndWhole() {
+  QVERIFY(UseLanguage("qps"));
+  const QString exe = AppFixture::DefaultExePath();
+  const MessageCase cases[] = {
+      {"a port with no device, and the devices found",
+       [](QStringList& putIn) {
+         const OneAdapterSystem system;
+         MainDialog m;
+         m.app.writePorts({{"COM3", system.root() + "/dev/ttyUSB9"}});
+         putIn << system.told();
+         return Transfer(m);
+       }},
+      {"a port that is a file",
+       [](QStringList& putIn) {
+         QTemporaryDir dir;
+         const QString file = dir.filePath("notes.txt");
+         WriteFile(file, "not a serial line\n");
+         QFile::setPermissions(
+             file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+         MainDialog m;
+         m.app.writePorts({{"COM3", file}});
+         putIn << file << "-rw-r--r--";
+         return Transfer(m, true);
+       }},
+      {"a port that refuses its settings",
+       [](QStringList&) {
+         MainDialog m;
+         const RefusingLine refusing({true, true}, 0);
+         return Transfer(m);
+       }},
+      {"a configuration saved onto a folder",
+       [](QStringList& putIn) {
+         MainDialog m;
+         return FileCommand(m, IDM_SAVE_TO_FILE, ScratchFile::Folder, {}, putIn);
+       }},
+      {"a configuration file that is not there",
+       [](QStringList& putIn) {
+         MainDialog m;
+         return FileCommand(m, IDM_OPEN_FILE, ScratchFile::None, {}, putIn);
+       }},
+      {"a configuration file that is refused",
+       [](QStringList& putIn) {
+         MainDialog m;
+         // The keys are the file's own names, in every language.
+         putIn << "Bogus";
+         for (const TextEntry& e : TextEntries())
+           putIn << QString::fromUtf8(e.key.data(), qsizetype(e.key.size()));
+         return FileCommand(m, IDM_OPEN_FILE, ScratchFile::File, "[ZAL]\nBogus=1\n", putIn);
+       }},
+      {"a value that a configuration file may not hold",
+       [](QStringList& putIn) {
+         MainDialog m;
+         putIn << "BeepTime"
+               << "ms";  // the key and the device's unit stand as the file has them
+         return FileCommand(m, IDM_OPEN_FILE, ScratchFile::File, "[ZAL]\nBeepTime=-5\n", putIn);
+       }},
+      {"a configuration file of another firmware revision",
+       [](QStringList& putIn) {
+         MainDialog m({"--firmware", "9"});
+         const QStringList read = Transfer(m);  // before the file, whose revision is 7
+         return read + FileCommand(m, IDM_OPEN_FILE, ScratchFile::File,
+                                   "[ZAL]\nFirmwareRev=7\nBeepTime=5000\n", putIn);
+       }},
+      {"no backups yet",
+       [](QStringList& putIn) {
+         MainDialog m;
+         MessageBoxRecorder boxes;
+         m.dlg.OnSysCommand(IDM_OPEN_BACKUP, 0);
+         putIn << m.app.stateHome();
+         return boxes.texts();
+       }},
+      {"a backup that cannot be kept",
+       [](QStringList& putIn) {
+         MainDialog m;
+         // A file where the backups' folder would be.
+         WriteFile(m.app.stateHome(), "not a folder\n");
+         const QStringList read = Transfer(m);
+         TypeInto(m.field(IDC_BEEP_TIME), "40");
+         // Why, in the core's words and the system's, as zalctl says it too.
+         putIn << "cannot create " + m.app.stateHome()
+               << QString::fromLocal8Bit(std::strerror(ENOTDIR));
+         return read + Transfer(m, true);
+       }},
+      {"the port and devices not saved at shutdown",
+       [](QStringList& putIn) {
+         AppFixture app;
+         QDir().mkpath(app.profilePath());  // the profile cannot be written
+         putIn << app.profilePath() << "it is a directory";
+         WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; },
+                   [] {
+                     theApp.m_portSetting.m_nPort = (theApp.m_portSetting.m_nPort + 1) % 4;
+                     W(ActiveModal<CConfigDialog>())->reject();
+                   });
+         MessageBoxRecorder boxes;
+         theApp.InitInstance();
+         return boxes.texts();
+       }},
+      {"help that cannot be shown",
+       [exe](QStringList&) {
+         QTemporaryDir elsewhere;  // an executable with no manual beside it
+         MainDialog m;
+         theApp.SetExecutable(elsewhere.filePath("ZalConfig").toStdString());
+         MessageBoxRecorder boxes;
+         QTest::keyClick(m.field(IDC_BEEP_TIME), Qt::Key_F1);
+         theApp.SetExecutable(exe.toStdString());
+         return boxes.texts();
+       }},
+  };
+  QStringList faults;
+  for (const MessageCase& c : cases) {
+    QStringList putIn;
+    const QStringList shown = c.show(putIn);
+    // Each case shows its one message, and no other.
+    if (shown.size() != 1)
+      faults << QString("%1: %2 boxes: %3").arg(c.name).arg(shown.size()).arg(shown.join(" | "));
+    for (const QString& text : shown)
+      if (const QString fault = FaultOf(text, putIn); !fault.isEmpty())
+        faults << QString(c.name) + ": " + fault + "\n  in: " + text;
+  }
+  for (const QString& fault : faults) qWarning("%s", qPrintable(fault));
+  QVERIFY2(faults.isEmpty(), "the messages above are not all translated and whole");
+}
+
+// Communication Setup's list of found devices says what a device is in the user's words;
+// what the system and the adapter tell stays as they tell it.
+void TranslatedDialogsTest::foundDevicesInTheUsersWords() {
+  QVERIFY(UseLanguage("qps"));
+  const OneAdapterSystem system;
+  MainDialog m;
+  QString listed;
+  WhenReady([] { return ActiveModal<CComSetupDialog>() != nullptr; },
+            [&] {
+              auto* found =
+                  W(ActiveModal<CComSetupDialog>())->findChild<QComboBox*>("IDC_FOUND_DEVICES");
+              if (found && found->count() == 1) listed = found->itemText(0);
+              W(ActiveModal<CComSetupDialog>())->reject();
+            });
+  m.dlg.OnComSetup();
+  QVERIFY2(listed.startsWith(system.root() + "/dev/ttyUSB0: ["), qPrintable(listed));
+  QCOMPARE(FaultOf(listed, system.told()), QString());
 }
 
 void TranslatedDialogsTest::mnemonicsUniqueInEachDialog_data() {

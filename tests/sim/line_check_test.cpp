@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/serial/line_settings_posix.h"
+#include "support/error_words.h"
 
 namespace zal::sim {
 namespace {
@@ -20,8 +21,8 @@ termios Raw9600() {
 TEST(LineCheck, AcceptsTheLineThatThePortSetsUp) {
   termios t{};
   ApplyZalLineSettings(t);
-  EXPECT_EQ(LineSettingsProblem(t), "");
-  EXPECT_EQ(LineSettingsProblem(Raw9600()), "");
+  EXPECT_EQ(zal::test::Words(CheckLineSettings(t)), "");
+  EXPECT_EQ(zal::test::Words(CheckLineSettings(Raw9600())), "");
 }
 
 TEST(LineCheck, NamesEverySettingThatADeviceCouldNotHear) {
@@ -48,7 +49,7 @@ TEST(LineCheck, NamesEverySettingThatADeviceCouldNotHear) {
   for (const Case& c : cases) {
     termios t = Raw9600();
     c.change(t);
-    EXPECT_EQ(LineSettingsProblem(t), c.problem);
+    EXPECT_EQ(zal::test::Words(CheckLineSettings(t)), c.problem);
   }
 }
 
@@ -56,7 +57,7 @@ TEST(LineCheck, ListsSeveralProblemsTogether) {
   termios t = Raw9600();
   ::cfsetspeed(&t, B19200);
   t.c_lflag |= ECHO | ICANON;
-  EXPECT_EQ(LineSettingsProblem(t), "19200 bit/s, ICANON, ECHO");
+  EXPECT_EQ(zal::test::Words(CheckLineSettings(t)), "19200 bit/s, ICANON, ECHO");
 }
 
 }  // namespace

@@ -57,8 +57,9 @@ const std::map<std::string, std::string> kGerman{
 TEST(MessageCatalogue, ReadsBothByteOrdersAndLeavesOutTheHeaderAndEmptyTranslations) {
   for (const bool bigEndian : {false, true}) {
     SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
-    const std::optional<MessageCatalogue> c = MessageCatalogue::FromMo(MoFile(kGerman, bigEndian));
-    ASSERT_TRUE(c);
+    const Result<MessageCatalogue> read = MessageCatalogue::FromMo(MoFile(kGerman, bigEndian));
+    ASSERT_TRUE(read.ok()) << read.error().words;
+    const MessageCatalogue* c = &read.value();
     EXPECT_EQ(c->size(), 2u);
     ASSERT_TRUE(c->Find("Low battery thershold"));
     EXPECT_EQ(*c->Find("Low battery thershold"), "Schwelle für schwache Batterie");
@@ -77,23 +78,27 @@ TEST(MessageCatalogue, RefusesWhatIsNoCatalogue) {
   const struct {
     const char* name;
     std::string bytes;
+    const char* why;
   } cases[] = {
-      {"empty", ""},
-      {"shorter than its header", good.substr(0, 20)},
-      {"wrong magic number", wrongMagic},
-      {"tables beyond the end", tableBeyondEnd},
-      {"last string cut off", good.substr(0, good.size() - 3)},
+      {"empty", "", "too short for a catalogue"},
+      {"shorter than its header", good.substr(0, 20), "too short for a catalogue"},
+      {"wrong magic number", wrongMagic, "not a gettext catalogue"},
+      {"tables beyond the end", tableBeyondEnd, "its tables run past its end"},
+      {"last string cut off", good.substr(0, good.size() - 3), "a text runs past its end"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(MessageCatalogue::FromMo(c.bytes, &error)) << c.name;
-    EXPECT_FALSE(error.empty()) << c.name;
+    const Result<MessageCatalogue> read = MessageCatalogue::FromMo(c.bytes);
+    ASSERT_FALSE(read.ok()) << c.name;
+    EXPECT_EQ(read.error().kind, Error::Kind::BadInput) << c.name;
+    EXPECT_EQ(read.error().words, c.why) << c.name;
   }
-  EXPECT_FALSE(MessageCatalogue::FromFile("/nonexistent/zalconfig.mo"));
+  const Result<MessageCatalogue> missing = MessageCatalogue::FromFile("/nonexistent/zalconfig.mo");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().kind, Error::Kind::Io);
 }
 
 TEST(Translation, LooksUpInTheCatalogueInUseAndFallsBackToEnglish) {
-  UseCatalogue(*MessageCatalogue::FromMo(MoFile(kGerman)));
+  UseCatalogue(MessageCatalogue::FromMo(MoFile(kGerman)).value());
   EXPECT_EQ(Tr("Exit"), "Beenden");
   EXPECT_EQ(Tr("Untranslated"), "Untranslated");
   EXPECT_EQ(Tr("Not in the catalogue"), "Not in the catalogue");
@@ -113,9 +118,9 @@ TEST(Translation, FormatPutsTheArgumentsWhereThePatternSays) {
       {"%1%1", "1010"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(FormatText(c.pattern, {"10", "6000"}), c.expected) << c.pattern;
+    EXPECT_EQ(FillIn(c.pattern, {"10", "6000"}), c.expected) << c.pattern;
   // An argument is put in as it is, never read as a pattern.
-  EXPECT_EQ(FormatText("in %1: %2", {"C:\\%1%", "x"}), "in C:\\%1%: x");
+  EXPECT_EQ(FillIn("in %1: %2", {"C:\\%1%", "x"}), "in C:\\%1%: x");
 }
 
 TEST(UiLanguage, FollowsGettextsOrderOfTheEnvironment) {

@@ -22,6 +22,7 @@
 #include "framework/ui_language.h"
 #include "framework/win32/accessible_annotations.h"
 #include "platform/system/executable_path.h"
+#include "platform/system/result.h"
 #include "platform/system/text_win32.h"
 
 namespace zal {
@@ -33,10 +34,10 @@ class PseudoLanguage {
   PseudoLanguage() {
     const std::optional<std::string> path =
         FindCatalogue(RunningExecutablePath(), "zalconfig", {"qps"});
-    std::optional<MessageCatalogue> catalogue =
-        path ? MessageCatalogue::FromFile(*path) : std::nullopt;
-    found = catalogue.has_value();
-    if (found) UseCatalogue(std::move(*catalogue));
+    Result<MessageCatalogue> catalogue =
+        path ? MessageCatalogue::FromFile(*path) : BadInput("no catalogue");
+    found = catalogue.ok();
+    if (found) UseCatalogue(std::move(catalogue).value());
   }
   ~PseudoLanguage() { UseCatalogue(MessageCatalogue()); }
   PseudoLanguage(const PseudoLanguage&) = delete;

@@ -47,15 +47,6 @@ EXPECTED = {
 }
 WRITE_BUTTON = "1000"
 
-# English still shown in the pseudo-language, word for word, where the program does not
-# yet look its words up: the core's diagnosis of a port that does not open, until its
-# words go through the program's look-up. Each must be seen; once it is not, it is no
-# longer needed and the judge says to take it out.
-KNOWN_ENGLISH = {
-    "open-failure": ["is not a serial device; nothing was sent to it"],
-}
-
-
 def catalogue(locale_dir, language):
     with open(locale_dir / language / "LC_MESSAGES" / "zalconfig.mo", "rb") as f:
         # msgid -> msgstr, the header's empty msgid left out.
@@ -133,13 +124,6 @@ def judge(scratch, locale_dir):
                 if not path.exists():
                     continue
                 text = path.read_text(encoding="utf-8").rstrip("\n")
-                if language == "qps":
-                    for known in KNOWN_ENGLISH.get(box, []):
-                        if known in text:
-                            text = text.replace(known, "")
-                        else:
-                            problems.append(f"{where}: the {box} text no longer shows \"{known}\" in English: "
-                                            "take it out of KNOWN_ENGLISH in language_texts.py")
                 if language == "qps" and (not text or plain_english(text)):
                     problems.append(f"{where}: the {box} text is not in the pseudo-language:\n{text}")
                 if box == "refused" and language in EXPECTED and text != EXPECTED[language]["refused"]:

@@ -20,22 +20,31 @@ std::string PortOf(const zal::DeviceBackups& d) {
   return "";
 }
 
+// The words of a problem, escaped for one line; empty for none.
+std::string Words(const std::optional<zal::Error>& problem) {
+  return problem ? zal::ControlsEscaped(problem->words) : "";
+}
+
 std::string Line(const zal::StoredBackup& b) {
   const zal::BackupHeader& h = b.header;
-  if (!b.ours) return zal::ControlsEscaped(b.path) + "  " + zal::ControlsEscaped(b.problem);
+  if (!b.ours) return zal::ControlsEscaped(b.path) + "  " + Words(b.problem);
   std::string line = zal::ControlsEscaped(h.taken.empty() ? "(no time)" : h.taken) + "  firmware " +
                      (h.firmware ? std::to_string(*h.firmware) : std::string("?")) + "  " +
                      zal::ControlsEscaped(b.path);
   if (const std::string s = ShortValues(h); !s.empty()) line += "  (read short: " + s + ")";
   if (!h.beforeUndoOf.empty())
     line += "  (taken by an undo of " + zal::ControlsEscaped(h.beforeUndoOf) + ")";
-  if (!b.problem.empty()) line += "  (" + zal::ControlsEscaped(b.problem) + ")";
+  if (b.problem) line += "  (" + Words(b.problem) + ")";
   return line;
 }
 
 void OptionalString(JsonWriter& j, const char* key, const std::string& value) {
   j.Key(key);
   value.empty() ? j.Null() : j.String(value);
+}
+
+void OptionalString(JsonWriter& j, const char* key, const std::optional<zal::Error>& problem) {
+  OptionalString(j, key, problem ? problem->words : "");
 }
 
 }  // namespace
@@ -49,7 +58,7 @@ std::string BackupsText(const std::string& directory,
     if (const std::string port = PortOf(d); !port.empty() && port != d.identity)
       out += "  port " + zal::ControlsEscaped(port);
     out += "\n";
-    if (!d.problem.empty()) out += "  not read: " + zal::ControlsEscaped(d.problem) + "\n";
+    if (d.problem) out += "  not read: " + Words(d.problem) + "\n";
     for (const zal::StoredBackup& b : d.backups) out += "  " + Line(b) + "\n";
   }
   return out;

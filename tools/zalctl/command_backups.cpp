@@ -10,9 +10,9 @@ namespace zalctl {
 namespace {
 
 int Alone(const Options& o) {
-  const zal::BackupLocation backups = zal::BackupDirectory();
-  if (!backups.problem.empty()) return Refuse(backups.problem);
-  const std::string& directory = backups.directory;
+  const zal::Result<std::string> backups = zal::BackupDirectory();
+  if (!backups.ok()) return Refuse(backups.error().words);
+  const std::string& directory = backups.value();
   const std::vector<zal::DeviceBackups> devices = zal::BackupStore(directory).List();
   return PrintAll(o.json ? BackupsJson(directory, devices) + "\n"
                          : BackupsText(directory, devices));

@@ -25,8 +25,6 @@ std::optional<int> Prepare(Job& job, std::vector<PortTarget>&) {
   return std::nullopt;
 }
 
-void Run(PortRun& run) { run.ReadBefore(" before the read had finished"); }
-
 std::string Text(const PortReport& r, bool batch) {
   std::string values;
   if (r.before)
@@ -55,7 +53,7 @@ extern const CommandInfo kGetCommand = {
     .namesParameters = true,
     .arguments = Arguments,
     .prepare = Prepare,
-    .run = Run,
+    .run = PortRun::ReadOnly,
     .text = Text,
     .json = Json,
 };

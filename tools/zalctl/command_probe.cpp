@@ -41,7 +41,7 @@ void Run(PortRun& run) {
   if (begun)
     run.report().firmware = params.m_byFirmwareRev;
   else
-    run.report().problem = "something answers, but not as a ZAL device does";
+    run.report().problem = RunFailed("something answers, but not as a ZAL device does");
 }
 
 // A device that answers is a success, whatever else went wrong on the line.
@@ -56,7 +56,7 @@ std::string Text(const PortReport& r, bool) {
   if (r.firmware)
     out += "a ZAL device answers, firmware revision " + std::to_string(*r.firmware);
   else
-    out += r.problem.empty() ? "no answer" : r.problem;
+    out += r.problem ? r.problem->words : "no answer";
   out += "\n";
   if (!r.mapHint.empty()) out += "  " + r.mapHint + "\n";
   return WithNotes(out, r);

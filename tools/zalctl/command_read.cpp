@@ -7,8 +7,6 @@
 namespace zalctl {
 namespace {
 
-void Run(PortRun& run) { run.ReadBefore(" before the read had finished"); }
-
 std::string Text(const PortReport& r, bool batch) {
   return ValuesText(r, batch, r.before ? zal::FormatConfigText(*r.before, r.firmware) : "");
 }
@@ -29,7 +27,7 @@ extern const CommandInfo kReadCommand = {
         "it.",
     .example = "-p COM1 read > rack3.ini",
     .options = kPortOption,
-    .run = Run,
+    .run = PortRun::ReadOnly,
     .text = Text,
     .json = Json,
 };

@@ -14,8 +14,7 @@ zal::Result<void> Arguments(const std::vector<std::string>& words, Options& o) {
   return {};
 }
 
-std::optional<int> Prepare(Job& job, std::vector<PortTarget>& targets) {
-  if (auto refused = CheckBackupFolder(job, targets)) return refused;
+std::optional<int> Prepare(Job& job, std::vector<PortTarget>&) {
   std::array<bool, zal::kParameterCount> named{};
   for (const std::string& a : job.options.assignments) {
     auto assignment = ParseAssignment(a);
@@ -32,23 +31,17 @@ std::optional<int> Prepare(Job& job, std::vector<PortTarget>& targets) {
 
 }  // namespace
 
-extern const CommandInfo kSetCommand = {
+extern const CommandInfo kSetCommand = WritingCommand({
     .command = Command::Set,
     .name = "set",
     .synopsis = "NAME=VALUE...",
     .summary = "change the named values, write, read back and report",
-    .help =
-        "A bare number is in device units; 120s, 4000ms, 15min, 1.5s and 7.2V name their unit. "
-        "Each value is checked against the range that ZalConfig accepts.",
+    .help = "A bare number is in device units; 120s, 4000ms, 15min, 1.5s and 7.2V name their unit. "
+            "Each value is checked against the range that ZalConfig accepts.",
     .example = "-p COM1 set ShutdownDelay=120s BeepTime=10s",
-    .writes = true,
-    .options = kPortOption | kDryRunOption | kNoBackupOption,
     .namesParameters = true,
     .arguments = Arguments,
     .prepare = Prepare,
-    .run = RunWrite,
-    .text = WriteText,
-    .json = WriteJson,
-};
+});
 
 }  // namespace zalctl

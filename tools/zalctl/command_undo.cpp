@@ -28,12 +28,11 @@ zal::Result<void> Arguments(const std::vector<std::string>& words, Options& o) {
 }
 
 std::optional<int> Prepare(Job& job, std::vector<PortTarget>& targets) {
-  if (auto refused = CheckBackupFolder(job, targets)) return refused;
   const Options& o = job.options;
-  const zal::BackupLocation& backups = job.backups;
-  if (o.file.empty() && !backups.problem.empty()) return Refuse(backups.problem);
+  const zal::Result<std::string>& backups = job.backups;
+  if (o.file.empty() && !backups.ok()) return Refuse(backups.error().words);
   const std::string identity = DeviceIdentity(targets.front());
-  auto file = UndoFile(o.file, targets.front().name, identity, backups.directory);
+  auto file = UndoFile(o.file, targets.front().name, identity, backups.ok() ? backups.value() : "");
   if (!file.ok()) return Refuse(file.error().words);
   const std::string& path = file.value().file;
   // The store has read the newest backup; a backup named on the command line is read now.
@@ -59,23 +58,18 @@ std::optional<int> Prepare(Job& job, std::vector<PortTarget>& targets) {
 
 }  // namespace
 
-extern const CommandInfo kUndoCommand = {
+extern const CommandInfo kUndoCommand = WritingCommand({
     .command = Command::Undo,
     .name = "undo",
     .synopsis = "[FILE] [NAME...]",
-    .summary =
-        "write the port's newest backup (or FILE) back, read back and report; a value the "
-        "backup read from a short answer only when its NAME is given",
+    .summary = "write the port's newest backup (or FILE) back, read back and report; a value the "
+               "backup read from a short answer only when its NAME is given",
     .help = "The values go back as the device held them, without the range check of write and set.",
     .example = "-p COM1 undo",
-    .writes = true,
-    .options = kPortOption | kDryRunOption | kNoBackupOption | kForceOption,
+    .options = kForceOption,
     .namesParameters = true,
     .arguments = Arguments,
     .prepare = Prepare,
-    .run = RunWrite,
-    .text = WriteText,
-    .json = WriteJson,
-};
+});
 
 }  // namespace zalctl

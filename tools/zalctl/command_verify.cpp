@@ -34,7 +34,7 @@ void Run(PortRun& run) {
 
 // Differences are exit status 3, unless something failed.
 int Status(const PortReport& r) {
-  if (!r.errors.empty() || !r.problem.empty()) return 1;
+  if (!r.errors.empty() || r.problem) return 1;
   return r.differences.empty() ? 0 : 3;
 }
 

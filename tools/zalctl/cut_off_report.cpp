@@ -35,7 +35,7 @@ CutOffAccount AccountOf(const PortReport& r) {
 
 std::string CutOffText(const PortReport& r) {
   const CutOffAccount a = AccountOf(r);
-  std::string out = r.port.Label() + ": " + r.problem + "\n";
+  std::string out = r.port.Label() + ": " + ProblemWords(r) + "\n";
   out += "  written and confirmed: " + (a.confirmed.empty() ? "none" : Names(a.confirmed)) + "\n";
   if (!a.unconfirmed.empty())
     out += "  sent, not confirmed (the device may hold the old or the new value): " +

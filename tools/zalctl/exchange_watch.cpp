@@ -25,7 +25,7 @@ bool ExchangeWatch::LineEchoes() {
 }
 
 void ExchangeWatch::StopLine(const std::string& problem) {
-  report_.problem = problem;
+  report_.problem = RunFailed(problem);
   lineGone_.Request(1);
 }
 
@@ -34,13 +34,14 @@ void ExchangeWatch::Error(const std::string& message) {
   if (job_.options.command != Command::Probe) console_.Line("zalctl: " + message);
 }
 
-std::string ExchangeWatch::SessionProblem() const {
+zal::Error ExchangeWatch::SessionProblem() const {
   const char* which = beginFailed_ && endFailed_ ? "the begin and the end of a session"
                       : beginFailed_             ? "the begin of a session"
                       : endFailed_               ? "the end of a session"
                                                  : nullptr;
-  if (!which) return "an exchange failed";
-  return std::string("the device did not answer ") + which + " as it should; the rest succeeded";
+  if (!which) return RunFailed("an exchange failed");
+  return RunFailed(std::string("the device did not answer ") + which +
+                   " as it should; the rest succeeded");
 }
 
 void ExchangeWatch::OnExchange(const zal::ExchangeRecord& r) {
@@ -106,7 +107,8 @@ void ExchangeWatch::OnExchange(const zal::ExchangeRecord& r) {
             ExplainOpenError(report_.port, r.openError, GatherFacts(r.openError, job_.profilePath));
       }
       // The first line, without the port's name in front: the reports name the port.
-      report_.problem = explanation.substr(0, explanation.find('\n')).substr(label.size() + 2);
+      report_.problem =
+          RunFailed(explanation.substr(0, explanation.find('\n')).substr(label.size() + 2));
       Error(explanation);
       return;
     }

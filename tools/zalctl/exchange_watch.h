@@ -54,7 +54,7 @@ class ExchangeWatch : public zal::IExchangeObserver {
   /// Told on standard error (but for probe, whose report tells) and kept in the report.
   void Error(const std::string& message);
   /// What went wrong in a failed run that set no problem of its own.
-  std::string SessionProblem() const;
+  zal::Error SessionProblem() const;
 
   /// When the request of the exchange on the line started to go out (for --trace).
   std::chrono::system_clock::time_point& SentAt() { return sentAt_; }

@@ -23,8 +23,9 @@ struct Job {
   /// for the message that refuses one out of range
   std::array<std::string, zal::kParameterCount> givenAs;
   std::string valuesFrom;
-  std::string profilePath;      ///< for messages about [Ports]
-  zal::BackupLocation backups;  ///< where write, set and undo keep their backups
+  std::string profilePath;  ///< for messages about [Ports]
+  /// Where write, set and undo keep their backups, or why there is no such place.
+  zal::Result<std::string> backups = std::string();
   /// undo: the backup being put back; its firmware revision must be the device's
   std::optional<zal::BackupHeader> undoing;
   std::string undoFile;

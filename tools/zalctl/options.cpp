@@ -34,10 +34,13 @@ std::string UnknownOption(const std::string& given) {
          (nearest ? "; did you mean --" + *nearest + "?" : "");
 }
 
+ParsedCommandLine Info(bool help, const CommandInfo* command = nullptr) {
+  return {{}, InfoRequest{help, command}};
+}
+
 }  // namespace
 
-std::variant<Options, InfoRequest, zal::Error> ParseCommandLine(
-    const std::vector<std::string>& args) {
+zal::Result<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>& args) {
   Options o;
   std::vector<std::string> words;  // the command and its arguments
   std::vector<unsigned> given;     // the command options given, to check against the command
@@ -80,7 +83,7 @@ std::variant<Options, InfoRequest, zal::Error> ParseCommandLine(
     if (name == "--help")
       help = true;
     else if (name == "--version")
-      return InfoRequest{false};
+      return Info(false);
     else if (name == "--json")
       o.json = true;
     else if (name == "--quiet")
@@ -103,7 +106,7 @@ std::variant<Options, InfoRequest, zal::Error> ParseCommandLine(
   if (help) {
     const CommandInfo* c = words.empty() ? nullptr : FindCommand(words[0]);
     if (c && c->command == Command::Help && words.size() > 1) c = FindCommand(words[1]);
-    return InfoRequest{true, c && c->command != Command::Help ? c : nullptr};
+    return Info(true, c && c->command != Command::Help ? c : nullptr);
   }
   if (words.empty()) return Usage("no command given");
   const CommandInfo* info = FindCommand(words[0]);
@@ -121,9 +124,9 @@ std::variant<Options, InfoRequest, zal::Error> ParseCommandLine(
 
   if (info->command == Command::Help) {
     if (extra > 1) return Usage("help takes one command, got " + std::to_string(extra));
-    if (!extra) return InfoRequest{true, nullptr};
+    if (!extra) return Info(true);
     if (const CommandInfo* c = FindCommand(words[1]))
-      return InfoRequest{true, c->command == Command::Help ? nullptr : c};
+      return Info(true, c->command == Command::Help ? nullptr : c);
     return Usage(UnknownCommand(words[1]));
   }
   if (!info->arguments) {
@@ -132,7 +135,7 @@ std::variant<Options, InfoRequest, zal::Error> ParseCommandLine(
              !taken.ok()) {
     return Usage(taken.error().words);
   }
-  return o;
+  return ParsedCommandLine{o, std::nullopt};
 }
 
 }  // namespace zalctl

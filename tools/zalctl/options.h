@@ -1,8 +1,8 @@
 // The command line of zalctl, parsed as the command table (command_table.h) says.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "command_table.h"
@@ -32,10 +32,16 @@ struct InfoRequest {
   const CommandInfo* command = nullptr;  ///< the command whose help; null: the general help
 };
 
+/// What the command line asks for: a run, or a text to print in its place.
+struct ParsedCommandLine {
+  Options options;                  ///< the run, when there is no `info`
+  std::optional<InfoRequest> info;  ///< --help, help [COMMAND] or --version
+};
+
 /// Parses the arguments after the program name. Options may come before or after the
-/// command; "--" ends them. Values of NAME=VALUE are checked later, with the file.
-std::variant<Options, InfoRequest, zal::Error> ParseCommandLine(
-    const std::vector<std::string>& args);
+/// command; "--" ends them. Values of NAME=VALUE are checked later, with the file. An
+/// error (BadInput) for bad usage.
+zal::Result<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>& args);
 
 /// The text of --help.
 std::string UsageText();

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/backups/backup_file.h"
 #include "config/parameter_values.h"
 #include "frame_description.h"
 #include "options.h"
+#include "platform/system/result.h"
 #include "port_target.h"
 
 namespace zalctl {
@@ -42,10 +44,10 @@ struct ShortAnswer {
 struct PortReport {
   PortTarget port;
   Command command = Command::Read;
-  int status = 0;        ///< this port's exit status
-  bool opened = true;    ///< false: the port did not open
-  bool answered = true;  ///< false: no answer at all to the begin of a session
-  std::string problem;   ///< what went wrong, one line; empty on success
+  int status = 0;                     ///< this port's exit status
+  bool opened = true;                 ///< false: the port did not open
+  bool answered = true;               ///< false: no answer at all to the begin of a session
+  std::optional<zal::Error> problem;  ///< what went wrong, one line; none on success
   std::optional<std::uint8_t> firmware;
   std::optional<zal::ParameterValues> before, target, after;
   std::array<ParameterOutcome, zal::kParameterCount> outcomes{};
@@ -68,5 +70,20 @@ struct PortReport {
   bool cutOff = false;                     ///< a write stopped before its read-back had finished
   std::array<WriteState, zal::kParameterCount> writes{};  ///< each parameter's write frame
 };
+
+/// What went wrong on the line or with the device: the problem of a run that failed.
+inline zal::Error RunFailed(std::string words) { return {zal::Error::Kind::Io, std::move(words)}; }
+
+/// Continues the words of the report's problem with `more` (a problem of those words alone
+/// when it has none).
+inline void AddToProblem(PortReport& r, const std::string& more) {
+  if (r.problem)
+    r.problem->words += more;
+  else
+    r.problem = RunFailed(more);
+}
+
+/// The words of the report's problem; empty when it has none.
+inline std::string ProblemWords(const PortReport& r) { return r.problem ? r.problem->words : ""; }
 
 }  // namespace zalctl

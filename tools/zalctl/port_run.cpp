@@ -11,7 +11,7 @@ namespace zalctl {
 namespace {
 
 // The exit status of a run whose command has no rule of its own.
-int DefaultStatus(const PortReport& r) { return !r.errors.empty() || !r.problem.empty() ? 1 : 0; }
+int DefaultStatus(const PortReport& r) { return !r.errors.empty() || r.problem ? 1 : 0; }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ PortRun::PortRun(PortTarget target, const Job& job, Console& console)
 
 void PortRun::NoteStop(const std::string& what) {
   report_.stoppedBy = job_.cancel->Reason();
-  report_.problem = "stopped by " + SignalName(report_.stoppedBy) + what;
+  report_.problem = RunFailed("stopped by " + SignalName(report_.stoppedBy) + what);
 }
 
 PortReport PortRun::Run() {
@@ -50,9 +50,9 @@ PortReport PortRun::Run() {
   command.run(*this);
   held_->Release();
   // Open failures and silence were told as they happened; the rest is told here.
-  if (!report_.problem.empty() && report_.opened && report_.answered &&
+  if (report_.problem && report_.opened && report_.answered &&
       job_.options.command != Command::Probe)
-    watch_.Error(report_.port.Label() + ": " + report_.problem);
+    watch_.Error(report_.port.Label() + ": " + report_.problem->words);
   for (const std::string& line : CutOffLines(report_)) watch_.Error(line);
   if (report_.stoppedBy)
     report_.status = StatusAfterSignal(report_.stoppedBy);
@@ -62,7 +62,7 @@ PortReport PortRun::Run() {
     report_.status = (command.status ? command.status : DefaultStatus)(report_);
   // A run can fail with its values whole, when only the begin or the end of a session went
   // wrong; its result says so too (told on standard error as it happened).
-  if (report_.status != 0 && report_.status != 3 && report_.problem.empty())
+  if (report_.status != 0 && report_.status != 3 && !report_.problem)
     report_.problem = watch_.SessionProblem();
   return std::move(report_);
 }

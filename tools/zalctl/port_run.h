@@ -53,6 +53,8 @@ class PortRun {
   /// Empty when the values could not all be read, with the problem set, or when a stop was
   /// asked for, noted with `whenStopped`.
   std::optional<TransferResult> ReadBefore(const char* whenStopped);
+  /// The run of read and get: that first read, and nothing more.
+  static void ReadOnly(PortRun& run) { run.ReadBefore(" before the read had finished"); }
 
   /// A stop was asked for (a signal); the report then says which signal asked, after `what`.
   bool StopRequested() const { return job_.cancel && job_.cancel->Requested(); }

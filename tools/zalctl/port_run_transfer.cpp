@@ -64,7 +64,7 @@ std::optional<PortRun::TransferResult> PortRun::ReadBefore(const char* whenStopp
     return std::nullopt;
   }
   if (!t.transferred) {
-    if (report_.problem.empty()) report_.problem = "the device's values could not all be read";
+    if (!report_.problem) report_.problem = RunFailed("the device's values could not all be read");
     return std::nullopt;
   }
   report_.before = ValuesOf(params_);

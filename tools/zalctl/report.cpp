@@ -53,7 +53,7 @@ void ReadMembers(JsonWriter& j, const PortReport& r, const char* before, bool wi
 }
 
 std::string ValuesText(const PortReport& r, bool batch, const std::string& values) {
-  if (!r.before) return batch ? "; " + r.port.Label() + ": " + r.problem + "\n\n" : "";
+  if (!r.before) return batch ? "; " + r.port.Label() + ": " + ProblemWords(r) + "\n\n" : "";
   return WithNotes(batch ? "; " + r.port.Label() + "\n" + values + "\n" : values, r);
 }
 
@@ -83,7 +83,7 @@ std::string JsonReport(const PortReport& r) {
   else if (r.status == 3)
     j.String("differences");
   else
-    j.String(r.problem.empty() ? "failed" : r.problem);
+    j.String(r.problem ? r.problem->words : "failed");
   j.Key("firmware");
   r.firmware ? j.Number(*r.firmware) : j.Null();
   InfoOf(r.command).json(j, r);

@@ -6,29 +6,31 @@
 namespace zalctl {
 namespace {
 
-// Why `b` read from `file` may not go to the device of `checks`, one reason at a time;
-// empty when it may.
-std::string Refusal(const std::string& file, const zal::BackupHeader& h, const UndoChecks& checks) {
+// Why `b` read from `file` may not go to the device of `checks`, one reason at a time
+// (BadInput); none when it may.
+std::optional<zal::Error> Refusal(const std::string& file, const zal::BackupHeader& h,
+                                  const UndoChecks& checks) {
   const std::string shown = zal::ControlsEscaped(file);
   if (h.maker.empty())
-    return shown +
-           " is not a backup that zalctl made (its first line does not say so), so "
-           "nothing tells which device and firmware its values are for and whether it is "
-           "whole; zalctl write puts a configuration file on a device";
+    return zal::BadInput(
+        shown +
+        " is not a backup that zalctl made (its first line does not say so), so "
+        "nothing tells which device and firmware its values are for and whether it is "
+        "whole; zalctl write puts a configuration file on a device");
   if (!h.complete)
-    return shown +
-           " is incomplete: its end line, which counts its values, is missing (cut "
-           "short?)";
+    return zal::BadInput(shown +
+                         " is incomplete: its end line, which counts its values, is missing (cut "
+                         "short?)");
   if (h.firmwareUnknown || !h.firmware)
-    return shown +
-           " records that the firmware revision could not be read when it was taken, "
-           "so its values cannot be held to the device's revision";
-  if (h.identity.empty()) return shown + " records no device";
+    return zal::BadInput(shown +
+                         " records that the firmware revision could not be read when it was taken, "
+                         "so its values cannot be held to the device's revision");
+  if (h.identity.empty()) return zal::BadInput(shown + " records no device");
   if (h.identity != checks.identity)
-    return shown + " is a backup of " + zal::ControlsEscaped(h.identity) + ", and " +
-           zal::ControlsEscaped(checks.port) + " is " + zal::ControlsEscaped(checks.identity) +
-           ", another device";
-  return "";
+    return zal::BadInput(shown + " is a backup of " + zal::ControlsEscaped(h.identity) + ", and " +
+                         zal::ControlsEscaped(checks.port) + " is " +
+                         zal::ControlsEscaped(checks.identity) + ", another device");
+  return std::nullopt;
 }
 
 }  // namespace
@@ -56,10 +58,11 @@ zal::Result<UndoPlan> PlanUndo(const std::string& file, const std::string& text,
   plan.file = file;
   plan.backup = parsed.value();
   plan.values = plan.backup.values;
-  if (const std::string refusal = Refusal(file, plan.backup.header, checks); !refusal.empty()) {
+  if (const std::optional<zal::Error> refusal = Refusal(file, plan.backup.header, checks)) {
     if (!checks.force)
-      return zal::BadInput("undo: " + refusal + "; nothing was sent (--force puts it back anyway)");
-    plan.notes.push_back("--force: " + refusal);
+      return zal::BadInput("undo: " + refusal->words +
+                           "; nothing was sent (--force puts it back anyway)");
+    plan.notes.push_back("--force: " + refusal->words);
   }
   std::array<bool, zal::kParameterCount> isNamed{};
   for (const std::string& n : named) {

@@ -100,8 +100,8 @@ std::string UnknownParameter(std::string_view name) {
   return head + "; the names are" + names;
 }
 
-std::optional<std::string> OutOfRange(const ParameterInfo& p, std::uint32_t value,
-                                      std::string_view given, std::string_view file) {
+std::optional<zal::Error> OutOfRange(const ParameterInfo& p, std::uint32_t value,
+                                     std::string_view given, std::string_view file) {
   if (p.Accepts(value)) return std::nullopt;
   const zal::AcceptedRange& a = p.accepted;
   const zal::DeviceUnitWords& unit = zal::WordsOf(p.unit);
@@ -123,7 +123,7 @@ std::optional<std::string> OutOfRange(const ParameterInfo& p, std::uint32_t valu
                          : std::to_string(meant)) +
            "?";
   }
-  return s;
+  return zal::BadInput(s);
 }
 
 zal::Result<Assignment> ParseAssignment(std::string_view argument) {

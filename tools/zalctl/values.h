@@ -28,13 +28,13 @@ zal::Result<std::uint32_t> ParseValueWithUnit(const zal::ParameterInfo& p, std::
 /// is near.
 std::string UnknownParameter(std::string_view name);
 
-/// Why the program would not write `value` for `p`, or nothing when it would. `given` is
+/// Why the program would not write `value` for `p` (BadInput), or none when it would. `given` is
 /// the value as written; `file` names the configuration file it came from, whose values are
 /// in device units, and is empty for a value of `set`, where a bare number is in device
 /// units and a unit may be given. For example: "ShutdownDelay=90 is 90 ms (a bare number is
 /// in milliseconds); the delay must be 10 s to 6000 s: did you mean 90s?"
-std::optional<std::string> OutOfRange(const zal::ParameterInfo& p, std::uint32_t value,
-                                      std::string_view given, std::string_view file);
+std::optional<zal::Error> OutOfRange(const zal::ParameterInfo& p, std::uint32_t value,
+                                     std::string_view given, std::string_view file);
 
 struct Assignment {
   const zal::ParameterInfo* parameter;

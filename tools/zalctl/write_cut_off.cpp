@@ -44,7 +44,7 @@ std::string RestoreCommand(const PortReport& r) {
 
 std::vector<std::string> CutOffLines(const PortReport& r) {
   std::vector<std::string> lines;
-  const bool failed = !r.problem.empty() || !r.errors.empty();
+  const bool failed = r.problem || !r.errors.empty();
   if (!failed || !AnythingSent(r)) return lines;
   const std::string label = r.port.Label();
   if (r.undoing) {

@@ -10,6 +10,12 @@
 namespace zalctl {
 namespace {
 
+std::string Joined(const std::vector<std::string>& v, const char* between) {
+  std::string s;
+  for (std::size_t i = 0; i < v.size(); ++i) s += (i ? between : "") + v[i];
+  return s;
+}
+
 // --dry-run: the frames the write of `target` sends, by running it on a RecordingPort.
 void RecordWrite(PortRun& run, const zal::ParameterValues& target, zal::ParameterChoice writes) {
   // The write runs as it would on the device, on a port of its own that sends nothing;
@@ -27,10 +33,10 @@ void RecordWrite(PortRun& run, const zal::ParameterValues& target, zal::Paramete
 
 }  // namespace
 
-std::optional<int> CheckBackupFolder(Job& job, std::vector<PortTarget>&) {
+zal::Result<void> CheckBackupFolder(const Job& job) {
   const Options& o = job.options;
-  if (o.noBackup || o.dryRun || job.backups.problem.empty()) return std::nullopt;
-  return Refuse(job.backups.problem + " (--no-backup writes without a backup)");
+  if (o.noBackup || o.dryRun || job.backups.ok()) return {};
+  return zal::BadInput(job.backups.error().words + " (--no-backup writes without a backup)");
 }
 
 void RunWrite(PortRun& run) {
@@ -39,7 +45,7 @@ void RunWrite(PortRun& run) {
   const std::optional<PortRun::TransferResult> first =
       run.ReadBefore(" before anything was written");
   if (!first) {
-    if (!report.stoppedBy) report.problem += "; nothing was written";
+    if (!report.stoppedBy) AddToProblem(report, "; nothing was written");
     return;
   }
   const zal::ParameterValues before = *report.before;
@@ -58,14 +64,14 @@ void RunWrite(PortRun& run) {
   // What write and set would send is what the program would; undo puts back what the
   // device held, in range or not.
   if (job.options.command != Command::Undo) {
-    std::string refused;
+    std::vector<std::string> refused;
     for (std::size_t i = 0; i < zal::kParameterCount; ++i)
       if (writes[i])
         if (auto why = OutOfRange(zal::Parameters()[i], target[i], job.givenAs[i], job.valuesFrom))
-          refused += (refused.empty() ? "" : "; ") + *why;
+          refused.push_back(why->words);
     if (!refused.empty()) {
       report.refused = true;
-      report.problem = refused + "; nothing was written";
+      report.problem = zal::BadInput(Joined(refused, "; ") + "; nothing was written");
       return;
     }
   }
@@ -82,7 +88,7 @@ void RunWrite(PortRun& run) {
     // The device holds every value named: nothing to write, nothing to read back.
     report.after = before;
     report.outcomes.fill(ParameterOutcome::Unchanged);
-    if (!first->begun) report.problem = "an exchange failed";
+    if (!first->begun) report.problem = RunFailed("an exchange failed");
     return;
   }
 
@@ -96,7 +102,7 @@ void RunWrite(PortRun& run) {
     if (run.StopRequested())
       run.NoteStop(whenStopped);
     else
-      report.problem += whenFailed;
+      AddToProblem(report, whenFailed);
     return true;
   };
   SetValues(run.params(), target);
@@ -124,19 +130,14 @@ void RunWrite(PortRun& run) {
           before[i] == target[i] ? ParameterOutcome::Unchanged : ParameterOutcome::Changed;
     }
   }
-  auto join = [](const std::vector<std::string>& v) {
-    std::string s;
-    for (const auto& k : v) s += (s.empty() ? "" : ", ") + k;
-    return s;
-  };
-  std::string problem;
-  if (!mismatched.empty()) problem = "the device kept other values for " + join(mismatched);
-  if (!unverified.empty())
-    problem +=
-        (problem.empty() ? "" : "; ") + std::string("could not read back ") + join(unverified);
-  if (problem.empty() && (!written.transferred || !back.transferred || !first->begun))
-    problem = "an exchange failed";
-  report.problem = problem;
+  std::vector<std::string> problems;
+  if (!mismatched.empty())
+    problems.push_back("the device kept other values for " + Joined(mismatched, ", "));
+  if (!unverified.empty()) problems.push_back("could not read back " + Joined(unverified, ", "));
+  if (problems.empty() && (!written.transferred || !back.transferred || !first->begun))
+    problems.push_back("an exchange failed");
+  report.problem.reset();
+  if (!problems.empty()) report.problem = RunFailed(Joined(problems, "; "));
 }
 
 }  // namespace zalctl

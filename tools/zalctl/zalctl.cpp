@@ -14,6 +14,7 @@
 #include "printing.h"
 #include "report.h"
 #include "stop_signals.h"
+#include "write_run.h"
 
 #ifndef ZALCTL_VERSION
 #define ZALCTL_VERSION "0"
@@ -22,16 +23,16 @@
 namespace zalctl {
 
 int Main(const std::vector<std::string>& args) {
-  auto parsed = ParseCommandLine(args);
-  if (auto* e = std::get_if<zal::Error>(&parsed)) return Refuse(e->words);
-  if (auto* info = std::get_if<InfoRequest>(&parsed)) {
+  const zal::Result<ParsedCommandLine> parsed = ParseCommandLine(args);
+  if (!parsed.ok()) return Refuse(parsed.error().words);
+  if (const std::optional<InfoRequest>& info = parsed.value().info) {
     const std::string text = !info->help     ? "zalctl " ZALCTL_VERSION "\n"
                              : info->command ? CommandHelpText(*info->command)
                                              : UsageText();
     return PrintAll(text);
   }
   Job job;
-  job.options = std::get<Options>(parsed);
+  job.options = parsed.value().options;
   const Options& o = job.options;
   const CommandInfo& command = InfoOf(o.command);
   if (command.alone) return command.alone(o);
@@ -42,6 +43,9 @@ int Main(const std::vector<std::string>& args) {
   auto targets = ResolveTargets(o.ports, o.command, job.profilePath);
   if (!targets.ok()) return Refuse(targets.error().words);
   auto& list = targets.value();
+  if (command.writes)
+    if (const zal::Result<void> folder = CheckBackupFolder(job); !folder.ok())
+      return Refuse(folder.error().words);
   if (command.prepare)
     if (const std::optional<int> status = command.prepare(job, list)) return *status;
   if (std::ranges::any_of(list, [](const PortTarget& t) { return !zal::IsDevicePath(t.name); }))

@@ -40,7 +40,7 @@ void Add(std::string& problems, const std::string& what) {
 
 }  // namespace
 
-std::string LineSettingsProblem(const termios& line) {
+Result<void> CheckLineSettings(const termios& line) {
   std::string problems;
   // glibc keeps one speed for both directions in c_cflag.
   const speed_t speed = ::cfgetospeed(&line);
@@ -48,7 +48,8 @@ std::string LineSettingsProblem(const termios& line) {
   if ((line.c_cflag & CSIZE) != CS8) Add(problems, "fewer than 8 data bits");
   for (const Flag& f : kMustBeOff)
     if (line.*f.field & f.bit) Add(problems, f.name);
-  return problems;
+  if (problems.empty()) return {};
+  return BadInput(problems);
 }
 
 }  // namespace zal::sim

@@ -6,12 +6,12 @@
 
 #include <termios.h>
 
-#include <string>
+#include "platform/system/result.h"
 
 namespace zal::sim {
 
-/// Empty when `line` carries 9600 8N1 raw; otherwise each setting that differs, e.g.
-/// "38400 bit/s, ECHO".
-std::string LineSettingsProblem(const termios& line);
+/// Done when `line` carries 9600 8N1 raw; otherwise an error (BadInput) whose words list
+/// each setting that differs, e.g. "38400 bit/s, ECHO".
+Result<void> CheckLineSettings(const termios& line);
 
 }  // namespace zal::sim

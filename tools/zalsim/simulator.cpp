@@ -175,9 +175,12 @@ void Simulator::Serve(const ReceivedFrame& frame) {
   if (!SleepUntil(frame.readyAt)) return;
 
   const std::optional<termios> settings = line_.LineSettings();
-  const std::string problem = settings ? LineSettingsProblem(*settings) : "settings unreadable";
-  if (!problem.empty()) {
-    Say("line is not 9600 8N1 raw (" + problem + "); not answering " + zal::HexBytes(frame.bytes));
+  const zal::Result<void> usable = settings
+                                       ? CheckLineSettings(*settings)
+                                       : zal::Result<void>(zal::BadInput("settings unreadable"));
+  if (!usable.ok()) {
+    Say("line is not 9600 8N1 raw (" + usable.error().words + "); not answering " +
+        zal::HexBytes(frame.bytes));
     return;
   }
 

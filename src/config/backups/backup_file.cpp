@@ -18,7 +18,6 @@ constexpr std::string_view kTaken = "Taken", kSequence = "Sequence", kPort = "Po
                            kShort = "Short answer";
 constexpr std::string_view kUnknown = "unknown";
 constexpr std::string_view kEndLead = "; End of backup: ", kEndTail = " values";
-constexpr char kHex[] = "0123456789ABCDEF";
 
 std::string Comment(std::string_view name, std::string_view value) {
   return "; " + std::string(name) + ": " + std::string(value) + "\n";
@@ -151,24 +150,6 @@ bool IsComplete(std::string_view text, const ConfigText& values) {
 
 }  // namespace
 
-std::string ControlsEscaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\n')
-      out += "\\n";
-    else if (c == '\t')
-      out += "\\t";
-    else if (c == '\r')
-      out += "\\r";
-    else if (u < 0x20 || u == 0x7F)
-      out += {'\\', 'x', kHex[u >> 4], kHex[u & 15]};
-    else
-      out += c;
-  }
-  return out;
-}
-
 std::string FormatBackup(const BackupHeader& h, const ParameterValues& values) {
   std::string text =
       "; " + (h.maker.empty() ? std::string("zalctl") : h.maker) + std::string(kTitleTail) + "\n";
@@ -216,20 +197,21 @@ Result<Backup> ParseBackup(std::string_view text, std::string_view source) {
   return b;
 }
 
-std::string ReadBackProblem(std::string_view readBack, std::string_view written,
-                            const BackupHeader& header, const ParameterValues& values) {
-  if (readBack != written) return "its text is not the text written";
+Result<void> CheckReadBack(std::string_view readBack, std::string_view written,
+                           const BackupHeader& header, const ParameterValues& values) {
+  const auto unsound = [](std::string words) { return Error{Error::Kind::Io, std::move(words)}; };
+  if (readBack != written) return unsound("its text is not the text written");
   auto parsed = ParseBackup(readBack, "the backup");
-  if (!parsed.ok()) return "it does not parse: " + parsed.error().words;
+  if (!parsed.ok()) return unsound("it does not parse: " + parsed.error().words);
   const Backup& b = parsed.value();
-  if (!b.header.complete) return "it does not read as a whole backup";
+  if (!b.header.complete) return unsound("it does not read as a whole backup");
   for (std::size_t i = 0; i < kParameterCount; ++i)
     if (b.values.values[i] != values[i])
-      return "it reads back another " + std::string(Parameters()[i].key);
+      return unsound("it reads back another " + std::string(Parameters()[i].key));
   if (b.header.identity != header.identity || b.header.port != header.port ||
       b.header.sequence != header.sequence || b.header.beforeUndoOf != header.beforeUndoOf)
-    return "its comment lines read back otherwise";
-  return "";
+    return unsound("its comment lines read back otherwise");
+  return {};
 }
 
 std::string TimeStampNow() {

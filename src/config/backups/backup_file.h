@@ -36,6 +36,7 @@
 #include "config/command_table.h"
 #include "config/config_text.h"
 #include "config/parameter_values.h"
+#include "platform/system/text.h"
 
 namespace zal {
 
@@ -80,14 +81,10 @@ BackupHeader ReadBackupHeader(std::string_view text);
 /// empty): undo then has no firmware to check.
 Result<Backup> ParseBackup(std::string_view text, std::string_view source);
 
-/// Why `readBack`, the text of a backup just saved, is not `written`, the bytes that were
-/// saved, or is not a whole backup of `values` with `header`; empty when it is both.
-std::string ReadBackProblem(std::string_view readBack, std::string_view written,
-                            const BackupHeader& header, const ParameterValues& values);
-
-/// `text` with its control characters written as "\n", "\t", "\r" or "\xHH", all else as
-/// it is: for a name in a message or a listing, where it must not break the line.
-std::string ControlsEscaped(std::string_view text);
+/// Whether `readBack`, the text of a backup just saved, is `written`, the bytes that were
+/// saved, and a whole backup of `values` with `header`; an error (Io) saying which it is not.
+Result<void> CheckReadBack(std::string_view readBack, std::string_view written,
+                           const BackupHeader& header, const ParameterValues& values);
 
 /// The time now as a backup records it.
 std::string TimeStampNow();

@@ -91,26 +91,27 @@ StoredBackup Load(const BackupFolder& folder, const std::string& name) {
   b.path = folder.PathOf(name);
   Result<std::string> read = folder.Read(name, kMaxBackupBytes);
   if (!read.ok()) {
-    b.problem = read.error().words;
+    b.problem = read.error();
     return b;
   }
   b.text = std::move(read).value();
   if (b.text.size() > kMaxBackupBytes) {
     b.text.clear();
-    b.problem = "larger than 1 MiB, not a backup";
+    b.problem = BadInput("larger than 1 MiB, not a backup");
     return b;
   }
   b.header = ReadBackupHeader(b.text);
   b.ours = IsBackupName(name) && !b.header.maker.empty();
   auto parsed = ParseBackup(b.text, b.path);
   if (!parsed.ok())
-    b.problem = parsed.error().words;
+    b.problem = parsed.error();
   else if (b.header.maker.empty())
-    b.problem = "not a backup that zalctl made (its first line does not say so)";
+    b.problem = BadInput("not a backup that zalctl made (its first line does not say so)");
   else if (!b.ours)
-    b.problem = "not named as zalctl names its backups";
+    b.problem = BadInput("not named as zalctl names its backups");
   else if (!parsed.value().header.complete)
-    b.problem = "incomplete: its end line, which counts its values, is missing (cut short?)";
+    b.problem =
+        BadInput("incomplete: its end line, which counts its values, is missing (cut short?)");
   return b;
 }
 
@@ -154,13 +155,13 @@ SavedBackup BackupStore::Save(BackupHeader header, const ParameterValues& values
   SavedBackup result;
   auto opened = BackupFolder::Open(directory_, FolderName(header.identity), true);
   if (!opened.ok()) {
-    result.problem = opened.error().words;
+    result.problem = opened.error();
     return result;
   }
   const BackupFolder& folder = opened.value();
   auto loaded = LoadAll(folder);
   if (!loaded.ok()) {
-    result.problem = loaded.error().words;
+    result.problem = loaded.error();
     return result;
   }
   std::vector<StoredBackup>& old = loaded.value();
@@ -172,25 +173,26 @@ SavedBackup BackupStore::Save(BackupHeader header, const ParameterValues& values
 
   const Result<SavedFile> save = folder.SaveDurably(NamesFor(header.taken), text);
   if (!save.ok()) {
-    result.problem = save.error().words;
+    result.problem = save.error();
     return result;
   }
   const SavedFile& saved = save.value();
   result.path = folder.PathOf(saved.name);
-  if (!saved.leftBehind.empty()) result.warnings.push_back(saved.leftBehind);
-  if (!saved.notDurable.empty()) {
-    result.problem = "the backup " + result.path + " is saved, but " + saved.notDurable +
-                     ", so it may not survive a crash";
+  if (saved.leftBehind) result.warnings.push_back(saved.leftBehind->words);
+  if (saved.notDurable) {
+    result.problem = Error{saved.notDurable->kind, "the backup " + result.path + " is saved, but " +
+                                                       saved.notDurable->words +
+                                                       ", so it may not survive a crash"};
     return result;
   }
   // What a write relies on is what the disk gives back, not what was meant to go there.
   const Result<std::string> readBack = folder.Read(saved.name, kMaxBackupBytes);
-  const std::string unsound = !readBack.ok()
-                                  ? readBack.error().words
-                                  : ReadBackProblem(readBack.value(), text, header, values);
-  if (!unsound.empty()) {
+  const Result<void> sound = !readBack.ok() ? Result<void>(readBack.error())
+                                            : CheckReadBack(readBack.value(), text, header, values);
+  if (!sound.ok()) {
     result.problem =
-        "the backup " + result.path + " does not read back as written (" + unsound + ")";
+        Error{sound.error().kind, "the backup " + result.path + " does not read back as written (" +
+                                      sound.error().words + ")"};
     return result;
   }
 
@@ -204,7 +206,7 @@ SavedBackup BackupStore::Save(BackupHeader header, const ParameterValues& values
       result.warnings.push_back("an old backup stays: " + removed.error().words);
   }
   // The temporary files of saves that were cut off are nobody's backup.
-  if (saved.leftBehind.empty())
+  if (!saved.leftBehind)
     if (auto names = folder.Names(); names.ok())
       for (const std::string& name : names.value())
         if (IsTemporaryName(name))
@@ -225,14 +227,14 @@ std::vector<DeviceBackups> BackupStore::List() const {
     d.identity = Decoded(name);
     auto folder = BackupFolder::Open(directory_, name, false);
     if (!folder.ok()) {
-      d.problem = folder.error().words;
+      d.problem = folder.error();
     } else {
       auto loaded = LoadAll(folder.value());
       if (!loaded.ok())
-        d.problem = loaded.error().words;
+        d.problem = loaded.error();
       else
         d.backups = std::move(loaded).value();
-      if (d.problem.empty() && d.backups.empty()) continue;
+      if (!d.problem && d.backups.empty()) continue;
     }
     devices.push_back(std::move(d));
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,9 @@ struct StoredBackup {
   std::string path;
   BackupHeader header;  ///< what its comment lines say; empty where it could not be read
   std::string text;     ///< its text, where it could be read
-  /// Why undo does not take it as a whole backup of zalctl's or the program's; empty when
+  /// Why undo does not take it as a whole backup of zalctl's or the program's; none when
   /// it does.
-  std::string problem;
+  std::optional<Error> problem;
   /// Named as a backup and made by zalctl or the program, whole or not.
   bool ours = false;
 };
@@ -34,16 +35,16 @@ struct StoredBackup {
 /// other file of the folder by name.
 struct DeviceBackups {
   std::string identity;
-  std::string problem;  ///< why the folder was not read; empty when it was
+  std::optional<Error> problem;  ///< why the folder was not read; none when it was
   std::vector<StoredBackup> backups;
 };
 
 /// A save: where the backup is (empty when nothing was saved) and why it must not be
-/// relied upon (empty when it is on disk and reads back as written). `warnings` tell what
+/// relied upon (none when it is on disk and reads back as written). `warnings` tell what
 /// could not be tidied away.
 struct SavedBackup {
   std::string path;
-  std::string problem;
+  std::optional<Error> problem;
   std::vector<std::string> warnings;
 };
 

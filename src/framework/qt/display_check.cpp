@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "framework/translation.h"
+
 namespace zal {
 namespace {
 
@@ -45,15 +47,14 @@ bool DisplayAvailable(int argc, char* argv[]) {
 }
 
 std::string NoDisplayMessage(const std::string& appName) {
-  return appName +
-         ": there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so its "
-         "window cannot be shown. Run it where there is one:\n"
-         "  - on a desktop session: start it from a terminal there, or from the desktop's menu;\n"
-         "  - over ssh: connect with  ssh -X host  (X forwarding) and start it there;\n"
-         "  - with no screen at all: start a virtual one,  xvfb-run -a " +
-         appName +
-         "\n"
-         "    (xvfb-run comes with the package xvfb).\n";
+  return TrFormat(
+      "%1: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so its "
+      "window cannot be shown. Run it where there is one:\n"
+      "  - on a desktop session: start it from a terminal there, or from the desktop's menu;\n"
+      "  - over ssh: connect with  ssh -X host  (X forwarding) and start it there;\n"
+      "  - with no screen at all: start a virtual one,  xvfb-run -a %1\n"
+      "    (xvfb-run comes with the package xvfb).\n",
+      {appName});
 }
 
 }  // namespace zal

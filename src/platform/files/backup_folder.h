@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,11 @@ namespace zal {
 
 /// A saved file: its name, and what to tell about it: `notDurable` why it may not survive a
 /// crash (the folder could not be flushed), `leftBehind` what could not be tidied away (its
-/// temporary file); each empty when there is nothing to tell.
+/// temporary file); each none when there is nothing to tell.
 struct SavedFile {
   std::string name;
-  std::string notDurable;
-  std::string leftBehind;
+  std::optional<Error> notDurable = std::nullopt;
+  std::optional<Error> leftBehind = std::nullopt;
 };
 
 class BackupFolder {

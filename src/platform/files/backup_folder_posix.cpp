@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "platform/files/backup_folder.h"
@@ -26,16 +27,21 @@ Error Failed(std::string words, int error) {
   return {error == ENOENT ? Error::Kind::NotFound : Error::Kind::Io, std::move(words) + Why(error)};
 }
 
+Error OwnedByAnother(const std::string& lead, uid_t owner) {
+  return Failed(lead + "belongs to another user (uid " + std::to_string(owner) + ")");
+}
+
 // Why the entry `name` of `dir` may not be used although it could be opened or not: a
-// link, not of `kind`, another user's. Empty when it may.
-std::string EntryRefusal(int dir, const std::string& name, mode_t kind, const char* kindName) {
+// link, not of `kind`, another user's; its words begin with `lead`. None when it may.
+std::optional<Error> EntryRefusal(int dir, const std::string& name, mode_t kind,
+                                  const char* kindName, const std::string& lead) {
   struct stat st {};
-  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return "";
-  if (S_ISLNK(st.st_mode)) return "is a symbolic link, which zalctl does not follow there";
-  if ((st.st_mode & S_IFMT) != kind) return std::string("is not a ") + kindName;
-  if (st.st_uid != ::geteuid())
-    return "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
-  return "";
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  if (S_ISLNK(st.st_mode))
+    return Failed(lead + "is a symbolic link, which zalctl does not follow there");
+  if ((st.st_mode & S_IFMT) != kind) return Failed(lead + "is not a " + kindName);
+  if (st.st_uid != ::geteuid()) return OwnedByAnother(lead, st.st_uid);
+  return std::nullopt;
 }
 
 std::string TemporaryName(const std::string& name) {
@@ -67,17 +73,15 @@ Result<BackupFolder> BackupFolder::Open(const std::string& directory, const std:
   }
   const int fd = ::openat(base, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   const int error = errno;
-  std::string refusal = EntryRefusal(base, name, S_IFDIR, "folder");
+  std::optional<Error> refusal = EntryRefusal(base, name, S_IFDIR, "folder", path + " ");
   ::close(base);
-  if (fd < 0)
-    return refusal.empty() ? Failed(path + ": cannot be opened: ", error)
-                           : Failed(path + " " + refusal);
+  if (fd < 0) return refusal ? *refusal : Failed(path + ": cannot be opened: ", error);
   struct stat st {};
-  if (refusal.empty() && ::fstat(fd, &st) == 0 && st.st_uid != ::geteuid())
-    refusal = "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
-  if (!refusal.empty()) {
+  if (!refusal && ::fstat(fd, &st) == 0 && st.st_uid != ::geteuid())
+    refusal = OwnedByAnother(path + " ", st.st_uid);
+  if (refusal) {
     ::close(fd);
-    return Failed(path + " " + refusal);
+    return *refusal;
   }
   return BackupFolder(path, fd);
 }
@@ -120,30 +124,30 @@ Result<std::string> BackupFolder::Read(const std::string& name, std::size_t maxB
   const int fd = ::openat(handle_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
-    const std::string refusal = EntryRefusal(handle_, name, S_IFREG, "regular file");
-    return refusal.empty() ? Failed("cannot be read: ", error) : Failed(refusal);
+    const std::optional<Error> refusal = EntryRefusal(handle_, name, S_IFREG, "regular file", "");
+    return refusal ? *refusal : Failed("cannot be read: ", error);
   }
   struct stat st {};
-  std::string problem;
+  std::optional<Error> problem;
   if (::fstat(fd, &st) != 0)
-    problem = "cannot be read: " + Why(errno);
+    problem = Failed("cannot be read: " + Why(errno));
   else if (!S_ISREG(st.st_mode))
-    problem = "is not a regular file";
+    problem = Failed("is not a regular file");
   else if (st.st_uid != ::geteuid())
-    problem = "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+    problem = OwnedByAnother("", st.st_uid);
   // In pieces, so that a backup of a few hundred bytes costs no more than that.
   std::string text;
   char piece[8192];
-  while (problem.empty() && text.size() <= maxBytes) {
+  while (!problem && text.size() <= maxBytes) {
     const ssize_t n = ::read(fd, piece, std::min(sizeof piece, maxBytes + 1 - text.size()));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) problem = "cannot be read: " + Why(errno);
+    if (n < 0) problem = Failed("cannot be read: " + Why(errno));
     if (n <= 0) break;
     text.append(piece, static_cast<std::size_t>(n));
   }
   // A file whose descriptor reports an error at the end is not trusted to have been read.
-  if (::close(fd) != 0 && problem.empty()) problem = "cannot be read: " + Why(errno);
-  if (!problem.empty()) return Failed(problem);
+  if (::close(fd) != 0 && !problem) problem = Failed("cannot be read: " + Why(errno));
+  if (problem) return *problem;
   return text;
 }
 
@@ -160,13 +164,13 @@ Result<SavedFile> BackupFolder::SaveDurably(const std::vector<std::string>& name
   }
   if (fd < 0) return Failed("cannot create a file in " + path_ + ": " + Why(errno));
   // A temporary file that stays is named, never left behind in silence.
-  const auto removeTemp = [&]() -> std::string {
-    if (::unlinkat(handle_, temp.c_str(), 0) == 0) return "";
-    return "its temporary file " + PathOf(temp) + " could not be removed: " + Why(errno);
+  const auto removeTemp = [&]() -> std::optional<Error> {
+    if (::unlinkat(handle_, temp.c_str(), 0) == 0) return std::nullopt;
+    return Failed("its temporary file " + PathOf(temp) + " could not be removed: " + Why(errno));
   };
   const auto failed = [&](const std::string& what, int error) {
     std::string words = what + " in " + path_ + ": " + Why(error);
-    if (const std::string left = removeTemp(); !left.empty()) words += "; " + left;
+    if (const std::optional<Error> left = removeTemp()) words += "; " + left->words;
     return Failed(std::move(words));
   };
   int error = 0;
@@ -194,14 +198,13 @@ Result<SavedFile> BackupFolder::SaveDurably(const std::vector<std::string>& name
   }
   if (saved.name.empty()) return failed("cannot name the backup " + names.front(), EEXIST);
   saved.leftBehind = removeTemp();
-  if (::fsync(handle_) != 0) saved.notDurable = "cannot flush " + path_ + ": " + Why(errno);
+  if (::fsync(handle_) != 0) saved.notDurable = Failed("cannot flush " + path_ + ": " + Why(errno));
   return saved;
 }
 
 Result<void> BackupFolder::Remove(const std::string& name) const {
-  if (const std::string refusal = EntryRefusal(handle_, name, S_IFREG, "regular file");
-      !refusal.empty())
-    return Failed(PathOf(name) + " " + refusal);
+  if (auto refusal = EntryRefusal(handle_, name, S_IFREG, "regular file", PathOf(name) + " "))
+    return *refusal;
   if (::unlinkat(handle_, name.c_str(), 0) != 0)
     return Failed("cannot remove " + PathOf(name) + ": ", errno);
   return {};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "platform/files/backup_folder.h"
 #include "platform/system/text_win32.h"
@@ -25,15 +26,16 @@ Error FailedNow(std::string words) {
           std::move(words) + Win32ErrorText(error)};
 }
 
-// Why the entry at `path` may not be used: a link or junction, or not of the kind asked.
-std::string EntryRefusal(const std::wstring& path, bool folder) {
+// Why the entry at `path` may not be used: a link or junction, or not of the kind asked;
+// its words begin with `lead`. None when it may.
+std::optional<Error> EntryRefusal(const std::wstring& path, bool folder, const std::string& lead) {
   const DWORD a = ::GetFileAttributesW(path.c_str());
-  if (a == INVALID_FILE_ATTRIBUTES) return "";
+  if (a == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   if (a & FILE_ATTRIBUTE_REPARSE_POINT)
-    return "is a symbolic link, which zalctl does not follow there";
+    return Failed(lead + "is a symbolic link, which zalctl does not follow there");
   if (folder != ((a & FILE_ATTRIBUTE_DIRECTORY) != 0))
-    return folder ? "is not a folder" : "is not a regular file";
-  return "";
+    return Failed(lead + (folder ? "is not a folder" : "is not a regular file"));
+  return std::nullopt;
 }
 
 }  // namespace
@@ -49,8 +51,7 @@ Result<BackupFolder> BackupFolder::Open(const std::string& directory, const std:
     if (!::CreateDirectoryW(wide.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
       return FailedNow("cannot create " + path + ": ");
   }
-  if (const std::string refusal = EntryRefusal(wide, true); !refusal.empty())
-    return Failed(path + " " + refusal);
+  if (auto refusal = EntryRefusal(wide, true, path + " ")) return *refusal;
   if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES)
     return FailedNow(path + ": cannot be opened: ");
   return BackupFolder(path, -1);
@@ -78,8 +79,7 @@ Result<std::vector<std::string>> BackupFolder::Names() const {
 
 Result<std::string> BackupFolder::Read(const std::string& name, std::size_t maxBytes) const {
   const std::wstring wide = WidenUtf8(PathOf(name));
-  if (const std::string refusal = EntryRefusal(wide, false); !refusal.empty())
-    return Failed(refusal);
+  if (auto refusal = EntryRefusal(wide, false, "")) return *refusal;
   HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) return FailedNow("cannot be read: ");
@@ -124,7 +124,7 @@ Result<SavedFile> BackupFolder::SaveDurably(const std::vector<std::string>& name
   // Without MOVEFILE_REPLACE_EXISTING a name that is taken is never replaced.
   for (const std::string& name : names) {
     if (::MoveFileExW(temp.c_str(), WidenUtf8(PathOf(name)).c_str(), MOVEFILE_WRITE_THROUGH))
-      return SavedFile{name, "", ""};
+      return SavedFile{name};
     if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
       return failed("cannot name the backup " + name);
   }
@@ -133,8 +133,7 @@ Result<SavedFile> BackupFolder::SaveDurably(const std::vector<std::string>& name
 
 Result<void> BackupFolder::Remove(const std::string& name) const {
   const std::wstring wide = WidenUtf8(PathOf(name));
-  if (const std::string refusal = EntryRefusal(wide, false); !refusal.empty())
-    return Failed(PathOf(name) + " " + refusal);
+  if (auto refusal = EntryRefusal(wide, false, PathOf(name) + " ")) return *refusal;
   if (!::DeleteFileW(wide.c_str())) return FailedNow("cannot remove " + PathOf(name) + ": ");
   return {};
 }

@@ -6,13 +6,11 @@
 
 #include <string>
 
+#include "platform/system/result.h"
+
 namespace zal {
 
-struct BackupLocation {
-  std::string directory;  ///< empty when there is none
-  std::string problem;    ///< why there is none, in words that say what to set
-};
-
-BackupLocation BackupDirectory();
+/// The folder, or why there is none (BadInput), in words that say what to set.
+Result<std::string> BackupDirectory();
 
 }  // namespace zal

@@ -14,17 +14,17 @@ std::string Environment(const wchar_t* name) {
 }
 }  // namespace
 
-BackupLocation BackupDirectory() {
+Result<std::string> BackupDirectory() {
   std::string base = Environment(L"LOCALAPPDATA");
   if (base.empty()) {
     const std::string home = Environment(L"USERPROFILE");
     if (home.empty())
-      return {"",
-              "neither LOCALAPPDATA nor USERPROFILE is set, so there is no folder for "
-              "backups: set LOCALAPPDATA"};
+      return BadInput(
+          "neither LOCALAPPDATA nor USERPROFILE is set, so there is no folder for backups: set "
+          "LOCALAPPDATA");
     base = home + "\\AppData\\Local";
   }
-  return {base + "\\ZalConfig\\backups", ""};
+  return base + "\\ZalConfig\\backups";
 }
 
 }  // namespace zal

@@ -35,9 +35,10 @@ struct DeviceFacts {
   bool windows = false;                    ///< the system is Windows, which names no holder
 };
 
-/// Looks at the device of `error` and at the system's serial devices.
+/// Looks at the device of `error` and at the system's serial devices, whose lines have
+/// their words through `lookUp` (English when null).
 DeviceFacts GatherFacts(const OpenError& error, const std::string& profilePath,
-                        const SystemRoots& roots = {});
+                        const SystemRoots& roots = {}, TextLookUp lookUp = nullptr);
 
 /// ModemManager is running: it opens newly plugged adapters to probe them with modem
 /// commands, which keeps them busy for a while and puts bytes on the line.

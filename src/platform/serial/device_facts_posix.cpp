@@ -101,7 +101,7 @@ std::vector<ProcessInfo> Holders(dev_t rdev, bool& complete) {
 }  // namespace
 
 DeviceFacts GatherFacts(const OpenError& error, const std::string& profilePath,
-                        const SystemRoots& roots) {
+                        const SystemRoots& roots, TextLookUp lookUp) {
   DeviceFacts f;
   f.profilePath = profilePath;
   if (const passwd* pw = ::getpwuid(::geteuid()))
@@ -110,7 +110,7 @@ DeviceFacts GatherFacts(const OpenError& error, const std::string& profilePath,
     f.user = "uid " + std::to_string(::geteuid());
 
   if (error.failure == OpenFailure::NoSuchDevice)
-    f.serialDevices = SerialDeviceLines(FindSerialDevices(roots));
+    f.serialDevices = SerialDeviceLines(FindSerialDevices(roots), lookUp);
   struct stat st {};
   if (error.device.empty() || ::stat(error.device.c_str(), &st) != 0) return f;
   f.mode = ModeText(st.st_mode);

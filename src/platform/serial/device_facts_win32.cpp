@@ -5,12 +5,12 @@
 namespace zal {
 
 DeviceFacts GatherFacts(const OpenError& error, const std::string& profilePath,
-                        const SystemRoots& roots) {
+                        const SystemRoots& roots, TextLookUp lookUp) {
   DeviceFacts f;
   f.profilePath = profilePath;
   f.windows = true;
   if (error.failure == OpenFailure::NoSuchDevice)
-    f.serialDevices = SerialDeviceLines(FindSerialDevices(roots));
+    f.serialDevices = SerialDeviceLines(FindSerialDevices(roots), lookUp);
   return f;
 }
 

@@ -10,20 +10,21 @@
 namespace zal {
 namespace fs = std::filesystem;
 
-std::string SerialDevice::Description() const {
+std::string SerialDevice::Description(TextLookUp lookUp) const {
   std::string what = manufacturer;
   // Device Manager's name mostly begins with the device's description: said once.
   if (!product.empty() && !friendlyName.starts_with(product))
     what += (what.empty() ? "" : " ") + product;
   std::string s;
   if (friendlyName.empty()) {
-    if (what.empty()) what = vendorId.empty() ? "serial port" : "USB serial adapter";
+    if (what.empty())
+      what = vendorId.empty() ? Say(lookUp, "serial port") : Say(lookUp, "USB serial adapter");
     s = path + ": " + what;
   } else {
     s = friendlyName.find(path) == std::string::npos ? path + ": " + friendlyName : friendlyName;
     if (!what.empty()) s += ", " + what;
   }
-  if (!serial.empty()) s += ", serial " + serial;
+  if (!serial.empty()) s += ", " + Say(lookUp, "serial %1", {serial});
   std::string detail;
   if (!vendorId.empty()) detail = vendorId + ":" + productId;
   if (!driver.empty()) detail += (detail.empty() ? "" : ", ") + driver;
@@ -53,10 +54,12 @@ const SerialDevice* FindDeviceFor(const std::vector<SerialDevice>& found, const 
   return nullptr;
 }
 
-std::vector<std::string> SerialDeviceLines(const std::vector<SerialDevice>& devices) {
+std::vector<std::string> SerialDeviceLines(const std::vector<SerialDevice>& devices,
+                                           TextLookUp lookUp) {
   std::vector<std::string> out;
   for (const SerialDevice& d : devices)
-    out.push_back(d.Description() + (d.byId.empty() ? "" : ", also " + d.byId));
+    out.push_back(d.Description(lookUp) +
+                  (d.byId.empty() ? "" : ", " + Say(lookUp, "also %1", {d.byId})));
   return out;
 }
 

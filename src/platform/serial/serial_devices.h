@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/wording.h"
+
 namespace zal {
 
 struct SerialDevice {
@@ -25,7 +27,9 @@ struct SerialDevice {
   const std::string& StablePath() const { return byId.empty() ? path : byId; }
   /// One line for people: "/dev/ttyUSB0: FTDI FT232R USB UART, serial A10K5B3C (0403:6001,
   /// ftdi_sio)"; on Windows "USB Serial Port (COM7), FTDI, serial A1B2C3 (0403:6001, FTDIBUS)".
-  std::string Description() const;
+  /// Its own words ("serial port", "serial ...") through `lookUp`; what the system and the
+  /// adapter tell stays as they tell it.
+  std::string Description(TextLookUp lookUp = nullptr) const;
 };
 
 /// Where the system's trees are; tests point them at a made-up system.
@@ -54,6 +58,7 @@ bool IsTerminalNode(const std::string& path);
 bool DevicePresent(const std::vector<SerialDevice>& found, const std::string& path);
 
 /// One line per serial device found, as the diagnosis lists them.
-std::vector<std::string> SerialDeviceLines(const std::vector<SerialDevice>& devices);
+std::vector<std::string> SerialDeviceLines(const std::vector<SerialDevice>& devices,
+                                           TextLookUp lookUp = nullptr);
 
 }  // namespace zal

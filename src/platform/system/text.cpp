@@ -16,6 +16,25 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
       a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
+std::string ControlsEscaped(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else if (c == '\r')
+      out += "\\r";
+    else if (u < 0x20 || u == 0x7F)
+      out += {'\\', 'x', kHex[u >> 4], kHex[u & 15]};
+    else
+      out += c;
+  }
+  return out;
+}
+
 std::string Shown(std::string_view text) {
   constexpr std::size_t kShownBytes = 60;
   std::size_t cut = text.size();
@@ -24,22 +43,7 @@ std::string Shown(std::string_view text) {
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
       --cut;  // not inside a character
   }
-  std::string out;
-  for (const char c : text.substr(0, cut)) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\t')
-      out += "\\t";
-    else if (c == '\r')
-      out += "\\r";
-    else if (c == '\n')
-      out += "\\n";
-    else if (u < 0x20 || u == 0x7F) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      out += {'\\', 'x', kHex[u >> 4], kHex[u & 0xF]};
-    } else {
-      out += c;
-    }
-  }
+  std::string out = ControlsEscaped(text.substr(0, cut));
   if (cut < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
   return out;
 }

@@ -19,9 +19,13 @@ std::string_view Trim(std::string_view s);
 /// Equal when compared letter by letter without regard to ASCII case.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
-/// Text the user gave, as messages quote it: control characters written as \t, \r, \n or
-/// \xNN (none acts on the terminal or cuts the message short), and a long text cut after
-/// its first 60 bytes, with its whole length.
+/// `text` with its control characters written as "\n", "\t", "\r" or "\xHH", all else as
+/// it is: for a name in a message or a listing, where it must not break the line.
+std::string ControlsEscaped(std::string_view text);
+
+/// Text the user gave, as messages quote it: control characters escaped as ControlsEscaped
+/// writes them (none acts on the terminal or cuts the message short), and a long text cut
+/// after its first 60 bytes, with its whole length.
 std::string Shown(std::string_view text);
 
 /// Bytes as traces and logs show frames: two uppercase hexadecimal digits each, separated by
