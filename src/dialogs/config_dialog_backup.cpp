@@ -42,8 +42,7 @@ std::string CConfigDialog::SaveBackupOfKnownValues() {
   const auto notKept = [&portName](const std::string& problem) {
     return TrFormat(
         "No backup of what the controller on %1 held before this write could be "
-        "kept: %2.
-The write went ahead; to go back, write the old values yourself.",
+        "kept: %2.\nThe write went ahead; to go back, write the old values yourself.",
         {portName, problem});
   };
   const Result<std::string> location = BackupDirectory();
