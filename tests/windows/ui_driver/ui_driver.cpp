@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "key_input.h"
@@ -119,22 +120,28 @@ std::string IconSizes(const std::string& file) {
   return sizes;
 }
 
-// The file name box of a file dialog: the explorer-style dialog's combo box (cmb13) or
-// edit (edt1), placed in the dialog itself or, in the common item dialog, deeper down; a
-// combo box with an edit of its own is typed into through that edit.
+// The file name box of a file dialog: the explorer-style dialog's combo box (cmb13) where
+// it has one, else its edit (edt1), placed in the dialog itself or, in the common item
+// dialog, deeper down; a combo box with an edit of its own is typed into through that edit.
 HWND FileNameBox(HWND dialog) {
+  auto descendant = [dialog](int id) {
+    std::pair<int, HWND> wanted{id, nullptr};
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM result) -> BOOL {
+          auto* w = reinterpret_cast<std::pair<int, HWND>*>(result);
+          if (GetDlgCtrlID(child) != w->first) return TRUE;
+          w->second = child;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&wanted));
+    return wanted.second;
+  };
   HWND found = nullptr;
   WaitFor(
       [&] {
-        EnumChildWindows(
-            dialog,
-            [](HWND child, LPARAM result) -> BOOL {
-              const int id = GetDlgCtrlID(child);
-              if (id != cmb13 && id != edt1) return TRUE;
-              *reinterpret_cast<HWND*>(result) = child;
-              return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&found));
+        found = descendant(cmb13);
+        if (!found) found = descendant(edt1);
         return std::wstring(found ? L"there" : L"missing");
       },
       L"there", "the file name box (cmb13 or edt1)");
