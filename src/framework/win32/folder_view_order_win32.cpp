@@ -81,8 +81,8 @@ std::optional<bool> ListedNewestFirst(IFolderView2* view) {
     CoTaskMemFree(path);
     ILFree(item);
     if (!found || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-    const ULONGLONG written = (ULONGLONG{data.ftLastWriteTime.dwHighDateTime} << 32) |
-                              data.ftLastWriteTime.dwLowDateTime;
+    const ULONGLONG written =
+        (ULONGLONG{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
     if (later && written > *later) newestFirst = false;
     later = written;
   }

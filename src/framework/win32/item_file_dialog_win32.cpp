@@ -94,8 +94,8 @@ ItemDialogOutcome RunItemFileDialog(const FileDialogRequest& request) {
   const ComOnThisThread com;
   NewestFirstEvents events;  // outlives the dialog, which holds it while advised
   ComPtr<IFileDialog> dialog;
-  if (FAILED(CoCreateInstance(request.open ? CLSID_FileOpenDialog : CLSID_FileSaveDialog,
-                              nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog))))
+  if (FAILED(CoCreateInstance(request.open ? CLSID_FileOpenDialog : CLSID_FileSaveDialog, nullptr,
+                              CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog))))
     return {};
   Describe(dialog.Get(), request);
 

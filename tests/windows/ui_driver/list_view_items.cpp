@@ -17,7 +17,8 @@ class RemoteBuffer {
     GetWindowThreadProcessId(window, &pid);
     m_process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
     if (m_process)
-      m_address = VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+      m_address =
+          VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     if (!m_address)
       throw DriverError{"no memory in the list's process: " + zal::Win32ErrorText(GetLastError())};
   }
@@ -31,7 +32,8 @@ class RemoteBuffer {
   void* at(SIZE_T offset) const { return static_cast<char*>(m_address) + offset; }
   void Write(SIZE_T offset, const void* data, SIZE_T size) const {
     if (!WriteProcessMemory(m_process, at(offset), data, size, nullptr))
-      throw DriverError{"cannot write to the list's process: " + zal::Win32ErrorText(GetLastError())};
+      throw DriverError{"cannot write to the list's process: " +
+                        zal::Win32ErrorText(GetLastError())};
   }
   void Read(SIZE_T offset, void* data, SIZE_T size) const {
     if (!ReadProcessMemory(m_process, at(offset), data, size, nullptr))

@@ -387,8 +387,9 @@ const std::map<std::string, Command>& Commands() {
           HWND window = WindowFromArgument(a[0]);
           HWND list = nullptr;
           // A file dialog fills its folder's view after it shows itself.
-          WaitFor([&] { return std::wstring((list = FindListView(window)) ? L"there" : L"missing"); },
-                  L"there", "a list view in the window");
+          WaitFor(
+              [&] { return std::wstring((list = FindListView(window)) ? L"there" : L"missing"); },
+              L"there", "a list view in the window");
           for (const std::wstring& item : ListViewItems(list)) Print(item);
         }}},
       {"close",
