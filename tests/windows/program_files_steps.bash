@@ -2,7 +2,7 @@
 # backups: the system menu's items, the main dialog's number fields, zalsim's frames, and a
 # file dialog answered as a user types a name.
 #   field_texts                      the fields' texts, space-separated, in `fields` order
-#   expect_fields TEXTS WHEN         the fields must show TEXTS
+#   expect_fields TEXTS WHEN         the fields must show TEXTS (within the wait)
 #   frames LOG                       how many frames zalsim logged
 #   wait_frames LOG N                until zalsim logged N frames; exactly N
 #   choose_file ITEM CAPTION NAME    the file dialog of system menu ITEM, owned by the main
@@ -20,10 +20,15 @@ field_texts() {
   for id in "${fields[@]}"; do got+=("$(drive text "$main" "$id")"); done
   echo "${got[*]}"
 }
+# Read again until they match or the wait is over: on a machine with two processors a
+# field has been seen to read back empty once while it showed its value.
 expect_fields() {
   local got
-  got=$(field_texts)
-  [ "$got" = "$1" ] || fail "$2: the fields show \"$got\", not \"$1\""
+  fields_show() {
+    got=$(field_texts)
+    [ "$got" = "$1" ]
+  }
+  zal_wait_until fields_show "$1" || fail "$2: the fields show \"$got\", not \"$1\""
 }
 frames() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
 wait_frames() {
