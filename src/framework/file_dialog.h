@@ -1,8 +1,8 @@
 // The system's own dialogs for choosing a file to open or a name to save under, in the
 // dialog framework's terms: a CFileDialog is made with what it asks for, run with DoModal,
 // and gives the path chosen. The window system's dialog is the backend's (QFileDialog on
-// Qt, the common dialogs on Win32: framework/backend.h); a test answers it through
-// SetFileDialogHook instead.
+// Qt; on Win32 the common item dialog, or the older common dialogs where the system cannot
+// make it: framework/backend.h); a test answers it through SetFileDialogHook instead.
 #pragma once
 
 #include <functional>

@@ -5,12 +5,16 @@
 
 #include "framework/backend.h"
 #include "framework/file_dialog.h"
+#include "framework/win32/item_file_dialog.h"
 #include "framework/win32/popup_owner.h"
 #include "platform/system/text_win32.h"
 
 namespace zal {
+namespace {
 
-std::optional<std::string> RunSystemFileDialog(const FileDialogRequest& request) {
+// The older common dialogs, for a system that cannot make the common item dialog. They
+// take no order: their folders are listed by name.
+std::optional<std::string> RunClassicFileDialog(const FileDialogRequest& request) {
   // The filter as the common dialogs take it: name and pattern, each ended by a NUL, and
   // one more NUL after the last.
   std::wstring filter = WidenUtf8(request.filterName);
@@ -39,6 +43,14 @@ std::optional<std::string> RunSystemFileDialog(const FileDialogRequest& request)
   const BOOL chosen = request.open ? GetOpenFileNameW(&ofn) : GetSaveFileNameW(&ofn);
   if (!chosen) return std::nullopt;
   return NarrowToUtf8(std::wstring(file.c_str()));
+}
+
+}  // namespace
+
+std::optional<std::string> RunSystemFileDialog(const FileDialogRequest& request) {
+  ItemDialogOutcome outcome = RunItemFileDialog(request);
+  if (outcome.available) return std::move(outcome.chosen);
+  return RunClassicFileDialog(request);
 }
 
 std::string AfxGetDocumentsFolder() {

@@ -17,9 +17,11 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "key_input.h"
+#include "list_view_items.h"
 #include "text_room.h"
 #include "platform/system/command_line.h"
 #include "platform/system/text_win32.h"
@@ -116,6 +118,38 @@ std::string IconSizes(const std::string& file) {
   FreeLibrary(module);
   if (sizes.empty()) throw DriverError{file + " has no icon 128"};
   return sizes;
+}
+
+// The file name box of a file dialog: the explorer-style dialog's combo box (cmb13) where
+// it has one, else its edit (edt1), placed in the dialog itself or, in the common item
+// dialog, deeper down; a combo box with an edit of its own is typed into through that edit.
+HWND FileNameBox(HWND dialog) {
+  auto descendant = [dialog](int id) {
+    std::pair<int, HWND> wanted{id, nullptr};
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM result) -> BOOL {
+          auto* w = reinterpret_cast<std::pair<int, HWND>*>(result);
+          if (GetDlgCtrlID(child) != w->first) return TRUE;
+          w->second = child;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&wanted));
+    return wanted.second;
+  };
+  HWND found = nullptr;
+  WaitFor(
+      [&] {
+        found = descendant(cmb13);
+        if (!found) found = descendant(edt1);
+        return std::wstring(found ? L"there" : L"missing");
+      },
+      L"there", "the file name box (cmb13 or edt1)");
+  if (ClassOf(found) == WC_COMBOBOXEXW) {
+    if (HWND edit = reinterpret_cast<HWND>(SendMessageW(found, CBEM_GETEDITCONTROL, 0, 0)))
+      return edit;
+  }
+  return found;
 }
 
 struct Command {
@@ -339,17 +373,24 @@ const std::map<std::string, Command>& Commands() {
                        0);
         }}},
       {"choose-file",
-       {2, "choose-file DIALOG NAME   a common file dialog's file name set to NAME, then its OK",
+       {2, "choose-file DIALOG NAME   a file dialog's file name set to NAME, then its Open or Save",
         [](const Arguments& a) {
           HWND dialog = WindowFromArgument(a[0]);
-          // The explorer-style dialog's name box is a combo box (cmb13)
-          // where its template has one, an edit (edt1) otherwise.
-          HWND name = GetDlgItem(dialog, cmb13);
-          if (!name) name = GetDlgItem(dialog, edt1);
-          if (!name) throw DriverError{"the window has no file name box (cmb13 or edt1)"};
+          HWND name = FileNameBox(dialog);
           const std::wstring text = zal::WidenUtf8(a[1]);
           SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
           SendNotifyMessageW(Control(dialog, IDOK), BM_CLICK, 0, 0);
+        }}},
+      {"list-view",
+       {1, "list-view WINDOW   the items of the first list view in it, in the order shown",
+        [](const Arguments& a) {
+          HWND window = WindowFromArgument(a[0]);
+          HWND list = nullptr;
+          // A file dialog fills its folder's view after it shows itself.
+          WaitFor(
+              [&] { return std::wstring((list = FindListView(window)) ? L"there" : L"missing"); },
+              L"there", "a list view in the window");
+          for (const std::wstring& item : ListViewItems(list)) Print(item);
         }}},
       {"close",
        {1, "close WINDOW   WM_CLOSE",
