@@ -3,7 +3,8 @@
 // tells them (WM_DEVICECHANGE), for the tests of the device list under Wine.
 //   fake_adapter add INSTANCE_ID PORT_NAME FRIENDLY_NAME MANUFACTURER DESCRIPTION HARDWARE_ID
 //   SERVICE fake_adapter remove INSTANCE_ID
-// A failure to standard error, status 1.
+// A failure to standard error, status 1. Done, it says so on standard output, as Wine's
+// loader can trip over its own tear-down at exit and turn a success into a failed status.
 #include <windows.h>
 #include <dbt.h>
 #include <setupapi.h>
@@ -91,6 +92,8 @@ int wmain(int argc, wchar_t** argv) {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(HWND_BROADCAST, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0, SMTO_ABORTIFHUNG,
                         5000, &result);
+    std::puts("fake_adapter: done");
+    std::fflush(stdout);
   }
   return status;
 }
