@@ -53,12 +53,8 @@ std::string Unquoted(std::string_view value) {
       continue;
     }
     const char e = value[++i];
-    if (e == 'n')
-      out += '\n';
-    else if (e == 't')
-      out += '\t';
-    else if (e == 'r')
-      out += '\r';
+    if (const char named = EscapedCharacter(e))
+      out += named;
     else if (e == 'x' && i + 2 < value.size() && HexValue(value[i + 1]) >= 0 &&
              HexValue(value[i + 2]) >= 0) {
       out += static_cast<char>(HexValue(value[i + 1]) * 16 + HexValue(value[i + 2]));

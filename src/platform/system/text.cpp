@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <utility>
 
 namespace zal {
 
@@ -16,17 +18,29 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
       a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
+namespace {
+
+constexpr std::pair<char, char> kNamedEscapes[] = {{'\n', 'n'}, {'\t', 't'}, {'\r', 'r'}};
+
+}  // namespace
+
+char EscapeLetter(char c) {
+  const auto* it = std::ranges::find(kNamedEscapes, c, &std::pair<char, char>::first);
+  return it == std::end(kNamedEscapes) ? 0 : it->second;
+}
+
+char EscapedCharacter(char letter) {
+  const auto* it = std::ranges::find(kNamedEscapes, letter, &std::pair<char, char>::second);
+  return it == std::end(kNamedEscapes) ? 0 : it->first;
+}
+
 std::string ControlsEscaped(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if (c == '\n')
-      out += "\\n";
-    else if (c == '\t')
-      out += "\\t";
-    else if (c == '\r')
-      out += "\\r";
+    if (const char letter = EscapeLetter(c))
+      out += {'\\', letter};
     else if (u < 0x20 || u == 0x7F)
       out += {'\\', 'x', kHex[u >> 4], kHex[u & 15]};
     else

@@ -19,6 +19,12 @@ std::string_view Trim(std::string_view s);
 /// Equal when compared letter by letter without regard to ASCII case.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+/// The letter of a control character's named escape ('n' for a line feed, 't', 'r'), or 0
+/// for a character that has none; and the character a named escape's letter stands for, or
+/// 0. One table serves both, so that what is escaped reads back as it was.
+char EscapeLetter(char c);
+char EscapedCharacter(char letter);
+
 /// `text` with its control characters written as "\n", "\t", "\r" or "\xHH", all else as
 /// it is: for a name in a message or a listing, where it must not break the line.
 std::string ControlsEscaped(std::string_view text);
