@@ -8,8 +8,10 @@
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_location.h"
 #include "platform/serial/system_serial_port.h"
+#include "platform/system/wording.h"
 #include "dialogs/config_dialog.h"
 #include "framework/message_box.h"
+#include "framework/translation.h"
 #include "framework/window_registry.h"
 
 namespace zal {
@@ -21,6 +23,9 @@ CConfigApp::CConfigApp() {
   m_nAppIconId = IDR_MAINFRAME;
   m_strDesktopId = "org.zalconfig.ZalConfig";
   m_strTextDomain = "zalconfig";
+  // The core's reasons (a file that cannot be read, a backup that cannot be kept) in the
+  // language of the rest, once the catalogue is chosen at start.
+  UseWordingLookUp(&Tr);
 }
 
 CConfigApp::~CConfigApp() = default;

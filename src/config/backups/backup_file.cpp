@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/system/text.h"
+#include "platform/system/wording.h"
 
 namespace zal {
 namespace {
@@ -183,7 +184,8 @@ BackupHeader ReadBackupHeader(std::string_view text) {
 }
 
 Result<Backup> ParseBackup(std::string_view text, std::string_view source) {
-  auto parsed = ParseConfigText(text, source);
+  // In the words the file layer uses, since its reasons carry these.
+  auto parsed = ParseConfigText(text, source, WordingLookUp());
   if (!parsed.ok()) return parsed.error();
   Backup b;
   b.values = parsed.value();
@@ -196,17 +198,17 @@ Result<Backup> ParseBackup(std::string_view text, std::string_view source) {
 Result<void> CheckReadBack(std::string_view readBack, std::string_view written,
                            const BackupHeader& header, const ParameterValues& values) {
   const auto unsound = [](std::string words) { return Error{Error::Kind::Io, std::move(words)}; };
-  if (readBack != written) return unsound("its text is not the text written");
-  auto parsed = ParseBackup(readBack, "the backup");
-  if (!parsed.ok()) return unsound("it does not parse: " + parsed.error().words);
+  if (readBack != written) return unsound(Worded(N_("its text is not the text written")));
+  auto parsed = ParseBackup(readBack, Worded(N_("the backup")));
+  if (!parsed.ok()) return unsound(Worded(N_("it does not parse: %1"), {parsed.error().words}));
   const Backup& b = parsed.value();
-  if (!b.header.complete) return unsound("it does not read as a whole backup");
+  if (!b.header.complete) return unsound(Worded(N_("it does not read as a whole backup")));
   for (std::size_t i = 0; i < kParameterCount; ++i)
     if (b.values.values[i] != values[i])
-      return unsound("it reads back another " + std::string(Parameters()[i].key));
+      return unsound(Worded(N_("it reads back another %1"), {Parameters()[i].key}));
   if (b.header.identity != header.identity || b.header.port != header.port ||
       b.header.sequence != header.sequence || b.header.beforeUndoOf != header.beforeUndoOf)
-    return unsound("its comment lines read back otherwise");
+    return unsound(Worded(N_("its comment lines read back otherwise")));
   return {};
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/files/backup_folder.h"
 #include "platform/system/text.h"
+#include "platform/system/wording.h"
 
 namespace zal {
 namespace {
@@ -97,7 +98,7 @@ StoredBackup Load(const BackupFolder& folder, const std::string& name) {
   b.text = std::move(read).value();
   if (b.text.size() > kMaxBackupBytes) {
     b.text.clear();
-    b.problem = BadInput("larger than 1 MiB, not a backup");
+    b.problem = BadInput(Worded(N_("larger than 1 MiB, not a backup")));
     return b;
   }
   b.header = ReadBackupHeader(b.text);
@@ -106,12 +107,13 @@ StoredBackup Load(const BackupFolder& folder, const std::string& name) {
   if (!parsed.ok())
     b.problem = parsed.error();
   else if (b.header.maker.empty())
-    b.problem = BadInput("not a backup that zalctl made (its first line does not say so)");
+    b.problem = BadInput(
+        Worded(N_("not a backup that zalctl made (its first line does not say so)")));
   else if (!b.ours)
-    b.problem = BadInput("not named as zalctl names its backups");
+    b.problem = BadInput(Worded(N_("not named as zalctl names its backups")));
   else if (!parsed.value().header.complete)
-    b.problem =
-        BadInput("incomplete: its end line, which counts its values, is missing (cut short?)");
+    b.problem = BadInput(Worded(
+        N_("incomplete: its end line, which counts its values, is missing (cut short?)")));
   return b;
 }
 
@@ -180,9 +182,10 @@ SavedBackup BackupStore::Save(BackupHeader header, const ParameterValues& values
   result.path = folder.PathOf(saved.name);
   if (saved.leftBehind) result.warnings.push_back(saved.leftBehind->words);
   if (saved.notDurable) {
-    result.problem = Error{saved.notDurable->kind, "the backup " + result.path + " is saved, but " +
-                                                       saved.notDurable->words +
-                                                       ", so it may not survive a crash"};
+    result.problem =
+        Error{saved.notDurable->kind,
+              Worded(N_("the backup %1 is saved, but %2, so it may not survive a crash"),
+                     {result.path, saved.notDurable->words})};
     return result;
   }
   // What a write relies on is what the disk gives back, not what was meant to go there.
@@ -190,9 +193,9 @@ SavedBackup BackupStore::Save(BackupHeader header, const ParameterValues& values
   const Result<void> sound = !readBack.ok() ? Result<void>(readBack.error())
                                             : CheckReadBack(readBack.value(), text, header, values);
   if (!sound.ok()) {
-    result.problem =
-        Error{sound.error().kind, "the backup " + result.path + " does not read back as written (" +
-                                      sound.error().words + ")"};
+    result.problem = Error{sound.error().kind,
+                           Worded(N_("the backup %1 does not read back as written (%2)"),
+                                  {result.path, sound.error().words})};
     return result;
   }
 
@@ -203,7 +206,7 @@ SavedBackup BackupStore::Save(BackupHeader header, const ParameterValues& values
     if (!b.ours || ++kept <= kBackupsPerDevice) continue;
     const std::string name = b.path.substr(folder.path().size() + 1);
     if (const Result<void> removed = folder.Remove(name); !removed.ok())
-      result.warnings.push_back("an old backup stays: " + removed.error().words);
+      result.warnings.push_back(Worded(N_("an old backup stays: %1"), {removed.error().words}));
   }
   // The temporary files of saves that were cut off are nobody's backup.
   if (!saved.leftBehind)
@@ -211,7 +214,8 @@ SavedBackup BackupStore::Save(BackupHeader header, const ParameterValues& values
       for (const std::string& name : names.value())
         if (IsTemporaryName(name))
           if (const Result<void> removed = folder.Remove(name); !removed.ok())
-            result.warnings.push_back("a temporary file stays: " + removed.error().words);
+            result.warnings.push_back(
+                Worded(N_("a temporary file stays: %1"), {removed.error().words}));
   return result;
 }
 
@@ -250,7 +254,7 @@ Result<StoredBackup> BackupStore::Newest(const std::string& identity) const {
   if (!loaded.ok()) return loaded.error();
   for (StoredBackup& b : loaded.value())
     if (b.ours && b.header.beforeUndoOf.empty()) return std::move(b);
-  return Error{Error::Kind::NotFound, "no backup in " + folder.value().path()};
+  return Error{Error::Kind::NotFound, Worded(N_("no backup in %1"), {folder.value().path()})};
 }
 
 }  // namespace zal

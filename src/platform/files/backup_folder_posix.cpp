@@ -15,6 +15,7 @@
 #include <random>
 
 #include "platform/files/backup_folder.h"
+#include "platform/system/wording.h"
 
 namespace zal {
 namespace {
@@ -22,25 +23,39 @@ namespace {
 std::string Why(int error) { return std::strerror(error); }
 
 Error Failed(std::string words) { return {Error::Kind::Io, std::move(words)}; }
-// A name that is not there is told apart: for a folder, it only means no backup yet.
-Error Failed(std::string words, int error) {
-  return {error == ENOENT ? Error::Kind::NotFound : Error::Kind::Io, std::move(words) + Why(error)};
+// `pattern` (%1 the path, %2 the system's reason for `error`), its kind told apart: a name
+// that is not there, for a folder, only means no backup yet.
+Error Failed(std::string_view pattern, const std::string& path, int error) {
+  return {error == ENOENT ? Error::Kind::NotFound : Error::Kind::Io,
+          Worded(pattern, {path, Why(error)})};
 }
 
-Error OwnedByAnother(const std::string& lead, uid_t owner) {
-  return Failed(lead + "belongs to another user (uid " + std::to_string(owner) + ")");
+// The words about the entry `path`, or about the entry in question when `path` is empty
+// (the caller names it): `named` and `unnamed` are the two forms of one sentence.
+Error About(const std::string& path, const char* named, const char* unnamed,
+            std::string_view more = {}) {
+  return Failed(Worded(path.empty() ? unnamed : named, {path, more}));
+}
+
+Error OwnedByAnother(const std::string& path, uid_t owner) {
+  return About(path, N_("%1 belongs to another user (uid %2)"),
+               N_("belongs to another user (uid %2)"), std::to_string(owner));
 }
 
 // Why the entry `name` of `dir` may not be used although it could be opened or not: a
-// link, not of `kind`, another user's; its words begin with `lead`. None when it may.
+// link, not of `kind`, another user's; its words name `path` (none: the caller names it).
 std::optional<Error> EntryRefusal(int dir, const std::string& name, mode_t kind,
-                                  const char* kindName, const std::string& lead) {
+                                  const std::string& path) {
   struct stat st {};
   if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
   if (S_ISLNK(st.st_mode))
-    return Failed(lead + "is a symbolic link, which zalctl does not follow there");
-  if ((st.st_mode & S_IFMT) != kind) return Failed(lead + "is not a " + kindName);
-  if (st.st_uid != ::geteuid()) return OwnedByAnother(lead, st.st_uid);
+    return About(path, N_("%1 is a symbolic link, which zalctl does not follow there"),
+                 N_("is a symbolic link, which zalctl does not follow there"));
+  if ((st.st_mode & S_IFMT) != kind)
+    return kind == S_IFDIR ? Failed(Worded(N_("%1 is not a folder"), {path}))
+                           : About(path, N_("%1 is not a regular file"),
+                                   N_("is not a regular file"));
+  if (st.st_uid != ::geteuid()) return OwnedByAnother(path, st.st_uid);
   return std::nullopt;
 }
 
@@ -62,23 +77,24 @@ Result<BackupFolder> BackupFolder::Open(const std::string& directory, const std:
     // The backup directory itself may lie behind a link of the user's own making.
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
-    if (ec) return Failed("cannot create " + path + ": " + ec.message());
+    if (ec) return Failed(Worded(N_("cannot create %1: %2"), {path, ec.message()}));
   }
   const int base = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (base < 0) return Failed((create ? "cannot create " : "cannot open ") + path + ": ", errno);
+  if (base < 0)
+    return Failed(create ? N_("cannot create %1: %2") : N_("cannot open %1: %2"), path, errno);
   if (create && ::mkdirat(base, name.c_str(), 0700) != 0 && errno != EEXIST) {
     const int error = errno;
     ::close(base);
-    return Failed("cannot create " + path + ": ", error);
+    return Failed(N_("cannot create %1: %2"), path, error);
   }
   const int fd = ::openat(base, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   const int error = errno;
-  std::optional<Error> refusal = EntryRefusal(base, name, S_IFDIR, "folder", path + " ");
+  std::optional<Error> refusal = EntryRefusal(base, name, S_IFDIR, path);
   ::close(base);
-  if (fd < 0) return refusal ? *refusal : Failed(path + ": cannot be opened: ", error);
+  if (fd < 0) return refusal ? *refusal : Failed(N_("%1: cannot be opened: %2"), path, error);
   struct stat st {};
   if (!refusal && ::fstat(fd, &st) == 0 && st.st_uid != ::geteuid())
-    refusal = OwnedByAnother(path + " ", st.st_uid);
+    refusal = OwnedByAnother(path, st.st_uid);
   if (refusal) {
     ::close(fd);
     return *refusal;
@@ -103,7 +119,7 @@ Result<std::vector<std::string>> BackupFolder::Names() const {
   if (!dir) {
     const int error = errno;
     if (copy >= 0) ::close(copy);
-    return Failed("cannot list " + path_ + ": ", error);
+    return Failed(N_("cannot list %1: %2"), path_, error);
   }
   ::rewinddir(dir);
   std::vector<std::string> names;
@@ -115,7 +131,7 @@ Result<std::vector<std::string>> BackupFolder::Names() const {
   }
   const int error = errno;
   ::closedir(dir);
-  if (error) return Failed("cannot list " + path_ + ": ", error);
+  if (error) return Failed(N_("cannot list %1: %2"), path_, error);
   return names;
 }
 
@@ -124,15 +140,15 @@ Result<std::string> BackupFolder::Read(const std::string& name, std::size_t maxB
   const int fd = ::openat(handle_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
-    const std::optional<Error> refusal = EntryRefusal(handle_, name, S_IFREG, "regular file", "");
-    return refusal ? *refusal : Failed("cannot be read: ", error);
+    const std::optional<Error> refusal = EntryRefusal(handle_, name, S_IFREG, "");
+    return refusal ? *refusal : Failed(N_("cannot be read: %2"), "", error);
   }
   struct stat st {};
   std::optional<Error> problem;
   if (::fstat(fd, &st) != 0)
-    problem = Failed("cannot be read: " + Why(errno));
+    problem = Failed(N_("cannot be read: %2"), "", errno);
   else if (!S_ISREG(st.st_mode))
-    problem = Failed("is not a regular file");
+    problem = Failed(Worded(N_("is not a regular file")));
   else if (st.st_uid != ::geteuid())
     problem = OwnedByAnother("", st.st_uid);
   // In pieces, so that a backup of a few hundred bytes costs no more than that.
@@ -141,12 +157,12 @@ Result<std::string> BackupFolder::Read(const std::string& name, std::size_t maxB
   while (!problem && text.size() <= maxBytes) {
     const ssize_t n = ::read(fd, piece, std::min(sizeof piece, maxBytes + 1 - text.size()));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) problem = Failed("cannot be read: " + Why(errno));
+    if (n < 0) problem = Failed(N_("cannot be read: %2"), "", errno);
     if (n <= 0) break;
     text.append(piece, static_cast<std::size_t>(n));
   }
   // A file whose descriptor reports an error at the end is not trusted to have been read.
-  if (::close(fd) != 0 && !problem) problem = Failed("cannot be read: " + Why(errno));
+  if (::close(fd) != 0 && !problem) problem = Failed(N_("cannot be read: %2"), "", errno);
   if (problem) return *problem;
   return text;
 }
@@ -162,14 +178,15 @@ Result<SavedFile> BackupFolder::SaveDurably(const std::vector<std::string>& name
         ::openat(handle_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return Failed("cannot create a file in " + path_ + ": " + Why(errno));
+  if (fd < 0) return Failed(N_("cannot create a file in %1: %2"), path_, errno);
   // A temporary file that stays is named, never left behind in silence.
   const auto removeTemp = [&]() -> std::optional<Error> {
     if (::unlinkat(handle_, temp.c_str(), 0) == 0) return std::nullopt;
-    return Failed("its temporary file " + PathOf(temp) + " could not be removed: " + Why(errno));
+    return Failed(N_("its temporary file %1 could not be removed: %2"), PathOf(temp), errno);
   };
-  const auto failed = [&](const std::string& what, int error) {
-    std::string words = what + " in " + path_ + ": " + Why(error);
+  // `what` has %1 for this folder, %2 for the system's reason and %3 for `name`.
+  const auto failed = [&](const char* what, int error, const std::string& name = {}) {
+    std::string words = Worded(what, {path_, Why(error), name});
     if (const std::optional<Error> left = removeTemp()) words += "; " + left->words;
     return Failed(std::move(words));
   };
@@ -186,7 +203,7 @@ Result<SavedFile> BackupFolder::SaveDurably(const std::vector<std::string>& name
   }
   if (!error && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && !error) error = errno;
-  if (error) return failed("cannot write the backup", error);
+  if (error) return failed(N_("cannot write the backup in %1: %2"), error);
   // A link, not a rename, so that an existing backup of that name is never replaced.
   SavedFile saved;
   for (const std::string& name : names) {
@@ -194,19 +211,20 @@ Result<SavedFile> BackupFolder::SaveDurably(const std::vector<std::string>& name
       saved.name = name;
       break;
     }
-    if (errno != EEXIST) return failed("cannot name the backup " + name, errno);
+    if (errno != EEXIST) return failed(N_("cannot name the backup %3 in %1: %2"), errno, name);
   }
-  if (saved.name.empty()) return failed("cannot name the backup " + names.front(), EEXIST);
+  if (saved.name.empty())
+    return failed(N_("cannot name the backup %3 in %1: %2"), EEXIST, names.front());
   saved.leftBehind = removeTemp();
-  if (::fsync(handle_) != 0) saved.notDurable = Failed("cannot flush " + path_ + ": " + Why(errno));
+  if (::fsync(handle_) != 0) saved.notDurable = Failed(N_("cannot flush %1: %2"), path_, errno);
   return saved;
 }
 
 Result<void> BackupFolder::Remove(const std::string& name) const {
-  if (auto refusal = EntryRefusal(handle_, name, S_IFREG, "regular file", PathOf(name) + " "))
+  if (auto refusal = EntryRefusal(handle_, name, S_IFREG, PathOf(name)))
     return *refusal;
   if (::unlinkat(handle_, name.c_str(), 0) != 0)
-    return Failed("cannot remove " + PathOf(name) + ": ", errno);
+    return Failed(N_("cannot remove %1: %2"), PathOf(name), errno);
   return {};
 }
 

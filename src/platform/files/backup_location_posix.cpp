@@ -5,6 +5,7 @@
 
 #include "platform/files/backup_location.h"
 #include "platform/system/text.h"
+#include "platform/system/wording.h"
 
 namespace zal {
 
@@ -18,10 +19,13 @@ Result<std::string> BackupDirectory() {
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) base = pw->pw_dir;
   if (base.empty() || base[0] != '/')
     return BadInput(
-        std::string(given ? "HOME=" + Shown(base) + " is not an absolute path"
-                          : "HOME is not set and the user has no home in the password database") +
-        ", and XDG_STATE_HOME names no absolute folder either, so there is no folder for "
-        "backups: set XDG_STATE_HOME or HOME to an absolute path");
+        given ? Worded(N_("HOME=%1 is not an absolute path, and XDG_STATE_HOME names no absolute "
+                          "folder either, so there is no folder for backups: set XDG_STATE_HOME "
+                          "or HOME to an absolute path"),
+                       {Shown(base)})
+              : Worded(N_("HOME is not set and the user has no home in the password database, and "
+                          "XDG_STATE_HOME names no absolute folder either, so there is no folder "
+                          "for backups: set XDG_STATE_HOME or HOME to an absolute path")));
   return base + "/.local/state/zalconfig/backups";
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/files/backup_location.h"
 #include "platform/system/text_win32.h"
+#include "platform/system/wording.h"
 
 namespace zal {
 
@@ -19,9 +20,9 @@ Result<std::string> BackupDirectory() {
   if (base.empty()) {
     const std::string home = Environment(L"USERPROFILE");
     if (home.empty())
-      return BadInput(
-          "neither LOCALAPPDATA nor USERPROFILE is set, so there is no folder for backups: set "
-          "LOCALAPPDATA");
+      return BadInput(Worded(
+          N_("neither LOCALAPPDATA nor USERPROFILE is set, so there is no folder for backups: set "
+             "LOCALAPPDATA")));
     base = home + "\\AppData\\Local";
   }
   return base + "\\ZalConfig\\backups";

@@ -7,6 +7,7 @@
 #include "platform/profile/profile_file_io.h"
 
 #include "platform/system/text.h"
+#include "platform/system/wording.h"
 
 namespace zal {
 namespace {
@@ -161,7 +162,7 @@ Result<std::string> ProfileFile::Read() const {
   Result<std::string> text = ReadProfileBytes(path_, kMaxSize);
   // A NUL byte means this is not a text file, let alone a profile.
   if (text.ok() && text.value().find('\0') != std::string::npos)
-    return Error{Error::Kind::Io, "it holds binary data, not text"};
+    return Error{Error::Kind::Io, Worded(N_("it holds binary data, not text"))};
   return text;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/profile/profile_file_io.h"
+#include "platform/system/wording.h"
 
 namespace zal {
 
@@ -31,11 +32,11 @@ Result<std::string> ReadProfileBytes(const std::string& path, std::size_t maxSiz
     if (::fstat(fd, &st) != 0) {
       state = unusable(nullptr, errno);
     } else if (S_ISDIR(st.st_mode)) {
-      state = unusable("it is a directory");
+      state = unusable(N_("it is a directory"));
     } else if (!S_ISREG(st.st_mode)) {
-      state = unusable("it is not a regular file");
+      state = unusable(N_("it is not a regular file"));
     } else if (static_cast<std::size_t>(st.st_size) > maxSize) {
-      state = unusable("it is larger than 1 MiB");
+      state = unusable(N_("it is larger than 1 MiB"));
     } else {
       char buf[8192];
       for (;;) {
@@ -48,7 +49,7 @@ Result<std::string> ReadProfileBytes(const std::string& path, std::size_t maxSiz
         if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
         if (text.size() > maxSize) {
-          state = unusable("it is larger than 1 MiB");
+          state = unusable(N_("it is larger than 1 MiB"));
           break;
         }
       }
@@ -60,7 +61,7 @@ Result<std::string> ReadProfileBytes(const std::string& path, std::size_t maxSiz
     case State::Missing: return Error{Error::Kind::NotFound, std::strerror(error)};
     case State::Unusable: break;
   }
-  return Error{Error::Kind::Io, why ? why : std::strerror(error)};
+  return Error{Error::Kind::Io, why ? Worded(why) : std::strerror(error)};
 }
 
 Result<void> ReplaceProfileFile(const std::string& path, const std::string& contents, bool exists) {

@@ -6,6 +6,7 @@
 
 #include "platform/profile/profile_file_io.h"
 #include "platform/system/text_win32.h"
+#include "platform/system/wording.h"
 
 namespace zal {
 namespace {
@@ -42,7 +43,7 @@ Result<std::string> ReadProfileBytes(const std::string& path, std::size_t maxSiz
     const DWORD error = ::GetLastError();
     state = IsMissing(error) ? missing(error) : unusable(Win32ErrorText(error));
   } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-    state = unusable("it is a directory");
+    state = unusable(Worded(N_("it is a directory")));
   } else {
     const HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -51,11 +52,11 @@ Result<std::string> ReadProfileBytes(const std::string& path, std::size_t maxSiz
       const DWORD error = ::GetLastError();
       state = IsMissing(error) ? missing(error) : unusable(Win32ErrorText(error));
     } else if (::GetFileType(h) != FILE_TYPE_DISK) {
-      state = unusable("it is not a regular file");
+      state = unusable(Worded(N_("it is not a regular file")));
     } else if (!::GetFileSizeEx(h, &size)) {
       state = unusable(Win32ErrorText(::GetLastError()));
     } else if (static_cast<unsigned long long>(size.QuadPart) > maxSize) {
-      state = unusable("it is larger than 1 MiB");
+      state = unusable(Worded(N_("it is larger than 1 MiB")));
     } else {
       char buf[8192];
       for (;;) {
@@ -67,7 +68,7 @@ Result<std::string> ReadProfileBytes(const std::string& path, std::size_t maxSiz
         if (n == 0) break;
         text.append(buf, n);
         if (text.size() > maxSize) {
-          state = unusable("it is larger than 1 MiB");
+          state = unusable(Worded(N_("it is larger than 1 MiB")));
           break;
         }
       }

@@ -1,6 +1,14 @@
 #include "platform/system/wording.h"
 
+#include <atomic>
+
 namespace zal {
+namespace {
+
+// Set once at start, read from any thread that words an error.
+std::atomic<TextLookUp> installedLookUp{nullptr};
+
+}  // namespace
 
 std::string FillIn(std::string_view pattern, std::initializer_list<std::string_view> args) {
   std::string out;
@@ -28,6 +36,14 @@ std::string FillIn(std::string_view pattern, std::initializer_list<std::string_v
 std::string Say(TextLookUp lookUp, std::string_view english,
                 std::initializer_list<std::string_view> args) {
   return lookUp ? FillIn(lookUp(english), args) : FillIn(english, args);
+}
+
+void UseWordingLookUp(TextLookUp lookUp) { installedLookUp.store(lookUp); }
+
+TextLookUp WordingLookUp() { return installedLookUp.load(); }
+
+std::string Worded(std::string_view english, std::initializer_list<std::string_view> args) {
+  return Say(WordingLookUp(), english, args);
 }
 
 }  // namespace zal
