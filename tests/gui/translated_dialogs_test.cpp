@@ -346,16 +346,16 @@ void TranslatedDialogsTest::everyProgramMessageIsLookedUpAndWhole() {
          WriteFile(m.app.stateHome(), "not a folder\n");
          const QStringList read = Transfer(m);
          TypeInto(m.field(IDC_BEEP_TIME), "40");
-         // Why, in the core's words and the system's, as zalctl says it too.
-         putIn << "cannot create " + m.app.stateHome()
-               << QString::fromLocal8Bit(std::strerror(ENOTDIR));
+         // Why: the core's words in the user's language, the path and the system's own
+         // words as they stand.
+         putIn << m.app.stateHome() << QString::fromLocal8Bit(std::strerror(ENOTDIR));
          return read + Transfer(m, true);
        }},
       {"the port and devices not saved at shutdown",
        [](QStringList& putIn) {
          AppFixture app;
          QDir().mkpath(app.profilePath());  // the profile cannot be written
-         putIn << app.profilePath() << "it is a directory";
+         putIn << app.profilePath();
          WhenReady([] { return ActiveModal<CConfigDialog>() != nullptr; },
                    [] {
                      theApp.m_portSetting.m_nPort = (theApp.m_portSetting.m_nPort + 1) % 4;
