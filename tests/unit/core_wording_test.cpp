@@ -1,13 +1,22 @@
 // The core's fixed words through a look-up: every sentence of the open diagnosis, of the
 // device list and of a refused configuration text is asked for, with the names and paths put
 // in afterwards, so that the program can show them in the user's language; without a
-// look-up they are zalctl's English (its own tests hold that, byte for byte).
+// look-up they are zalctl's English (its own tests hold that, byte for byte). The file
+// layer's reasons go through the one look-up the program installs for the whole run.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "config/backups/backup_store.h"
 #include "config/config_text.h"
 #include "config/open_diagnosis.h"
 #include "platform/serial/serial_devices.h"
+#include "platform/profile/profile.h"
 #include "platform/system/wording.h"
+#include "support/temp_dir.h"
 
 namespace zal {
 namespace {
@@ -134,6 +143,87 @@ TEST(CoreWording, AConfigurationTextIsRefusedInWordsThroughTheLookUp) {
     const auto parsed = ParseConfigText(c.text, "t.ini", &Marked);
     ASSERT_FALSE(parsed.ok()) << c.text;
     EXPECT_EQ(parsed.error().words, c.words);
+  }
+}
+
+// Installs a look-up for the file layer's words while it lives; English again after it.
+class InstalledLookUp {
+ public:
+  explicit InstalledLookUp(TextLookUp lookUp) { UseWordingLookUp(lookUp); }
+  ~InstalledLookUp() { UseWordingLookUp(nullptr); }
+  InstalledLookUp(const InstalledLookUp&) = delete;
+  InstalledLookUp& operator=(const InstalledLookUp&) = delete;
+};
+
+TEST(CoreWording, WordedUsesTheInstalledLookUpUntilItIsTakenAway) {
+  EXPECT_EQ(Worded("cannot list %1: %2", {"/b", "Permission denied"}),
+            "cannot list /b: Permission denied");
+  {
+    const InstalledLookUp reversed(&Reversed);
+    EXPECT_EQ(WordingLookUp(), &Reversed);
+    EXPECT_EQ(Worded("process %1 (%2)", {"42", "minicom"}), "minicom (42)");
+  }
+  EXPECT_EQ(WordingLookUp(), nullptr);
+  EXPECT_EQ(Worded("process %1 (%2)", {"42", "minicom"}), "process 42 (minicom)");
+}
+
+// Each of the file layer's refusals is one whole sentence asked of the installed look-up
+// (marked once around all of it, the path and the system's words inside), and without a
+// look-up the English words exactly.
+TEST(CoreWording, TheFileLayersReasonsAreWholeSentencesThroughTheInstalledLookUp) {
+  const std::string identity = "/dev/ttyUSB0";
+  const struct {
+    const char* name;
+    // The words of the refusal in a fresh folder `dir`.
+    std::function<std::string(const std::filesystem::path& dir)> words;
+    std::function<std::string(const std::filesystem::path& dir)> english;
+  } cases[] = {
+      {"a backup folder that cannot be created: a file in its place",
+       [&](const std::filesystem::path& dir) {
+         test::WriteFile(dir / "state", "not a folder\n");
+         BackupHeader header;
+         header.maker = "zalctl";
+         header.identity = identity;
+         const SavedBackup saved =
+             BackupStore((dir / "state" / "backups").string()).Save(header, ParameterValues());
+         return saved.problem ? saved.problem->words : "saved after all: " + saved.path;
+       },
+       [&](const std::filesystem::path& dir) {
+         return "cannot create " +
+                BackupStore((dir / "state" / "backups").string()).PortFolder(identity) + ": " +
+                std::strerror(ENOTDIR);
+       }},
+      {"a profile that is a directory",
+       [](const std::filesystem::path& dir) {
+         std::filesystem::create_directory(dir / "zal.ini");
+         const Result<void> check = ProfileFile((dir / "zal.ini").string()).Check();
+         return check.ok() ? "taken as a profile" : check.error().words;
+       },
+       [](const std::filesystem::path&) { return std::string("it is a directory"); }},
+      {"a file in the store that zalctl did not make",
+       [&](const std::filesystem::path& dir) {
+         const BackupStore store(dir.string());
+         std::filesystem::create_directory(store.PortFolder(identity));
+         test::WriteFile(std::filesystem::path(store.PortFolder(identity)) / "notes.ini",
+                         "[ZAL]\nBeepTime=5\n");
+         const std::vector<DeviceBackups> devices = store.List();
+         if (devices.size() != 1 || devices[0].backups.size() != 1) return std::string("not listed");
+         const auto& problem = devices[0].backups[0].problem;
+         return problem ? problem->words : "taken as a backup";
+       },
+       [](const std::filesystem::path&) {
+         return std::string("not a backup that zalctl made (its first line does not say so)");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      const test::TempDir dir;
+      EXPECT_EQ(c.words(dir.path()), c.english(dir.path()));
+    }
+    const test::TempDir dir;
+    const InstalledLookUp marked(&Marked);
+    EXPECT_EQ(c.words(dir.path()), Marked(c.english(dir.path())));
   }
 }
 
