@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "platform/files/backup_folder.h"
-#include "platform/system/wording.h"
 #include "platform/system/text_win32.h"
+#include "platform/system/wording.h"
 
 namespace zal {
 namespace {
