@@ -359,8 +359,14 @@ void StartupTest::framesCentred() {
         },
         [] { W(ActiveModal<CConfigDialog>())->close(); });
   };
+  // Measured once the main dialog is active: the window system tells a new window's frame
+  // only as it shows it, and the dialog centres itself again by the frame it then has (at
+  // the latest on its activation), so the modal dialog alone may still be placed by a guess.
   WhenReady(
-      [] { return ActiveModal<CConfigDialog>() != nullptr; },
+      [] {
+        CConfigDialog* dlg = ActiveModal<CConfigDialog>();
+        return dlg && W(dlg)->isActiveWindow();
+      },
       [&] {
         CConfigDialog* dlg = ActiveModal<CConfigDialog>();
         QDialog* main = W(dlg);
